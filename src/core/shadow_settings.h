@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/class_name_list.h"
+
+namespace core {
+
+// The user's settings of the shadow program. Colours are ARGB: alpha in bits
+// 24-31, red 16-23, green 8-15, blue 0-7.
+struct ShadowSettings {
+    explicit ShadowSettings(TextCompare compare)
+        : IncludeClassNames(compare), ExcludeClassNames(compare) {}
+
+    std::int32_t ShadowSize = 0;
+    std::uint32_t ShadowColor = 0;
+    std::uint32_t ShadowColorF = 0;
+    std::uint32_t IncludeWStyle = 0;
+    std::uint32_t IncludeWStyleEx = 0;
+    std::uint32_t ExcludeWStyle = 0;
+    std::uint32_t ExcludeWStyleEx = 0;
+    std::uint32_t SampleBackColor = 0;
+    std::int32_t InnerShift = 0;
+    std::int32_t ShadowMode = 0;
+    std::int32_t Sigmoid = 0;
+    std::int32_t ShowDelay = 0;
+    std::int32_t ShowDuration = 0;
+    bool AutoCheck = false;
+    ClassNameList IncludeClassNames;
+    ClassNameList ExcludeClassNames;
+
+    bool operator==(const ShadowSettings&) const = default;
+};
+
+namespace defaults {
+inline constexpr std::int32_t ShadowSize = 18;
+inline constexpr std::uint32_t ShadowColor = 0x4B000000;
+inline constexpr std::uint32_t ShadowColorF = 0x80000000;
+inline constexpr std::uint32_t IncludeWStyle = 0x10400000;  // visible, dialog frame
+inline constexpr std::uint32_t IncludeWStyleEx = 0;
+inline constexpr std::uint32_t ExcludeWStyle = 0;
+inline constexpr std::uint32_t ExcludeWStyleEx = 0;
+inline constexpr std::uint32_t SampleBackColor = 0xFFFFFFFF;
+inline constexpr std::int32_t InnerShift = 3;
+inline constexpr std::int32_t ShadowMode = 2;  // sigmoid
+inline constexpr std::int32_t Sigmoid = 40;
+inline constexpr std::int32_t ShowDelay = 300;
+inline constexpr std::int32_t ShowDuration = 300;
+inline constexpr bool AutoCheck = true;
+inline constexpr std::u16string_view IncludeClassName = u"DV2ControlHost";
+}  // namespace defaults
+
+// Every field to its default; the include list holds "DV2ControlHost", the
+// exclude list is empty.
+void SetDefaultSettings(ShadowSettings& settings);
+
+}  // namespace core

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+
+namespace core {
+
+enum class StartupRole {
+    Stop,    // another instance runs: say so, ask it to close, end
+    Normal,  // the shadow engine with its tray icon
+    Update,  // the self-update window
+};
+
+// params are the command-line parameters after the program name. The update
+// role is parameter 1 exactly "/update" (case matters); only otherwise is
+// another_instance_running asked, since asking takes the single-instance lock.
+StartupRole DecideStartupRole(std::span<const std::u16string> params,
+                              const std::function<bool()>& another_instance_running);
+
+struct StartupSwitches {
+    bool HideTrayIcon = false;  // a parameter beginning with "/h", any case
+    bool OpenSettings = false;  // a parameter beginning with "/a", any case
+};
+
+StartupSwitches ParseStartupSwitches(std::span<const std::u16string> params);
+
+}  // namespace core

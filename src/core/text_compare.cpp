@@ -1,0 +1,28 @@
+#include "core/text_compare.h"
+
+#include <algorithm>
+
+namespace core {
+
+namespace {
+char16_t FoldAscii(char16_t c) noexcept {
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+}  // namespace
+
+int CompareTextOrdinalIgnoreCase(std::u16string_view a, std::u16string_view b) noexcept {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t x = FoldAscii(a[i]);
+        const char16_t y = FoldAscii(b[i]);
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+    }
+    if (a.size() == b.size()) {
+        return 0;
+    }
+    return a.size() < b.size() ? -1 : 1;
+}
+
+}  // namespace core
