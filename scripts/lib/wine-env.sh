@@ -43,9 +43,8 @@ start_wine() {
   export WINEPREFIX="$1"
   mkdir -p "$WINEPREFIX"
   "$WINESERVER" -p
-  "$WINE64" wineboot --init >/dev/null 2>&1 || true
-  "$WINESERVER" -w 2>/dev/null &
-  # wineboot returns once the prefix is ready; the server stays up (-p).
+  # Returns once the prefix is ready; the server stays up (-p) for the run.
+  "$WINE64" wineboot --init >/dev/null 2>&1 </dev/null
 }
 
 stop_wine_env() {

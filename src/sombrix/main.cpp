@@ -1,0 +1,50 @@
+#include <windows.h>
+
+#include <memory>
+
+#include "core/startup_role.h"
+#include "sombrix/form_main.h"
+#include "win32/application.h"
+#include "win32/command_line.h"
+
+namespace {
+
+constexpr wchar_t kInstanceMutexName[] = L"Kestrane_Sombrix";
+
+// Asks a running instance to close. A hung instance does not hang this one
+// for good: after a generous wait the request is given up.
+void CloseRunningInstance() {
+    if (HWND running = ::FindWindowW(sombrix::TFormMain_Sombrix::kClassName, nullptr)) {
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(running, WM_CLOSE, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 30000, &ignored);
+    }
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    ui::Application app(u"Sombrix");
+    const auto params = ui::CommandLineParameters();
+
+    // Held, never released, until the process ends: that is what marks the
+    // running instance. An abandoned mutex (a crashed instance) counts as free.
+    HANDLE instance_mutex = ::CreateMutexW(nullptr, FALSE, kInstanceMutexName);
+    const auto role = core::DecideStartupRole(params, [&] {
+        return instance_mutex && ::WaitForSingleObject(instance_mutex, 0) == WAIT_TIMEOUT;
+    });
+
+    switch (role) {
+        case core::StartupRole::Stop:
+            app.ShowMessageBox(u"終了します。", MB_OK | MB_ICONINFORMATION);
+            CloseRunningInstance();
+            return 0;
+        case core::StartupRole::Update:
+            CloseRunningInstance();
+            return 0;
+        case core::StartupRole::Normal: {
+            auto form = std::make_unique<sombrix::TFormMain_Sombrix>(params);
+            return app.Run();
+        }
+    }
+    return 0;
+}

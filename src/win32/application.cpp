@@ -1,0 +1,98 @@
+#include "win32/application.h"
+
+#include <commctrl.h>
+
+#include <exception>
+
+#include "win32/form.h"
+#include "win32/wide.h"
+
+namespace ui {
+
+namespace {
+constexpr UINT kSynchronizeMessage = WM_APP + 0x100;
+Application* gInstance = nullptr;
+
+struct HandOver {
+    const std::function<void()>* call;
+    std::exception_ptr error;
+};
+}  // namespace
+
+Application::Application(std::u16string_view title) : fTitle(title), fThreadId(::GetCurrentThreadId()) {
+    gInstance = this;
+    INITCOMMONCONTROLSEX icc{};
+    icc.dwSize = sizeof icc;
+    icc.dwICC = ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS;
+    ::InitCommonControlsEx(&icc);
+    // Hidden and never shown: it owns message boxes and receives hand-overs.
+    CreateCustom(L"ui.Application", WS_POPUP, WS_EX_TOOLWINDOW, nullptr, fTitle, 0, 0, 0, 0);
+}
+
+Application::~Application() {
+    Destroy();
+    if (gInstance == this) {
+        gInstance = nullptr;
+    }
+}
+
+Application& Application::Instance() { return *gInstance; }
+
+int Application::Run() {
+    MSG msg;
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        // Tab and arrow keys move between the controls of our forms.
+        HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+        if (root && Window::FromHandle(root) && ::IsDialogMessageW(root, &msg)) {
+            continue;
+        }
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+void Application::Terminate() { ::PostThreadMessageW(fThreadId, WM_QUIT, 0, 0); }
+
+void Application::MainFormDestroyed(Form* form) {
+    if (form == fMainForm) {
+        fMainForm = nullptr;
+        ::PostQuitMessage(0);
+    }
+}
+
+int Application::ShowMessageBox(std::u16string_view text, UINT flags) {
+    const std::u16string body(text);
+    return ::MessageBoxW(Handle(), W(body), W(fTitle), flags);
+}
+
+bool Application::Synchronize(const std::function<void()>& call) {
+    HandOver handover{&call, nullptr};
+    DWORD_PTR done = 0;
+    // A sent message runs on the UI thread, also inside its modal loops, and
+    // returns when it has run.
+    if (!Handle() || !::SendMessageTimeoutW(Handle(), kSynchronizeMessage, 0, reinterpret_cast<LPARAM>(&handover),
+                                            SMTO_BLOCK, INFINITE, &done) ||
+        done != 1) {
+        return false;
+    }
+    if (handover.error) {
+        std::rethrow_exception(handover.error);
+    }
+    return true;
+}
+
+LRESULT Application::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == kSynchronizeMessage) {
+        auto* handover = reinterpret_cast<HandOver*>(lparam);
+        try {
+            (*handover->call)();
+        } catch (...) {
+            handover->error = std::current_exception();
+        }
+        return 1;
+    }
+    return DefaultHandler(message, wparam, lparam);
+}
+
+}  // namespace ui

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "win32/window.h"
+
+namespace ui {
+
+class Button : public Window {
+public:
+    void Create(HWND parent, std::u16string_view caption);
+    // The elevation shield beside the caption.
+    void SetShield(bool shield);
+
+    std::function<void()> OnClick;
+
+protected:
+    bool OnCommand(WORD code) override;
+};
+
+}  // namespace ui

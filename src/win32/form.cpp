@@ -1,0 +1,101 @@
+#include "win32/form.h"
+
+#include "win32/application.h"
+#include "win32/window_enum.h"
+
+namespace ui {
+
+void Form::CreateForm(const wchar_t* class_name, std::u16string_view caption, int client_width,
+                      int client_height, int min_width, int min_height) {
+    CreateCustom(class_name, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, nullptr, caption);
+    fDpi = DpiOf(Handle());
+    fFont = CreateMenuFont(fDpi);
+    fMinWidth = min_width;
+    fMinHeight = min_height;
+    RECT r{0, 0, Scale(client_width), Scale(client_height)};
+    ::AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT);
+    ::SetWindowPos(Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::ApplyFont() {
+    ForEachChildWindow(Handle(), [font = fFont.Get()](HWND child) {
+        ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        return true;
+    });
+}
+
+void Form::Relayout() {
+    RECT r{};
+    ::GetClientRect(Handle(), &r);
+    Layout(r.right, r.bottom);
+}
+
+void Form::CenterOnDesktop() {
+    RECT window{};
+    ::GetWindowRect(Handle(), &window);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    const int w = window.right - window.left;
+    const int h = window.bottom - window.top;
+    ::SetWindowPos(Handle(), nullptr, work.left + (work.right - work.left - w) / 2,
+                   work.top + (work.bottom - work.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::Show() {
+    if (!fShownOnce) {
+        fShownOnce = true;
+        CenterOnDesktop();
+    }
+    ::ShowWindow(Handle(), SW_SHOW);
+}
+
+void Form::Hide() { ::ShowWindow(Handle(), SW_HIDE); }
+
+void Form::Close() { ::SendMessageW(Handle(), WM_CLOSE, 0, 0); }
+
+void Form::BringToFront() { ::SetForegroundWindow(Handle()); }
+
+LRESULT Form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_CLOSE:
+            if (CanClose()) {
+                Destroy();
+            }
+            return 0;
+        case WM_DESTROY:
+            FormDestroy();
+            return 0;
+        case WM_NCDESTROY:
+            Application::Instance().MainFormDestroyed(this);
+            break;
+        case WM_SIZE:
+            Layout(LOWORD(lparam), HIWORD(lparam));
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(fFont.Get());
+        case WM_GETMINMAXINFO: {
+            auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+            info->ptMinTrackSize.x = Scale(fMinWidth);
+            info->ptMinTrackSize.y = Scale(fMinHeight);
+            return 0;
+        }
+        case WM_DPICHANGED: {
+            fDpi = HIWORD(wparam);
+            fFont = CreateMenuFont(fDpi);
+            ApplyFont();
+            const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+            ::SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                           suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            Relayout();
+            return 0;
+        }
+        default:
+            break;
+    }
+    return DefaultHandler(message, wparam, lparam);
+}
+
+}  // namespace ui

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+#include "win32/dpi.h"
+#include "win32/unique_handle.h"
+#include "win32/window.h"
+
+namespace ui {
+
+// A top-level window: created hidden, shown and hidden on request, asks
+// CanClose before it closes, and carries the menu font for its controls.
+// Sizes are given at 96 DPI and scaled to the window's monitor.
+class Form : public Window {
+public:
+    void Show();
+    void Hide();
+    // Asks the form to close, as its title bar's close button does.
+    void Close();
+    void BringToFront();
+
+    UINT Dpi() const { return fDpi; }
+    int Scale(int pixels_at_96) const { return ScaleForDpi(pixels_at_96, fDpi); }
+    HFONT Font() const { return fFont.Get(); }
+
+protected:
+    Form() = default;
+
+    void CreateForm(const wchar_t* class_name, std::u16string_view caption, int client_width,
+                    int client_height, int min_width = 0, int min_height = 0);
+
+    virtual bool CanClose() { return true; }
+    // The window is being destroyed; its controls still exist.
+    virtual void FormDestroy() {}
+    // Place the controls in the client area (width and height in pixels).
+    virtual void Layout(int /*width*/, int /*height*/) {}
+
+    // Gives every child window the form's font.
+    void ApplyFont();
+    void Relayout();
+
+    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+private:
+    void CenterOnDesktop();
+
+    UINT fDpi = 96;
+    FontHandle fFont;
+    int fMinWidth = 0;
+    int fMinHeight = 0;
+    bool fShownOnce = false;
+};
+
+}  // namespace ui

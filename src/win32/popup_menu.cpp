@@ -1,0 +1,29 @@
+#include "win32/popup_menu.h"
+
+#include <string>
+
+#include "win32/wide.h"
+
+namespace ui {
+
+PopupMenu::PopupMenu() : fMenu(::CreatePopupMenu()) {}
+
+void PopupMenu::AddItem(std::u16string_view caption, std::function<void()> on_click) {
+    fItems.push_back(std::move(on_click));
+    const std::u16string text(caption);
+    ::AppendMenuW(fMenu.Get(), MF_STRING, fItems.size(), W(text));
+}
+
+void PopupMenu::Popup(HWND owner, POINT at) {
+    // Without the foreground the menu would not close when the user clicks elsewhere.
+    ::SetForegroundWindow(owner);
+    const UINT flags = TPM_RETURNCMD | TPM_RIGHTBUTTON |
+                       (::GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN);
+    const auto chosen = static_cast<size_t>(::TrackPopupMenuEx(fMenu.Get(), flags, at.x, at.y, owner, nullptr));
+    ::PostMessageW(owner, WM_NULL, 0, 0);
+    if (chosen >= 1 && chosen <= fItems.size() && fItems[chosen - 1]) {
+        fItems[chosen - 1]();
+    }
+}
+
+}  // namespace ui

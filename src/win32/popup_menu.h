@@ -1,0 +1,26 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "win32/unique_handle.h"
+
+namespace ui {
+
+class PopupMenu {
+public:
+    PopupMenu();
+    void AddItem(std::u16string_view caption, std::function<void()> on_click);
+    // Shows the menu at a screen point for owner and runs the chosen item.
+    void Popup(HWND owner, POINT at);
+    HMENU Handle() const { return fMenu.Get(); }
+
+private:
+    MenuHandle fMenu;
+    std::vector<std::function<void()>> fItems;
+};
+
+}  // namespace ui

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "win32/popup_menu.h"
+#include "win32/window.h"
+
+namespace ui {
+
+// An icon in the notification area. It has a hidden window of its own for the
+// shell's callbacks, and puts itself back when the taskbar is recreated.
+class TrayIcon : private Window {
+public:
+    // The icon's id under its window, for callers that look for it from outside.
+    static constexpr UINT kIconId = 1;
+    static constexpr wchar_t kWindowClass[] = L"ui.TrayIconWindow";
+
+    TrayIcon();
+    ~TrayIcon() override;
+
+    void SetIcon(HICON icon) { fIcon = icon; }
+    void SetHint(std::u16string_view hint) { fHint = hint; }
+    void SetPopupMenu(PopupMenu* menu) { fMenu = menu; }
+
+    void SetVisible(bool visible);
+    bool Visible() const { return fVisible; }
+
+    HWND CallbackWindow() const { return Window::Handle(); }
+
+    std::function<void()> OnClick;
+    std::function<void()> OnDblClick;
+
+private:
+    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    bool Add();
+    void Remove();
+
+    HICON fIcon = nullptr;
+    std::u16string fHint;
+    PopupMenu* fMenu = nullptr;
+    bool fVisible = false;
+    UINT fTaskbarCreated = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+// Base of every window object. Our own window classes get their messages
+// through HandleMessage; system controls are subclassed so that the object
+// learns when its window dies, and their notifications, which Windows sends to
+// the parent, are passed back to the control object (OnCommand, OnNotify,
+// OnScroll). The window is destroyed with the object.
+class Window {
+public:
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    virtual ~Window();
+
+    HWND Handle() const { return fHandle; }
+    bool Exists() const { return fHandle != nullptr; }
+
+    void SetBounds(int x, int y, int width, int height);
+    void SetVisible(bool visible);
+    bool Visible() const;
+    void SetEnabled(bool enabled);
+    bool Enabled() const;
+    void SetText(std::u16string_view text);
+    std::u16string Text() const;
+    void SetFont(HFONT font);
+    void Destroy();
+
+    // The object behind a window created by this library, or null.
+    static Window* FromHandle(HWND handle);
+
+protected:
+    Window() = default;
+
+    // A window of our own class (registered on first use).
+    void CreateCustom(const wchar_t* class_name, DWORD style, DWORD ex_style, HWND parent,
+                      std::u16string_view text, int x = CW_USEDEFAULT, int y = CW_USEDEFAULT,
+                      int width = CW_USEDEFAULT, int height = CW_USEDEFAULT);
+    // A child window of a system class (button, tab control, ...).
+    void CreateControl(const wchar_t* system_class, DWORD style, DWORD ex_style, HWND parent,
+                       std::u16string_view text = {});
+
+    virtual LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam);
+
+    // Notifications of this control, passed back from its parent. True when handled.
+    virtual bool OnCommand(WORD /*code*/) { return false; }
+    virtual bool OnNotify(NMHDR* /*header*/, LRESULT& /*result*/) { return false; }
+    virtual bool OnScroll(WORD /*code*/) { return false; }
+    // The window is gone (WM_NCDESTROY); the handle is already cleared.
+    virtual void OnDestroyed() {}
+
+private:
+    void Attach(HWND handle);
+    void Detach();
+    // Hands WM_COMMAND / WM_NOTIFY / WM_HSCROLL / WM_VSCROLL to the child's object.
+    static bool ReflectToChild(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
+
+    static LRESULT CALLBACK CustomProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    static LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                        UINT_PTR id, DWORD_PTR data);
+
+    HWND fHandle = nullptr;
+    bool fSubclassed = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,179 @@
+// Sombrix.exe started and stopped as a user would, and watched from outside.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/settings_file.h"
+#include "sombrix_process.h"
+#include "win32/window_enum.h"
+#include "wine_test_support.h"
+
+namespace {
+
+std::vector<unsigned char> DefaultImage() {
+    core::ShadowSettings s(core::CompareTextOrdinalIgnoreCase);
+    core::SetDefaultSettings(s);
+    return core::EncodeSettings(s);
+}
+
+class SombrixStartup : public testing::Test {
+protected:
+    void SetUp() override { fDirectory = testsupport::MakeTempDirectory(L"sombrix"); }
+    std::wstring SettingsPath() const { return fDirectory + L"\\property.ini"; }
+
+    std::wstring fDirectory;
+};
+
+TEST_F(SombrixStartup, FirstStartWritesNothingUntilExitThenTheDefaults) {
+    SombrixProcess sombrix(L"", fDirectory);
+    ASSERT_TRUE(sombrix.Started());
+    HWND main = sombrix.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(::IsWindowVisible(main));
+    EXPECT_EQ(testsupport::WindowText(main), L"Sombrix");
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return sombrix.TrayIconShown(); }));
+    EXPECT_FALSE(testsupport::FileExists(SettingsPath()));
+
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(sombrix.WaitForExit());
+    EXPECT_EQ(sombrix.ExitCode(), 0u);
+    const auto bytes = testsupport::ReadFileBytes(SettingsPath());
+    EXPECT_EQ(bytes.size(), 97u);
+    EXPECT_EQ(bytes, DefaultImage());
+}
+
+TEST_F(SombrixStartup, SettingsComeFromAndGoToTheWorkingDirectory) {
+    core::ShadowSettings custom(core::CompareTextOrdinalIgnoreCase);
+    core::SetDefaultSettings(custom);
+    custom.ShadowSize = 30;
+    custom.ShadowColor = 0x20102030;
+    custom.AutoCheck = false;
+    custom.ExcludeClassNames.SetText(u"Progman\r\nShell_TrayWnd\r\n");
+    const auto image = core::EncodeSettings(custom);
+    {
+        HANDLE f = ::CreateFileW(SettingsPath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        DWORD wrote = 0;
+        ::WriteFile(f, image.data(), static_cast<DWORD>(image.size()), &wrote, nullptr);
+        ::CloseHandle(f);
+    }
+    SombrixProcess sombrix(L"", fDirectory);
+    HWND main = sombrix.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(sombrix.WaitForExit());
+    EXPECT_EQ(testsupport::ReadFileBytes(SettingsPath()), image);
+}
+
+TEST_F(SombrixStartup, SecondStartSaysItEndsAndBothProcessesEnd) {
+    SombrixProcess first(L"", fDirectory);
+    ASSERT_NE(first.WaitForMainWindow(), nullptr);
+    SombrixProcess second(L"/a", fDirectory);
+    HWND box = second.WaitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(testsupport::WindowText(box), L"Sombrix");
+    const auto texts = testsupport::StaticTextsOf(box);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"終了します。"), texts.end());
+    // The running one stays until the user has read the box.
+    EXPECT_FALSE(first.WaitForExit(300));
+    EXPECT_TRUE(testsupport::TopLevelWindowsOf(second.Id(), L"TFormMain_Sombrix").empty());
+
+    PressOk(box);
+    EXPECT_TRUE(second.WaitForExit());
+    EXPECT_TRUE(first.WaitForExit());
+    EXPECT_EQ(testsupport::ReadFileBytes(SettingsPath()).size(), 97u);
+}
+
+TEST_F(SombrixStartup, UpperCaseUpdateIsAnOrdinaryStart) {
+    SombrixProcess first(L"", fDirectory);
+    ASSERT_NE(first.WaitForMainWindow(), nullptr);
+    SombrixProcess second(L"/UPDATE \"http://127.0.0.1/x.zip\"", fDirectory);
+    HWND box = second.WaitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    PressOk(box);
+    EXPECT_TRUE(second.WaitForExit());
+    EXPECT_TRUE(first.WaitForExit());
+}
+
+TEST_F(SombrixStartup, UpdateRoleClosesTheRunningInstanceWithoutAsking) {
+    SombrixProcess first(L"", fDirectory);
+    ASSERT_NE(first.WaitForMainWindow(), nullptr);
+    SombrixProcess updater(L"/update \"http://127.0.0.1/x.zip\"", fDirectory);
+    EXPECT_TRUE(first.WaitForExit());
+    EXPECT_TRUE(updater.WaitForExit());
+    EXPECT_TRUE(testsupport::TopLevelWindowsOf(updater.Id(), L"#32770").empty());
+    // The updater never took the single-instance lock: a new start runs normally.
+    SombrixProcess next(L"", fDirectory);
+    HWND main = next.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(next.WaitForExit());
+}
+
+TEST_F(SombrixStartup, SwitchAOpensTheWindowAndHidesTheTrayIcon) {
+    SombrixProcess sombrix(L"/A", fDirectory);
+    HWND main = sombrix.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowVisible(main) != FALSE; }));
+    EXPECT_FALSE(sombrix.TrayIconShown());
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(sombrix.WaitForExit());
+}
+
+TEST_F(SombrixStartup, SwitchHLeavesNoVisibleTrace) {
+    SombrixProcess sombrix(L"/hide", fDirectory);
+    HWND main = sombrix.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    ::Sleep(300);
+    EXPECT_FALSE(::IsWindowVisible(main));
+    EXPECT_FALSE(sombrix.TrayIconShown());
+    // Only a further start reaches it.
+    SombrixProcess second(L"", fDirectory);
+    HWND box = second.WaitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    PressOk(box);
+    EXPECT_TRUE(sombrix.WaitForExit());
+}
+
+TEST_F(SombrixStartup, TrayClickOpensTheWindowAndTrayButtonPutsItBack) {
+    SombrixProcess sombrix(L"", fDirectory);
+    HWND main = sombrix.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return sombrix.TrayIconShown(); }));
+    // What the shell sends when the user clicks the icon.
+    ::PostMessageW(sombrix.TrayWindow(), WM_APP + 1, MAKEWPARAM(5, 5), MAKELPARAM(NIN_SELECT, 1));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowVisible(main) != FALSE; }));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !sombrix.TrayIconShown(); }));
+
+    HWND tray_button = nullptr;
+    ui::ForEachChildWindow(main, [&](HWND child) {
+        if (testsupport::WindowText(child) == L"トレイに入れる") {
+            tray_button = child;
+        }
+        return tray_button == nullptr;
+    });
+    ASSERT_NE(tray_button, nullptr);
+    ::SendMessageW(tray_button, BM_CLICK, 0, 0);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !::IsWindowVisible(main); }));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return sombrix.TrayIconShown(); }));
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(sombrix.WaitForExit());
+}
+
+TEST_F(SombrixStartup, UnwritableSettingsFileIsReportedAndTheProgramStillEnds) {
+    ASSERT_TRUE(::CreateDirectoryW(SettingsPath().c_str(), nullptr));
+    SombrixProcess sombrix(L"", fDirectory);
+    HWND main = sombrix.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    HWND box = sombrix.WaitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(testsupport::WindowText(box), L"Sombrix");
+    PressOk(box);
+    EXPECT_TRUE(sombrix.WaitForExit());
+}
+
+}  // namespace

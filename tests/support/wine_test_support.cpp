@@ -1,0 +1,108 @@
+#include "wine_test_support.h"
+
+#include <shellapi.h>
+
+#include "win32/file_io.h"
+#include "win32/window_enum.h"
+
+#include <cstdlib>
+#include <thread>
+
+namespace testsupport {
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        // Keep our own windows responsive while we wait.
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::vector<HWND> TopLevelWindowsOf(DWORD process_id, const wchar_t* class_name) {
+    std::vector<HWND> found;
+    ui::ForEachTopLevelWindow([&](HWND hwnd) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(hwnd, &pid);
+        if (pid == process_id && (!class_name || ClassOf(hwnd) == class_name)) {
+            found.push_back(hwnd);
+        }
+        return true;
+    });
+    return found;
+}
+
+std::wstring WindowText(HWND window) {
+    wchar_t buffer[1024] = {};
+    ::GetWindowTextW(window, buffer, 1024);
+    return buffer;
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t buffer[256] = {};
+    ::GetClassNameW(window, buffer, 256);
+    return buffer;
+}
+
+std::vector<std::wstring> StaticTextsOf(HWND window) {
+    std::vector<std::wstring> texts;
+    ui::ForEachChildWindow(window, [&](HWND child) {
+        if (_wcsicmp(ClassOf(child).c_str(), L"Static") == 0) {
+            texts.push_back(WindowText(child));
+        }
+        return true;
+    });
+    return texts;
+}
+
+bool TrayIconPresent(HWND window, UINT id) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window;
+    data.uID = id;
+    data.uFlags = 0;
+    return ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+std::wstring MakeTempDirectory(const wchar_t* prefix) {
+    wchar_t base[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, base);
+    for (unsigned n = ::GetTickCount() % 100000;; ++n) {
+        std::wstring dir = std::wstring(base) + prefix + std::to_wstring(::GetCurrentProcessId()) + L"_" +
+                           std::to_wstring(n);
+        if (::CreateDirectoryW(dir.c_str(), nullptr)) {
+            return dir;
+        }
+    }
+}
+
+std::wstring WindowsPathFromEnvironment(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (!value) {
+        return {};
+    }
+    std::wstring path = L"Z:";
+    for (const char* p = value; *p; ++p) {
+        path += (*p == '/') ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(*p));
+    }
+    return path;
+}
+
+std::vector<unsigned char> ReadFileBytes(const std::wstring& path) {
+    return ui::ReadWholeFile(std::u16string(path.begin(), path.end())).value_or(std::vector<unsigned char>{});
+}
+
+bool FileExists(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Helpers for tests that look at windows from outside, as a user would.
+namespace testsupport {
+
+// Polls until done() or the timeout; true when done() held.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// Top-level windows of a process, optionally only of one class.
+std::vector<HWND> TopLevelWindowsOf(DWORD process_id, const wchar_t* class_name = nullptr);
+
+// The texts of a window's static controls (a message box's message among them).
+std::vector<std::wstring> StaticTextsOf(HWND window);
+std::wstring WindowText(HWND window);
+std::wstring ClassOf(HWND window);
+
+// Whether the shell holds a notification-area icon (window, id): the shell
+// accepts a modification only for icons it has.
+bool TrayIconPresent(HWND window, UINT id);
+
+// A fresh empty directory under the temporary folder.
+std::wstring MakeTempDirectory(const wchar_t* prefix);
+
+// A Unix path from the environment (CMake hands over paths that way) as a
+// Windows path on Wine's Z: drive.
+std::wstring WindowsPathFromEnvironment(const char* variable);
+
+std::vector<unsigned char> ReadFileBytes(const std::wstring& path);
+bool FileExists(const std::wstring& path);
+
+}  // namespace testsupport
