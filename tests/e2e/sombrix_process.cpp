@@ -6,7 +6,7 @@
 #include "wine_test_support.h"
 
 SombrixProcess::SombrixProcess(const std::wstring& arguments, const std::wstring& directory) {
-    const std::wstring exe = testsupport::WindowsPathFromEnvironment("SOMBRIX_EXE");
+    const std::wstring exe = testsupport::WindowsPathFromUnixPath(SOMBRIX_EXE_UNIX_PATH);
     std::wstring command = L"\"" + exe + L"\"";
     if (!arguments.empty()) {
         command += L" " + arguments;

@@ -118,6 +118,9 @@ TEST_F(SombrixStartup, SwitchAOpensTheWindowAndHidesTheTrayIcon) {
     HWND main = sombrix.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowVisible(main) != FALSE; }));
+    // The icon goes right after the window comes.
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !sombrix.TrayIconShown(); }));
+    ::Sleep(200);
     EXPECT_FALSE(sombrix.TrayIconShown());
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(sombrix.WaitForExit());

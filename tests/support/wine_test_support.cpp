@@ -5,7 +5,6 @@
 #include "win32/file_io.h"
 #include "win32/window_enum.h"
 
-#include <cstdlib>
 #include <thread>
 
 namespace testsupport {
@@ -84,13 +83,9 @@ std::wstring MakeTempDirectory(const wchar_t* prefix) {
     }
 }
 
-std::wstring WindowsPathFromEnvironment(const char* variable) {
-    const char* value = std::getenv(variable);
-    if (!value) {
-        return {};
-    }
+std::wstring WindowsPathFromUnixPath(const char* unix_path) {
     std::wstring path = L"Z:";
-    for (const char* p = value; *p; ++p) {
+    for (const char* p = unix_path; *p; ++p) {
         path += (*p == '/') ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(*p));
     }
     return path;

@@ -28,9 +28,8 @@ bool TrayIconPresent(HWND window, UINT id);
 // A fresh empty directory under the temporary folder.
 std::wstring MakeTempDirectory(const wchar_t* prefix);
 
-// A Unix path from the environment (CMake hands over paths that way) as a
-// Windows path on Wine's Z: drive.
-std::wstring WindowsPathFromEnvironment(const char* variable);
+// A Unix path (as the build knows it) as a Windows path on Wine's Z: drive.
+std::wstring WindowsPathFromUnixPath(const char* unix_path);
 
 std::vector<unsigned char> ReadFileBytes(const std::wstring& path);
 bool FileExists(const std::wstring& path);

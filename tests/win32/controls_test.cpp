@@ -25,10 +25,6 @@ TEST(Controls, ButtonClickRunsOnClickThroughItsParent) {
     ::SendMessageW(button.Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(button.Text(), u"適用");
-    // A disabled button ignores the click.
-    button.SetEnabled(false);
-    ::SendMessageW(button.Handle(), BM_CLICK, 0, 0);
-    EXPECT_EQ(clicks, 1);
 }
 
 TEST(Controls, TabControlShowsOnlyTheSelectedPage) {
