@@ -2,6 +2,7 @@
 
 #include "core/startup_role.h"
 #include "sombrix/settings_store.h"
+#include "sombrix/shadow_manager.h"
 #include "win32/application.h"
 #include "win32/locale_compare.h"
 
@@ -63,6 +64,7 @@ TFormMain_Sombrix::~TFormMain_Sombrix() { Destroy(); }
 void TFormMain_Sombrix::FormCreate(std::span<const std::u16string> params) {
     core::SetDefaultSettings(ShadowSettings);
     LoadSettings(ShadowSettings);
+    StartShadowManager();
 
     PageControl.SetTabIndex(0);
     TrayIcon.SetVisible(true);
@@ -89,7 +91,41 @@ void TFormMain_Sombrix::BtnTrayClick() {
 
 void TFormMain_Sombrix::NCloseClick() { Close(); }
 
-bool TFormMain_Sombrix::FormCloseQuery() { return true; }
+bool TFormMain_Sombrix::FormCloseQuery() {
+    if (!SM) {
+        return true;
+    }
+    // The strips go first: the engine closes them, then its end closes us.
+    fThreadMode = TThreadMode::tmClose;
+    SM->Terminate();
+    return false;
+}
+
+void TFormMain_Sombrix::StartShadowManager() {
+    auto* manager = new TShadowManager(fDesktop, ShadowSettings);
+    manager->OnTerminate = [this] { ShadowManagerTerminate(); };
+    SM = manager;
+    manager->Start(/*idle_priority=*/true);
+}
+
+void TFormMain_Sombrix::ShadowManagerTerminate() {
+    SM = nullptr;
+    if (fThreadMode == TThreadMode::tmClose) {
+        // Posted: the engine's last hand-over returns before the window goes.
+        ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+    } else {
+        StartShadowManager();
+    }
+}
+
+void TFormMain_Sombrix::RestartShadowManager() {
+    fThreadMode = TThreadMode::tmReset;
+    if (SM) {
+        SM->Terminate();
+    } else {
+        StartShadowManager();
+    }
+}
 
 void TFormMain_Sombrix::FormDestroy() {
     TrayIcon.SetVisible(false);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/shadow_settings.h"
+#include "sombrix/window_manager_desktop.h"
 #include "win32/button.h"
 #include "win32/form.h"
 #include "win32/panel.h"
@@ -13,6 +14,11 @@
 #include "win32/unique_handle.h"
 
 namespace sombrix {
+
+class TShadowManager;
+
+// What the main window does when the engine thread has ended.
+enum class TThreadMode { tmClose = 0, tmReset = 1 };
 
 // The program's hidden control centre: it owns the settings, lives in the
 // tray, and hosts the settings pages. Closing it ends the program.
@@ -31,14 +37,24 @@ public:
     void BtnTrayClick();
     void NCloseClick();
 
+    // Whether the shadow engine runs (or is still stopping).
+    bool EngineRunning() const { return SM != nullptr; }
+    // Stops the engine and starts a new one with the current settings.
+    void RestartShadowManager();
+
 private:
     void FormCreate(std::span<const std::u16string> params);
     bool CanClose() override { return FormCloseQuery(); }
     bool FormCloseQuery();
     void FormDestroy() override;
     void Layout(int width, int height) override;
+    void StartShadowManager();
+    void ShadowManagerTerminate();
 
     core::ShadowSettings ShadowSettings;
+    WindowManagerDesktop fDesktop;
+    TThreadMode fThreadMode = TThreadMode::tmClose;
+    TShadowManager* SM = nullptr;  // frees itself after ShadowManagerTerminate
 
     ui::Panel Panel1;
     ui::Button BtnApply;

@@ -6,14 +6,14 @@
 namespace ui {
 
 void Form::CreateForm(const wchar_t* class_name, std::u16string_view caption, int client_width,
-                      int client_height, int min_width, int min_height) {
-    CreateCustom(class_name, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, nullptr, caption);
+                      int client_height, int min_width, int min_height, DWORD style) {
+    CreateCustom(class_name, style | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, nullptr, caption);
     fDpi = DpiOf(Handle());
     fFont = CreateMenuFont(fDpi);
     fMinWidth = min_width;
     fMinHeight = min_height;
     RECT r{0, 0, Scale(client_width), Scale(client_height)};
-    ::AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT);
+    ::AdjustWindowRectEx(&r, style, FALSE, WS_EX_CONTROLPARENT);
     ::SetWindowPos(Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

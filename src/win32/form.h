@@ -29,7 +29,8 @@ protected:
     Form() = default;
 
     void CreateForm(const wchar_t* class_name, std::u16string_view caption, int client_width,
-                    int client_height, int min_width = 0, int min_height = 0);
+                    int client_height, int min_width = 0, int min_height = 0,
+                    DWORD style = WS_OVERLAPPEDWINDOW);
 
     virtual bool CanClose() { return true; }
     // The window is being destroyed; its controls still exist.

@@ -91,6 +91,37 @@ std::wstring WindowsPathFromUnixPath(const char* unix_path) {
     return path;
 }
 
+std::vector<std::uint32_t> CaptureScreen(const RECT& rect) {
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * height);
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    ::SelectObject(memory, old);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    ::GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    for (auto& p : pixels) {
+        p &= 0x00FFFFFF;
+    }
+    return pixels;
+}
+
+void PumpMessages(std::chrono::milliseconds duration) {
+    WaitUntil([] { return false; }, duration);
+}
+
 std::vector<unsigned char> ReadFileBytes(const std::wstring& path) {
     return ui::ReadWholeFile(std::u16string(path.begin(), path.end())).value_or(std::vector<unsigned char>{});
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,12 @@ std::wstring MakeTempDirectory(const wchar_t* prefix);
 
 // A Unix path (as the build knows it) as a Windows path on Wine's Z: drive.
 std::wstring WindowsPathFromUnixPath(const char* unix_path);
+
+// What the screen shows in rect (after composition), top row first, 0x00RRGGBB.
+std::vector<std::uint32_t> CaptureScreen(const RECT& rect);
+
+// Runs the thread's message loop for a while (timers, paints).
+void PumpMessages(std::chrono::milliseconds duration);
 
 std::vector<unsigned char> ReadFileBytes(const std::wstring& path);
 bool FileExists(const std::wstring& path);

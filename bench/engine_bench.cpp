@@ -1,0 +1,269 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/shadow_settings.h"
+#include "core/visible_window_item_list.h"
+#include "tests/core/sim_desktop.h"
+
+// Heap allocations are counted while gCountAllocations is set: the engine's
+// steady pass runs every 10 ms for the whole session and must not allocate.
+namespace {
+bool gCountAllocations = false;
+std::size_t gAllocations = 0;
+
+void* Allocate(std::size_t size) {
+    if (gCountAllocations) {
+        ++gAllocations;
+    }
+    if (void* p = std::malloc(size != 0 ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    if (gCountAllocations) {
+        ++gAllocations;
+    }
+    const auto alignment = static_cast<std::size_t>(align);
+    const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
+    if (void* p = std::aligned_alloc(alignment, rounded != 0 ? rounded : alignment)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace core {
+namespace {
+
+constexpr int kWindows = 200;
+constexpr std::uint32_t kSizable = 0x14CF0000;
+constexpr std::uint32_t kFixedDialog = 0x94C80000;
+
+constexpr WindowHandle kFirstWindow = 0x1000;
+
+// Window i of a busy desktop: 200 shadowed windows of mixed kinds (class names
+// short and long, sizable windows and fixed dialogs, some translucent).
+SimWindow BusyWindow(int i) {
+    static constexpr std::u16string_view kClasses[] = {u"#32770", u"Notepad", u"Chrome_WidgetWin_1",
+                                                       u"CabinetWClass", u"ApplicationFrameWindow"};
+    const bool dialog = i % 4 == 0;
+    const std::int32_t x = (i % 20) * 90;
+    const std::int32_t y = (i / 20) * 70;
+    SimWindow window;
+    window.Handle = kFirstWindow + static_cast<WindowHandle>(i);
+    window.ClassName = kClasses[i % 5];
+    window.Style = dialog ? kFixedDialog : kSizable;
+    window.WindowRect = {x, y, x + 400 + i, y + 300 + i};
+    window.ClientRect = {0, 0, 400 + i - (dialog ? 6 : 16), 300 + i - 31};
+    if (i % 10 == 0) {
+        window.ExStyle = style::ExLayered;
+        window.Layered = LayeredQuery::Alpha;
+        window.LayeredAlpha = 200;
+    }
+    return window;
+}
+
+struct Scene {
+    Scene() : settings(CompareTextOrdinalIgnoreCase) {
+        SetDefaultSettings(settings);
+        for (int i = 0; i < kWindows; ++i) {
+            desktop.AddWindow(BusyWindow(i));
+        }
+        desktop.SetForeground(kFirstWindow);
+        // The first pass creates and places every strip; the next one settles
+        // whatever the first pass left changed.
+        list.Update();
+        list.Update();
+    }
+
+    SimDesktop desktop;
+    ShadowSettings settings;
+    TVisibleWindowItemList list{desktop, settings};
+};
+
+// Processor time, not wall time: the machines that run this are shared, and
+// time spent in other processes says nothing about the engine.
+class CpuClock {
+public:
+    CpuClock() : fStart(std::clock()) {}
+    double Nanoseconds() const {
+        return static_cast<double>(std::clock() - fStart) * 1e9 / CLOCKS_PER_SEC;
+    }
+
+private:
+    std::clock_t fStart;
+};
+
+void Report(benchmark::State& state, const CpuClock& clock) {
+    const double passes = static_cast<double>(state.iterations());
+    state.counters["ns_per_window"] = clock.Nanoseconds() / (passes * kWindows);
+    state.counters["allocs_per_pass"] = static_cast<double>(gAllocations) / passes;
+}
+
+// One engine pass over a desktop where nothing moves.
+void BM_SteadyPass(benchmark::State& state) {
+    Scene scene;
+    scene.desktop.ResetCounters();
+    gAllocations = 0;
+    const CpuClock clock;
+    for (auto _ : state) {
+        gCountAllocations = true;
+        scene.list.Update();
+        gCountAllocations = false;
+    }
+    Report(state, clock);
+    if (scene.desktop.Counters().Placements != 0 || scene.list.Count() != kWindows) {
+        state.SkipWithError("the desktop was not steady");
+    }
+}
+BENCHMARK(BM_SteadyPass);
+
+// A desktop that answers from flat arrays, so that nearly all of the time
+// measured over it is the engine's own. Windows are stacked as the engine
+// leaves them: each target with its four strips below it.
+class LeanDesktop final : public Desktop {
+public:
+    LeanDesktop() {
+        for (int i = 0; i < kWindows; ++i) {
+            fWindows.push_back(BusyWindow(i));
+            fBelow.push_back(0);
+        }
+    }
+
+    WindowHandle ForegroundWindow() override { return kFirstWindow; }
+    void EnumerateTopLevelWindows(const std::function<void(WindowHandle)>& visit) override {
+        for (std::size_t i = 0; i < fWindows.size(); ++i) {
+            visit(fWindows[i].Handle);
+            // Target i's strips were made in its first pass, four in a row.
+            for (std::size_t k = 0; k < 4 && 4 * i + k < fStrips; ++k) {
+                visit(kFirstStrip + 4 * i + k);
+            }
+        }
+    }
+    std::size_t ClassName(WindowHandle window, std::span<char16_t> buffer) override {
+        const std::u16string_view name =
+            window >= kFirstStrip ? kStripClass : std::u16string_view(At(window).ClassName);
+        const std::size_t n = std::min(name.size(), buffer.size() - 1);
+        std::copy_n(name.begin(), n, buffer.begin());
+        return n;
+    }
+    std::uint32_t Style(WindowHandle window) override { return At(window).Style; }
+    std::uint32_t ExStyle(WindowHandle window) override { return At(window).ExStyle; }
+    bool WindowRect(WindowHandle window, Rect& rect) override {
+        rect = At(window).WindowRect;
+        return true;
+    }
+    bool ClientRect(WindowHandle window, Rect& rect) override {
+        rect = At(window).ClientRect;
+        return true;
+    }
+    bool LayeredAlpha(WindowHandle window, std::uint8_t& alpha) override {
+        alpha = At(window).LayeredAlpha;
+        return At(window).Layered == LayeredQuery::Alpha;
+    }
+    WindowHandle NextInZOrder(WindowHandle window) override {
+        return fBelow[window - kFirstWindow];
+    }
+    bool IsCloaked(WindowHandle) override { return false; }
+    std::unique_ptr<ShadowStrip> CreateStrip() override {
+        return std::make_unique<Strip>(kFirstStrip + fStrips++);
+    }
+    bool PlaceStripBelow(ShadowStrip& strip, WindowHandle target, const Rect&) override {
+        fBelow[target - kFirstWindow] = strip.Handle();
+        return true;
+    }
+
+private:
+    static constexpr WindowHandle kFirstStrip = 0x100000;
+    static constexpr std::u16string_view kStripClass = u"TFormDusklet_1";
+
+    struct Strip final : ShadowStrip {
+        explicit Strip(WindowHandle handle) : handle(handle) {}
+        WindowHandle Handle() const override { return handle; }
+        void SetLook(const StripLook&) override {}
+        void SetAlpha(std::uint8_t value) override { alpha = value; }
+        void SetShadowColor(std::uint32_t value) override { color = value; }
+
+        WindowHandle handle;
+        std::uint8_t alpha = 0;
+        std::uint32_t color = 0;
+    };
+
+    const SimWindow& At(WindowHandle window) const { return fWindows[window - kFirstWindow]; }
+
+    std::vector<SimWindow> fWindows;
+    std::vector<WindowHandle> fBelow;
+    std::size_t fStrips = 0;
+};
+
+// The engine's own work in a steady pass, next to nothing of the desktop's.
+void BM_SteadyPassLeanDesktop(benchmark::State& state) {
+    LeanDesktop desktop;
+    ShadowSettings settings(CompareTextOrdinalIgnoreCase);
+    SetDefaultSettings(settings);
+    TVisibleWindowItemList list(desktop, settings);
+    list.Update();
+    list.Update();
+    gAllocations = 0;
+    const CpuClock clock;
+    for (auto _ : state) {
+        gCountAllocations = true;
+        list.Update();
+        gCountAllocations = false;
+    }
+    Report(state, clock);
+}
+BENCHMARK(BM_SteadyPassLeanDesktop);
+
+}  // namespace
+}  // namespace core

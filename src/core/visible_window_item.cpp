@@ -1,0 +1,222 @@
+#include "core/visible_window_item.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace core {
+
+namespace {
+
+// Captioned windows with a thin fixed frame (visible, caption, clip-siblings,
+// and none of: child, minimized, disabled, maximized, scroll bars, sizing
+// frame, maximize box, the class's own low bits), told apart by a window
+// rectangle a little wider than the client area, get their shadows 5 pixels
+// further out.
+constexpr std::uint32_t ThinFrameRequired = 0x14C00000;
+constexpr std::uint32_t ThinFrameForbidden = 0x6935DE32;
+constexpr std::int64_t ThinFrameMaxSlack = 16;
+constexpr std::int64_t ThinFrameGrowth = 5;
+
+// Geometry is done in 64 bits: rectangles and the sizes from the settings file
+// are taken as they come, and their sums must not overflow.
+struct Box {
+    std::int64_t left;
+    std::int64_t top;
+    std::int64_t right;
+    std::int64_t bottom;
+
+    std::int64_t Width() const { return right - left; }
+    std::int64_t Height() const { return bottom - top; }
+    void Inflate(std::int64_t by) {
+        left -= by;
+        top -= by;
+        right += by;
+        bottom += by;
+    }
+};
+
+Box ToBox(const Rect& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+// Out-of-range values wrap (C++20 defines the conversion); the system clips anyway.
+Rect ToRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+    return {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+            static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom)};
+}
+
+}  // namespace
+
+TVisibleWindowItem::TVisibleWindowItem(Desktop& desktop, const ShadowSettings& settings)
+    : fDesktop(desktop), fSettings(settings) {}
+
+void TVisibleWindowItem::SetHandle(WindowHandle handle) {
+    fHandle = handle;
+    WS = fDesktop.Style(handle);
+    WSEX = fDesktop.ExStyle(handle);
+}
+
+void TVisibleWindowItem::SetZOrder(std::int32_t value) {
+    if (value != fZOrder) {
+        Changed = true;
+        fZOrder = value;
+    }
+}
+
+void TVisibleWindowItem::SetFocused(bool value) {
+    if (value != fFocused) {
+        Changed = true;
+        fFocused = value;
+        SetShadow();
+    }
+}
+
+void TVisibleWindowItem::SetShadow() {
+    core::Rect r;
+    if (!fDesktop.WindowRect(fHandle, r)) {
+        // Most likely destroyed since the enumeration: a zero rectangle drops the shadow.
+        r = {};
+    }
+    const std::uint32_t ws = fDesktop.Style(fHandle);
+    if (ws != WS) {
+        Changed = true;
+    }
+    WS = ws;
+    const std::uint32_t wsex = fDesktop.ExStyle(fHandle);
+    if (wsex != WSEX) {
+        Changed = true;
+    }
+    WSEX = wsex;
+    if (!Changed && r != Rect) {
+        Changed = true;
+    }
+    Rect = r;
+
+    // A translucent window gets an equally translucent shadow.
+    std::uint8_t alpha = 255;
+    if ((WSEX & style::ExLayered) != 0) {
+        std::uint8_t layered = 0;
+        if (fDesktop.LayeredAlpha(fHandle, layered)) {
+            alpha = layered;
+        }
+    }
+    // Cheap when unchanged, and it catches opacity changes that nothing else shows.
+    for (const auto& strip : FormShadow) {
+        if (strip) {
+            strip->SetAlpha(alpha);
+        }
+    }
+
+    // The right strip is stacked last, so it sits directly below the target as
+    // long as nobody has come between them.
+    if (!Changed && FormShadow[StripRight] &&
+        fDesktop.NextInZOrder(fHandle) != FormShadow[StripRight]->Handle()) {
+        Changed = true;
+    }
+
+    if (!Eligible()) {
+        CloseStrips();
+        Changed = false;
+        return;
+    }
+    // Uncloaking changes none of the values above, and a strip that could not
+    // be made is still missing: an eligible window must have all four.
+    if (!Changed && std::any_of(FormShadow.begin(), FormShadow.end(),
+                                [](const auto& strip) { return !strip; })) {
+        Changed = true;
+    }
+    if (!Changed) {
+        return;
+    }
+    CreateMissingStrips(alpha);
+    const std::uint32_t color = fFocused ? fSettings.ShadowColorF : fSettings.ShadowColor;
+    for (const auto& strip : FormShadow) {
+        if (strip) {
+            strip->SetShadowColor(color);
+        }
+    }
+    PlaceStrips(r);
+    Changed = false;
+}
+
+bool TVisibleWindowItem::Eligible() {
+    if (Rect.right == Rect.left || Rect.bottom == Rect.top || UAC) {
+        return false;
+    }
+    if ((WS & (style::Maximize | style::Minimize)) != 0) {
+        return false;
+    }
+    // Asked last: it is the dearest query and the rarest answer.
+    return !fDesktop.IsCloaked(fHandle);
+}
+
+void TVisibleWindowItem::CloseStrips() {
+    for (auto& strip : FormShadow) {
+        strip.reset();
+    }
+}
+
+void TVisibleWindowItem::CreateMissingStrips(std::uint8_t alpha) {
+    for (std::size_t i = 0; i < FormShadow.size(); ++i) {
+        if (FormShadow[i]) {
+            continue;
+        }
+        auto strip = fDesktop.CreateStrip();
+        if (!strip) {
+            // No window to be had: place what exists, try again on the next change.
+            continue;
+        }
+        StripLook look;
+        look.ShadowStyle = static_cast<int>(i);
+        look.ShadowMode = fSettings.ShadowMode;
+        // The steepness is 1.1 to the power of the setting, worked out in long double.
+        look.SigmoidR = static_cast<double>(std::pow(1.1L, fSettings.Sigmoid));
+        look.ShowDelay = fSettings.ShowDelay;
+        look.ShowDuration = fSettings.ShowDuration;
+        strip->SetLook(look);
+        strip->SetAlpha(alpha);
+        FormShadow[i] = std::move(strip);
+    }
+}
+
+void TVisibleWindowItem::PlaceStrips(const core::Rect& window_rect) {
+    Box g = ToBox(window_rect);
+    core::Rect client;
+    if (!fDesktop.ClientRect(fHandle, client)) {
+        client = {};
+    }
+    if ((WS & ThinFrameRequired) == ThinFrameRequired && (WS & ThinFrameForbidden) == 0) {
+        const std::int64_t slack = g.Width() - ToBox(client).Width();
+        if (slack < ThinFrameMaxSlack && slack != 0) {
+            g.Inflate(ThinFrameGrowth);
+        }
+    }
+    // The shadow starts under the window's edge rather than at it.
+    g.Inflate(-static_cast<std::int64_t>(fSettings.InnerShift));
+
+    const std::int64_t s = fSettings.ShadowSize;
+    // Top and bottom span the corners; the sides cover only the height.
+    const std::array<core::Rect, 4> bounds = {
+        ToRect(g.left - s, g.top - s, g.right + s, g.top),
+        ToRect(g.left - s, g.bottom, g.right + s, g.bottom + s),
+        ToRect(g.left - s, g.top, g.left, g.bottom),
+        ToRect(g.right, g.top, g.right + s, g.bottom),
+    };
+    // Each strip goes directly below the target, so the last one placed (right)
+    // ends up nearest to it. If the system refuses the first one (a window of
+    // higher integrity, for instance), it will refuse the rest too: give up on
+    // this window for good.
+    if (FormShadow[StripTop] &&
+        !fDesktop.PlaceStripBelow(*FormShadow[StripTop], fHandle, bounds[StripTop])) {
+        UAC = true;
+        return;
+    }
+    for (std::size_t i = StripBottom; i <= StripRight; ++i) {
+        if (FormShadow[i]) {
+            fDesktop.PlaceStripBelow(*FormShadow[i], fHandle, bounds[i]);
+        }
+    }
+}
+
+}  // namespace core

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/desktop.h"
+#include "core/shadow_settings.h"
+
+namespace core {
+
+// Strip slots; the slot index is also the strip's ShadowStyle.
+inline constexpr std::size_t StripTop = 0;
+inline constexpr std::size_t StripBottom = 1;
+inline constexpr std::size_t StripLeft = 2;
+inline constexpr std::size_t StripRight = 3;
+
+// One window that carries a shadow, with its four strips. It remembers what it
+// saw last pass so that a pass over an unchanged window touches nothing.
+class TVisibleWindowItem {
+public:
+    // The settings are read afresh whenever the item works.
+    TVisibleWindowItem(Desktop& desktop, const ShadowSettings& settings);
+    TVisibleWindowItem(const TVisibleWindowItem&) = delete;
+    TVisibleWindowItem& operator=(const TVisibleWindowItem&) = delete;
+    // Closes the strips.
+    ~TVisibleWindowItem() = default;
+
+    WindowHandle Handle() const { return fHandle; }
+    // Also takes the window's style words as the ones seen last.
+    void SetHandle(WindowHandle handle);
+
+    std::int32_t ZOrder() const { return fZOrder; }
+    void SetZOrder(std::int32_t value);
+
+    bool Focused() const { return fFocused; }
+    // A focus change recolours (and re-places) the strips at once.
+    void SetFocused(bool value);
+
+    // Looks at the window again and creates, places, recolours or closes its
+    // strips as needed.
+    void SetShadow();
+
+    std::u16string ClassName;
+    core::Rect Rect;
+    bool UAC = false;  // the system refused our top strip: no shadow for this window
+    bool Changed = false;
+    bool Check = false;
+    std::uint32_t WS = 0;
+    std::uint32_t WSEX = 0;
+    std::array<std::unique_ptr<ShadowStrip>, 4> FormShadow;
+
+private:
+    bool Eligible();
+    void CloseStrips();
+    void CreateMissingStrips(std::uint8_t alpha);
+    void PlaceStrips(const core::Rect& window_rect);
+
+    Desktop& fDesktop;
+    const ShadowSettings& fSettings;
+    WindowHandle fHandle = 0;
+    std::int32_t fZOrder = 0;
+    bool fFocused = false;
+};
+
+}  // namespace core

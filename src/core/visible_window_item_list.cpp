@@ -1,0 +1,80 @@
+#include "core/visible_window_item_list.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace core {
+
+TVisibleWindowItemList::TVisibleWindowItemList(Desktop& desktop, const ShadowSettings& settings)
+    : fDesktop(desktop), fSettings(settings), fEnumerator(desktop, settings) {}
+
+TVisibleWindowItemList::~TVisibleWindowItemList() {
+    Clear();
+}
+
+void TVisibleWindowItemList::Clear() {
+    while (!fItems.empty()) {
+        fItems.pop_back();
+    }
+}
+
+bool TVisibleWindowItemList::Find(WindowHandle handle, std::size_t& index) const {
+    // Handles compare as the unsigned numbers they are: a wrapped difference
+    // would not order handles that lie far apart.
+    std::size_t lo = 0;
+    std::size_t hi = fItems.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (fItems[mid]->Handle() < handle) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    index = lo;
+    return lo < fItems.size() && fItems[lo]->Handle() == handle;
+}
+
+void TVisibleWindowItemList::Update() {
+    // Taken before the enumeration: the whole pass judges the focus as of its start.
+    const WindowHandle foreground = fDesktop.ForegroundWindow();
+    const auto windows = fEnumerator.Enumerate();
+    for (const auto& item : fItems) {
+        item->Check = false;
+    }
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const TWSHandle& window = windows[i];
+        // Mostly the window at this rank is the one that was there last pass,
+        // and its item has not moved: that saves the search.
+        std::size_t at = i < fRankHints.size() ? fRankHints[i] : fItems.size();
+        if ((at >= fItems.size() || fItems[at]->Handle() != window.Handle) &&
+            !Find(window.Handle, at)) {
+            auto item = std::make_unique<TVisibleWindowItem>(fDesktop, fSettings);
+            item->SetHandle(window.Handle);
+            fItems.insert(fItems.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
+        }
+        if (i < fRankHints.size()) {
+            fRankHints[i] = at;
+        } else {
+            fRankHints.push_back(at);
+        }
+        TVisibleWindowItem& item = *fItems[at];
+        // Copying an equal name would only cost time.
+        if (!SameClassName(item.ClassName, window.ClassName)) {
+            item.ClassName = window.ClassName;
+        }
+        item.SetFocused(window.Handle == foreground);
+        item.SetZOrder(static_cast<std::int32_t>(i));
+        item.Check = true;
+        item.SetShadow();
+    }
+    fRankHints.resize(windows.size());
+    // Windows no longer accepted lose their items, and with them their strips.
+    for (std::size_t i = fItems.size(); i-- > 0;) {
+        if (!fItems[i]->Check) {
+            fItems.erase(fItems.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+}  // namespace core

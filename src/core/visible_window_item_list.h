@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "core/desktop.h"
+#include "core/shadow_settings.h"
+#include "core/visible_window_item.h"
+#include "core/window_rules.h"
+
+namespace core {
+
+// Every window that carries a shadow, ordered by handle. One Update is one
+// pass of the shadow engine. The settings are read afresh in every pass; the
+// program applies new settings by building a new list, so that every strip is
+// created again with them.
+class TVisibleWindowItemList {
+public:
+    TVisibleWindowItemList(Desktop& desktop, const ShadowSettings& settings);
+    TVisibleWindowItemList(const TVisibleWindowItemList&) = delete;
+    TVisibleWindowItemList& operator=(const TVisibleWindowItemList&) = delete;
+    ~TVisibleWindowItemList();
+
+    // Frees every item (closing its strips), last first.
+    void Clear();
+    // Binary search by handle. When found, index is the item's position;
+    // otherwise it is where an item with this handle belongs.
+    bool Find(WindowHandle handle, std::size_t& index) const;
+    // One engine pass: brings the items in line with the accepted windows and
+    // lets each of them update its strips.
+    void Update();
+
+    std::size_t Count() const { return fItems.size(); }
+    TVisibleWindowItem& GetVisibleWindowItem(std::size_t index) const { return *fItems[index]; }
+
+private:
+    Desktop& fDesktop;
+    const ShadowSettings& fSettings;
+    WindowEnumerator fEnumerator;
+    std::vector<std::unique_ptr<TVisibleWindowItem>> fItems;
+    // Per z-order rank, the index of the item found there in the last pass;
+    // only a guess, checked against the handle before use.
+    std::vector<std::size_t> fRankHints;
+};
+
+}  // namespace core

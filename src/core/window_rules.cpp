@@ -1,0 +1,74 @@
+#include "core/window_rules.h"
+
+#include <algorithm>
+
+namespace core {
+
+namespace {
+bool HasAll(std::uint32_t value, std::uint32_t mask) {
+    return (value & mask) == mask;
+}
+}  // namespace
+
+bool AcceptWindow(std::u16string_view class_name, std::uint32_t style, std::uint32_t ex_style,
+                  const ShadowSettings& settings) {
+    // Strips never get shadows of their own, whoever lists them.
+    if (SameClassName(class_name, StripClassName)) {
+        return false;
+    }
+    if (settings.IncludeClassNames.Contains(class_name)) {
+        // Listed classes often lack the usual frame bits; visibility is enough.
+        if (!HasAll(style, style::Visible)) {
+            return false;
+        }
+    } else if (!HasAll(style, settings.IncludeWStyle) ||
+               !HasAll(ex_style, settings.IncludeWStyleEx)) {
+        return false;
+    }
+    if (settings.ExcludeClassNames.Contains(class_name)) {
+        return false;
+    }
+    // A zero mask would match every window: it means the rule is off.
+    if (settings.ExcludeWStyle != 0 && HasAll(style, settings.ExcludeWStyle)) {
+        return false;
+    }
+    if (settings.ExcludeWStyleEx != 0 && HasAll(ex_style, settings.ExcludeWStyleEx)) {
+        return false;
+    }
+    return true;
+}
+
+WindowEnumerator::WindowEnumerator(Desktop& desktop, const ShadowSettings& settings)
+    : fDesktop(desktop), fSettings(settings), fVisit([this](WindowHandle w) { Visit(w); }) {}
+
+std::span<const TWSHandle> WindowEnumerator::Enumerate() {
+    fCount = 0;
+    fDesktop.EnumerateTopLevelWindows(fVisit);
+    return Windows();
+}
+
+void WindowEnumerator::Visit(WindowHandle window) {
+    // The desktop promises room for the terminator; a failed read is an empty name.
+    const std::size_t length = std::min(fDesktop.ClassName(window, fBuffer), fBuffer.size() - 1);
+    const std::u16string_view name(fBuffer.data(), length);
+    // Strips are the bulk of the windows: skip them before the style reads.
+    if (SameClassName(name, StripClassName)) {
+        return;
+    }
+    const std::uint32_t style = fDesktop.Style(window);
+    const std::uint32_t ex_style = fDesktop.ExStyle(window);
+    if (!AcceptWindow(name, style, ex_style, fSettings)) {
+        return;
+    }
+    if (fCount == fWindows.size()) {
+        fWindows.emplace_back();
+    }
+    TWSHandle& entry = fWindows[fCount++];
+    entry.Handle = window;
+    // On a still desktop every slot already holds its window's name.
+    if (!SameClassName(entry.ClassName, name)) {
+        entry.ClassName.assign(name);
+    }
+}
+
+}  // namespace core

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/desktop.h"
+#include "core/shadow_settings.h"
+
+namespace core {
+
+// The window class of our own shadow strips (and of any other instance's).
+inline constexpr std::u16string_view StripClassName = u"TFormDusklet_1";
+
+// Exact comparison of two class names. Done on the bytes: the engine compares
+// names of every window in every pass and needs no ordering.
+inline bool SameClassName(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+
+// Characters of the class-name buffer, terminator included: names are cut to 99.
+inline constexpr std::size_t ClassNameCapacity = 100;
+
+// Whether a top-level window with this class name and these style words gets
+// a shadow under the given settings. Exclusion beats inclusion; a class on the
+// include list needs only to be visible.
+bool AcceptWindow(std::u16string_view class_name, std::uint32_t style, std::uint32_t ex_style,
+                  const ShadowSettings& settings);
+
+// One accepted window of an enumeration.
+struct TWSHandle {
+    WindowHandle Handle = 0;
+    std::u16string ClassName;
+};
+
+// Collects the accepted top-level windows, topmost first. The result lives in
+// storage reused from pass to pass, so a pass over an unchanged desktop does
+// not allocate.
+class WindowEnumerator {
+public:
+    WindowEnumerator(Desktop& desktop, const ShadowSettings& settings);
+    // The visitor handed to the desktop points back at this object.
+    WindowEnumerator(const WindowEnumerator&) = delete;
+    WindowEnumerator& operator=(const WindowEnumerator&) = delete;
+
+    // Forgets the last result and walks the desktop again.
+    std::span<const TWSHandle> Enumerate();
+    // The last result: valid until the next Enumerate.
+    std::span<const TWSHandle> Windows() const { return {fWindows.data(), fCount}; }
+
+private:
+    void Visit(WindowHandle window);
+
+    Desktop& fDesktop;
+    const ShadowSettings& fSettings;
+    // Entries past fCount are kept only for their string capacity.
+    std::vector<TWSHandle> fWindows;
+    std::size_t fCount = 0;
+    std::array<char16_t, ClassNameCapacity> fBuffer{};
+    // Built once: a std::function per pass would be needless work.
+    std::function<void(WindowHandle)> fVisit;
+};
+
+}  // namespace core

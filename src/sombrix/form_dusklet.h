@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/desktop.h"
+#include "core/strip_layer.h"
+#include "win32/dib_surface.h"
+#include "win32/window.h"
+
+namespace sombrix {
+
+// One shadow strip: a click-through, per-pixel-alpha tool window beside one
+// edge of a target window. The engine places it; it draws and fades itself.
+class TFormDusklet_1 : public ui::Window, public core::ShadowStrip {
+public:
+    static constexpr wchar_t kClassName[] = L"TFormDusklet_1";
+
+    TFormDusklet_1();
+    ~TFormDusklet_1() override;
+
+    core::WindowHandle Handle() const override;
+    void SetLook(const core::StripLook& look) override;
+    void SetAlpha(std::uint8_t alpha) override;
+    void SetShadowColor(std::uint32_t color) override;
+
+    const core::StripLayer& Layer() const { return fLayer; }
+
+private:
+    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    void UpdateLayer();
+    void Timer1Timer();
+    void SyncTimer();
+
+    core::StripLayer fLayer{core::StripLook{}};
+    ui::DibSurface fShadowImage;
+    bool fTimerRunning = false;
+};
+
+}  // namespace sombrix

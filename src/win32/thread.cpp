@@ -1,0 +1,39 @@
+#include "win32/thread.h"
+
+#include <windows.h>
+
+#include "win32/application.h"
+
+namespace ui {
+
+void Thread::Start(bool idle_priority) {
+    HANDLE handle = ::CreateThread(nullptr, 0, &Thread::Run, this, CREATE_SUSPENDED, nullptr);
+    if (!handle) {
+        delete this;
+        return;
+    }
+    if (idle_priority) {
+        ::SetThreadPriority(handle, THREAD_PRIORITY_IDLE);
+    }
+    ::ResumeThread(handle);
+    ::CloseHandle(handle);  // the thread runs on; nobody waits for it
+}
+
+unsigned long __stdcall Thread::Run(void* param) {
+    auto* self = static_cast<Thread*>(param);
+    try {
+        self->Execute();
+    } catch (...) {
+        // A failing body ends quietly; its owner learns of the end below.
+    }
+    if (self->OnTerminate) {
+        try {
+            Application::Instance().Synchronize(self->OnTerminate);
+        } catch (...) {
+        }
+    }
+    delete self;
+    return 0;
+}
+
+}  // namespace ui

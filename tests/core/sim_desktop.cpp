@@ -1,0 +1,320 @@
+#include "tests/core/sim_desktop.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace core {
+
+namespace {
+// The extended style that strips are created with: click-through, no taskbar
+// button, layered.
+constexpr std::uint32_t StripExStyle = 0x00000020 | 0x00000080 | 0x00080000;
+constexpr std::u16string_view StripClass = u"TFormDusklet_1";
+}  // namespace
+
+// A strip window of the simulated desktop; closing it takes the window away.
+class SimStrip final : public ShadowStrip {
+public:
+    SimStrip(SimDesktop& desktop, WindowHandle handle) : fDesktop(desktop), fHandle(handle) {}
+    ~SimStrip() override { fDesktop.OnStripClosed(fHandle); }
+
+    WindowHandle Handle() const override { return fHandle; }
+    void SetLook(const StripLook& look) override { fDesktop.OnStripLook(Window(), look); }
+    void SetAlpha(std::uint8_t alpha) override { fDesktop.OnStripAlpha(Window(), alpha); }
+    void SetShadowColor(std::uint32_t color) override { fDesktop.OnStripColor(Window(), color); }
+
+private:
+    // Looked up again only after the desktop has changed, so that the engine's
+    // alpha calls in every pass cost the desktop next to nothing.
+    SimDesktop::Entry* Window() {
+        if (fLayout != fDesktop.fLayout) {
+            fEntry = fDesktop.Lookup(fHandle);
+            fLayout = fDesktop.fLayout;
+        }
+        return fEntry;
+    }
+
+    SimDesktop& fDesktop;
+    WindowHandle fHandle;
+    SimDesktop::Entry* fEntry = nullptr;
+    std::uint64_t fLayout = ~std::uint64_t{0};
+};
+
+SimDesktop::~SimDesktop() = default;
+
+SimWindow& SimDesktop::AddWindow(const SimWindow& window) {
+    return Insert(window, fZOrder.size()).window;
+}
+
+SimWindow& SimDesktop::AddWindowOnTop(const SimWindow& window) {
+    return Insert(window, 0).window;
+}
+
+void SimDesktop::DestroyWindow(WindowHandle window) {
+    Unlink(window);
+    if (fForeground == window) {
+        fForeground = 0;
+    }
+}
+
+void SimDesktop::StackBelow(WindowHandle window, WindowHandle above) {
+    if (window == above || Lookup(above) == nullptr) {
+        throw std::logic_error("StackBelow: no such window to stack below");
+    }
+    auto entry = Unlink(window);
+    if (!entry) {
+        throw std::logic_error("StackBelow: no such window");
+    }
+    const std::size_t at = Lookup(above)->z + 1;
+    Entry* raw = entry.get();
+    fZOrder.insert(fZOrder.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+    fByHandle[raw->window.Handle] = raw;
+    Renumber(at);
+}
+
+SimWindow& SimDesktop::Window(WindowHandle window) {
+    Entry* entry = Lookup(window);
+    if (entry == nullptr) {
+        throw std::logic_error("Window: no such window");
+    }
+    return entry->window;
+}
+
+bool SimDesktop::IsShown(WindowHandle window) const {
+    const Entry* entry = Lookup(window);
+    return entry != nullptr && (entry->window.Style & style::Visible) != 0;
+}
+
+std::vector<WindowHandle> SimDesktop::ZOrder() const {
+    std::vector<WindowHandle> order;
+    for (const auto& entry : fZOrder) {
+        order.push_back(entry->window.Handle);
+    }
+    return order;
+}
+
+std::vector<WindowHandle> SimDesktop::Strips() const {
+    std::vector<WindowHandle> strips;
+    for (const auto& entry : fZOrder) {
+        if (entry->strip) {
+            strips.push_back(entry->window.Handle);
+        }
+    }
+    return strips;
+}
+
+const SimStripState& SimDesktop::Strip(WindowHandle strip) const {
+    const Entry* entry = Lookup(strip);
+    if (entry == nullptr || !entry->strip) {
+        throw std::logic_error("Strip: no such strip");
+    }
+    return *entry->strip;
+}
+
+void SimDesktop::EnumerateTopLevelWindows(const std::function<void(WindowHandle)>& visit) {
+    // Like the real enumeration, take the list first: the visitor may meet
+    // windows that are gone by the time it gets to them.
+    fSnapshot.clear();
+    for (const auto& entry : fZOrder) {
+        fSnapshot.push_back(entry->window.Handle);
+    }
+    const std::uint64_t layout = fLayout;
+    for (std::size_t i = 0; i < fSnapshot.size(); ++i) {
+        if (fLayout == layout) {
+            fLast = fZOrder[i].get();
+        }
+        visit(fSnapshot[i]);
+    }
+    if (AfterEnumeration) {
+        AfterEnumeration();
+    }
+}
+
+std::size_t SimDesktop::ClassName(WindowHandle window, std::span<char16_t> buffer) {
+    const Entry* entry = Lookup(window);
+    if (entry == nullptr || buffer.empty()) {
+        return 0;
+    }
+    const std::u16string& name = entry->window.ClassName;
+    const std::size_t n = std::min(name.size(), buffer.size() - 1);
+    std::copy_n(name.begin(), n, buffer.begin());
+    buffer[n] = u'\0';
+    return n;
+}
+
+std::uint32_t SimDesktop::Style(WindowHandle window) {
+    const Entry* entry = Lookup(window);
+    return entry != nullptr ? entry->window.Style : 0;
+}
+
+std::uint32_t SimDesktop::ExStyle(WindowHandle window) {
+    const Entry* entry = Lookup(window);
+    return entry != nullptr ? entry->window.ExStyle : 0;
+}
+
+bool SimDesktop::WindowRect(WindowHandle window, Rect& rect) {
+    const Entry* entry = Lookup(window);
+    if (entry == nullptr) {
+        return false;
+    }
+    rect = entry->window.WindowRect;
+    return true;
+}
+
+bool SimDesktop::ClientRect(WindowHandle window, Rect& rect) {
+    const Entry* entry = Lookup(window);
+    if (entry == nullptr) {
+        return false;
+    }
+    rect = entry->window.ClientRect;
+    return true;
+}
+
+bool SimDesktop::LayeredAlpha(WindowHandle window, std::uint8_t& alpha) {
+    const Entry* entry = Lookup(window);
+    if (entry == nullptr || entry->window.Layered != LayeredQuery::Alpha) {
+        return false;
+    }
+    alpha = entry->window.LayeredAlpha;
+    return true;
+}
+
+WindowHandle SimDesktop::NextInZOrder(WindowHandle window) {
+    const Entry* entry = Lookup(window);
+    if (entry == nullptr || entry->z + 1 >= fZOrder.size()) {
+        return 0;
+    }
+    return fZOrder[entry->z + 1]->window.Handle;
+}
+
+bool SimDesktop::IsCloaked(WindowHandle window) {
+    const Entry* entry = Lookup(window);
+    return entry != nullptr && entry->window.Cloaked;
+}
+
+std::unique_ptr<ShadowStrip> SimDesktop::CreateStrip() {
+    SimWindow window;
+    window.Handle = fNextStrip;
+    fNextStrip += 4;
+    window.ClassName = StripClass;
+    window.ExStyle = StripExStyle;
+    window.WindowRect = {0, 0, 1, 1};
+    window.ClientRect = {0, 0, 1, 1};
+    // New windows come in on top, hidden.
+    Insert(window, 0).strip.emplace();
+    ++fCounters.StripsCreated;
+    return std::make_unique<SimStrip>(*this, window.Handle);
+}
+
+bool SimDesktop::PlaceStripBelow(ShadowStrip& strip, WindowHandle target, const Rect& bounds) {
+    ++fCounters.Placements;
+    Entry* entry = Lookup(strip.Handle());
+    if (entry == nullptr || !entry->strip) {
+        return false;
+    }
+    ++entry->strip->Placements;
+    if (!entry->strip->LookSet) {
+        ++fLookMisuses;
+    }
+    if (Lookup(target) == nullptr || fRefusedTargets.contains(target)) {
+        return false;
+    }
+    entry->window.WindowRect = bounds;
+    entry->window.ClientRect = {0, 0, bounds.Width(), bounds.Height()};
+    entry->window.Style |= style::Visible;
+    StackBelow(strip.Handle(), target);
+    return true;
+}
+
+SimDesktop::Entry* SimDesktop::Lookup(WindowHandle window) const {
+    if (fLast != nullptr && fLast->window.Handle == window) {
+        return fLast;
+    }
+    const auto it = fByHandle.find(window);
+    if (it == fByHandle.end()) {
+        return nullptr;
+    }
+    fLast = it->second;
+    return fLast;
+}
+
+SimDesktop::Entry& SimDesktop::Insert(const SimWindow& window, std::size_t at) {
+    if (fByHandle.contains(window.Handle)) {
+        throw std::logic_error("a window with this handle exists already");
+    }
+    auto entry = std::make_unique<Entry>();
+    entry->window = window;
+    Entry* raw = entry.get();
+    fZOrder.insert(fZOrder.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+    fByHandle[window.Handle] = raw;
+    Renumber(at);
+    return *raw;
+}
+
+std::unique_ptr<SimDesktop::Entry> SimDesktop::Unlink(WindowHandle window) {
+    Entry* entry = Lookup(window);
+    if (entry == nullptr) {
+        return nullptr;
+    }
+    const std::size_t at = entry->z;
+    auto owned = std::move(fZOrder[at]);
+    fZOrder.erase(fZOrder.begin() + static_cast<std::ptrdiff_t>(at));
+    fByHandle.erase(window);
+    fLast = nullptr;
+    Renumber(at);
+    return owned;
+}
+
+void SimDesktop::Renumber(std::size_t from) {
+    ++fLayout;
+    for (std::size_t i = from; i < fZOrder.size(); ++i) {
+        fZOrder[i]->z = i;
+    }
+}
+
+void SimDesktop::OnStripLook(Entry* entry, const core::StripLook& look) {
+    if (entry == nullptr || !entry->strip) {
+        return;
+    }
+    if (entry->strip->LookSet) {
+        ++fLookMisuses;
+    }
+    entry->strip->LookSet = true;
+    entry->strip->Look = look;
+}
+
+void SimDesktop::OnStripAlpha(Entry* entry, std::uint8_t alpha) {
+    if (entry == nullptr || !entry->strip) {
+        return;
+    }
+    if (!entry->strip->LookSet) {
+        ++fLookMisuses;
+    }
+    if (entry->strip->Alpha != alpha) {
+        entry->strip->Alpha = alpha;
+        ++entry->strip->AlphaChanges;
+        ++fCounters.AlphaChanges;
+    }
+}
+
+void SimDesktop::OnStripColor(Entry* entry, std::uint32_t color) {
+    if (entry == nullptr || !entry->strip) {
+        return;
+    }
+    if (!entry->strip->LookSet) {
+        ++fLookMisuses;
+    }
+    if (entry->strip->Color != color) {
+        entry->strip->Color = color;
+        ++entry->strip->ColorChanges;
+        ++fCounters.ColorChanges;
+    }
+}
+
+void SimDesktop::OnStripClosed(WindowHandle strip) {
+    if (Unlink(strip)) {
+        ++fCounters.StripsClosed;
+    }
+}
+
+}  // namespace core

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/desktop.h"
+
+namespace core {
+
+// What the layered-attributes query answers for a window.
+enum class LayeredQuery {
+    Fails,    // the call fails (not layered, or filled by a layered update)
+    NoAlpha,  // the call succeeds without LWA_ALPHA (a colour key only)
+    Alpha,    // the call succeeds with LWA_ALPHA and the window's constant alpha
+};
+
+// One top-level window of the simulated desktop.
+struct SimWindow {
+    WindowHandle Handle = 0;
+    std::u16string ClassName{};
+    std::uint32_t Style = 0;
+    std::uint32_t ExStyle = 0;
+    Rect WindowRect{};  // screen coordinates
+    Rect ClientRect{};  // client coordinates: (0, 0, width, height)
+    LayeredQuery Layered = LayeredQuery::Fails;
+    std::uint8_t LayeredAlpha = 255;
+    bool Cloaked = false;
+};
+
+// What the engine did to one strip.
+struct SimStripState {
+    bool LookSet = false;
+    StripLook Look;
+    std::uint8_t Alpha = 0;
+    std::uint32_t Color = 0;
+    int AlphaChanges = 0;
+    int ColorChanges = 0;
+    int Placements = 0;  // refused ones included
+};
+
+// Totals over all strips since the last ResetCounters.
+struct SimCounters {
+    int StripsCreated = 0;
+    int StripsClosed = 0;
+    int Placements = 0;  // refused ones included
+    int AlphaChanges = 0;
+    int ColorChanges = 0;
+};
+
+// A desktop for the engine's tests: windows in z-order (topmost first) that
+// the test arranges and alters at will. Strips made through CreateStrip are
+// windows of it too, of the strip class, hidden until placed, and vanish when
+// the engine drops them. A destroyed window fails every query, as a real one
+// does between the enumeration and the placement.
+class SimDesktop final : public Desktop {
+public:
+    SimDesktop() = default;
+    SimDesktop(const SimDesktop&) = delete;
+    SimDesktop& operator=(const SimDesktop&) = delete;
+    ~SimDesktop() override;
+
+    // Arranging the scene. A handle may be used once at a time.
+    SimWindow& AddWindow(const SimWindow& window);  // at the bottom of the z-order
+    SimWindow& AddWindowOnTop(const SimWindow& window);
+    void DestroyWindow(WindowHandle window);
+    // Restacks window directly below above.
+    void StackBelow(WindowHandle window, WindowHandle above);
+    void SetForeground(WindowHandle window) { fForeground = window; }
+    // Placements of strips below target fail from now on.
+    void RefusePlacementsBelow(WindowHandle target) { fRefusedTargets.insert(target); }
+    void AllowPlacementsBelow(WindowHandle target) { fRefusedTargets.erase(target); }
+    // Runs after each enumeration, before the engine looks at the windows.
+    std::function<void()> AfterEnumeration;
+
+    // Looking at it.
+    // The window's data, to read or change; valid while the window exists.
+    SimWindow& Window(WindowHandle window);
+    bool IsShown(WindowHandle window) const;
+    std::vector<WindowHandle> ZOrder() const;
+    // Live strips, topmost first.
+    std::vector<WindowHandle> Strips() const;
+    const SimStripState& Strip(WindowHandle strip) const;
+    const SimCounters& Counters() const { return fCounters; }
+    void ResetCounters() { fCounters = {}; }
+    // Alpha, colour or placement before the look was set, or a second look:
+    // the strip would draw with the wrong shape. Never reset.
+    int LookMisuses() const { return fLookMisuses; }
+
+    // Desktop
+    WindowHandle ForegroundWindow() override { return fForeground; }
+    void EnumerateTopLevelWindows(const std::function<void(WindowHandle)>& visit) override;
+    std::size_t ClassName(WindowHandle window, std::span<char16_t> buffer) override;
+    std::uint32_t Style(WindowHandle window) override;
+    std::uint32_t ExStyle(WindowHandle window) override;
+    bool WindowRect(WindowHandle window, Rect& rect) override;
+    bool ClientRect(WindowHandle window, Rect& rect) override;
+    bool LayeredAlpha(WindowHandle window, std::uint8_t& alpha) override;
+    WindowHandle NextInZOrder(WindowHandle window) override;
+    bool IsCloaked(WindowHandle window) override;
+    std::unique_ptr<ShadowStrip> CreateStrip() override;
+    bool PlaceStripBelow(ShadowStrip& strip, WindowHandle target, const Rect& bounds) override;
+
+private:
+    friend class SimStrip;
+
+    struct Entry {
+        SimWindow window;
+        std::optional<SimStripState> strip;
+        std::size_t z = 0;  // position in fZOrder
+    };
+
+    Entry* Lookup(WindowHandle window) const;
+    Entry& Insert(const SimWindow& window, std::size_t at);
+    std::unique_ptr<Entry> Unlink(WindowHandle window);
+    void Renumber(std::size_t from);
+    // Calls from a strip object, with its window (null once destroyed).
+    void OnStripLook(Entry* strip, const core::StripLook& look);
+    void OnStripAlpha(Entry* strip, std::uint8_t alpha);
+    void OnStripColor(Entry* strip, std::uint32_t color);
+    void OnStripClosed(WindowHandle strip);
+
+    std::vector<std::unique_ptr<Entry>> fZOrder;
+    std::unordered_map<WindowHandle, Entry*> fByHandle;
+    // The engine asks several things of one window in a row.
+    mutable Entry* fLast = nullptr;
+    // Counts changes of the z-order (and so of the set of windows): a pointer
+    // to an entry taken under the same count is still good.
+    std::uint64_t fLayout = 0;
+    std::vector<WindowHandle> fSnapshot;
+    std::set<WindowHandle> fRefusedTargets;
+    WindowHandle fForeground = 0;
+    // Far from the handles that the tests pick for their windows.
+    WindowHandle fNextStrip = 0x70000000;
+    SimCounters fCounters;
+    int fLookMisuses = 0;
+};
+
+}  // namespace core

@@ -1,0 +1,676 @@
+#include "core/visible_window_item_list.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/core/sim_desktop.h"
+
+namespace core {
+namespace {
+
+// A visible overlapped window, sizable.
+constexpr std::uint32_t Sizable = 0x14CF0000;
+// Popup, visible, clip-siblings, caption, system menu: a thin fixed frame.
+constexpr std::uint32_t FixedDialog = 0x94C80000;
+constexpr std::uint32_t FramelessPopup = 0x94000000;
+constexpr std::uint32_t ExTopmost = 0x00000008;
+
+Rect XYWH(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    return {x, y, x + w, y + h};
+}
+
+class EngineTest : public testing::Test {
+protected:
+    EngineTest() : settings(CompareTextOrdinalIgnoreCase) { SetDefaultSettings(settings); }
+    void TearDown() override { EXPECT_EQ(desktop.LookMisuses(), 0); }
+
+    SimWindow& AddWindow(WindowHandle handle, Rect rect, std::uint32_t style = Sizable,
+                         std::int32_t client_narrower_by = 16) {
+        return desktop.AddWindow(
+            {.Handle = handle,
+             .ClassName = u"Notepad",
+             .Style = style,
+             .WindowRect = rect,
+             .ClientRect = {0, 0, rect.Width() - client_narrower_by, rect.Height() - 39}});
+    }
+
+    TVisibleWindowItem* Item(WindowHandle window) {
+        std::size_t index = 0;
+        return list.Find(window, index) ? &list.GetVisibleWindowItem(index) : nullptr;
+    }
+
+    // The handles of the window's strips by slot; 0 for an empty slot.
+    std::array<WindowHandle, 4> StripsOf(WindowHandle window) {
+        std::array<WindowHandle, 4> strips{};
+        if (const auto* item = Item(window)) {
+            for (std::size_t i = 0; i < 4; ++i) {
+                strips[i] = item->FormShadow[i] ? item->FormShadow[i]->Handle() : 0;
+            }
+        }
+        return strips;
+    }
+
+    std::array<Rect, 4> BoundsOf(WindowHandle window) {
+        std::array<Rect, 4> bounds{};
+        const auto strips = StripsOf(window);
+        for (std::size_t i = 0; i < 4; ++i) {
+            bounds[i] = desktop.Window(strips[i]).WindowRect;
+        }
+        return bounds;
+    }
+
+    int PlacementsOf(WindowHandle window) {
+        int placements = 0;
+        for (const WindowHandle strip : StripsOf(window)) {
+            placements += desktop.Strip(strip).Placements;
+        }
+        return placements;
+    }
+
+    bool AllShown(WindowHandle window) {
+        const auto strips = StripsOf(window);
+        return std::all_of(strips.begin(), strips.end(),
+                           [&](WindowHandle s) { return s != 0 && desktop.IsShown(s); });
+    }
+
+    // The four strips lie directly below the window, the right one nearest.
+    void ExpectStackedBelow(WindowHandle window) {
+        const auto order = desktop.ZOrder();
+        const auto at = std::find(order.begin(), order.end(), window);
+        ASSERT_NE(at, order.end());
+        const auto strips = StripsOf(window);
+        const std::vector<WindowHandle> below(at + 1,
+                                              at + std::min<std::ptrdiff_t>(5, order.end() - at));
+        EXPECT_EQ(below, (std::vector<WindowHandle>{strips[StripRight], strips[StripLeft],
+                                                    strips[StripBottom], strips[StripTop]}));
+    }
+
+    SimDesktop desktop;
+    ShadowSettings settings;
+    TVisibleWindowItemList list{desktop, settings};
+};
+
+TEST_F(EngineTest, ShadowsANewWindowAsInTheWorkedExample) {
+    AddWindow(0x100, {100, 100, 500, 400});
+    desktop.SetForeground(0x100);
+    list.Update();
+
+    ASSERT_EQ(list.Count(), 1u);
+    const auto& item = list.GetVisibleWindowItem(0);
+    EXPECT_EQ(item.Handle(), 0x100u);
+    EXPECT_EQ(item.ClassName, u"Notepad");
+    EXPECT_EQ(item.Rect, (Rect{100, 100, 500, 400}));
+    EXPECT_EQ(item.WS, Sizable);
+    EXPECT_TRUE(item.Focused());
+    EXPECT_TRUE(item.Check);
+    EXPECT_FALSE(item.Changed);
+    EXPECT_FALSE(item.UAC);
+
+    EXPECT_EQ(BoundsOf(0x100),
+              (std::array<Rect, 4>{XYWH(85, 85, 430, 18), XYWH(85, 397, 430, 18),
+                                   XYWH(85, 103, 18, 294), XYWH(497, 103, 18, 294)}));
+    EXPECT_TRUE(AllShown(0x100));
+    const auto strips = StripsOf(0x100);
+    EXPECT_EQ(desktop.ZOrder(),
+              (std::vector<WindowHandle>{0x100, strips[3], strips[2], strips[1], strips[0]}));
+    // Created in slot order, each told which edge it is.
+    EXPECT_TRUE(std::is_sorted(strips.begin(), strips.end()));
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto& strip = desktop.Strip(strips[i]);
+        EXPECT_EQ(strip.Look.ShadowStyle, static_cast<int>(i));
+        EXPECT_EQ(strip.Look.ShadowMode, 2);
+        EXPECT_NEAR(strip.Look.SigmoidR, 45.259, 0.001);
+        EXPECT_EQ(strip.Look.ShowDelay, 300);
+        EXPECT_EQ(strip.Look.ShowDuration, 300);
+        EXPECT_EQ(strip.Alpha, 255);
+        EXPECT_EQ(strip.Color, defaults::ShadowColorF);
+        EXPECT_EQ(strip.Placements, 1);
+    }
+    EXPECT_EQ(desktop.Counters().StripsCreated, 4);
+    EXPECT_EQ(desktop.Counters().Placements, 4);
+}
+
+struct LookCase {
+    const char* name;
+    friend void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+    std::int32_t mode;
+    std::int32_t sigmoid;
+    std::int32_t delay;
+    std::int32_t duration;
+    double sigmoid_r;
+};
+
+class StripLookTest : public EngineTest, public testing::WithParamInterface<LookCase> {};
+
+TEST_P(StripLookTest, ComesFromTheSettings) {
+    const auto& c = GetParam();
+    settings.ShadowMode = c.mode;
+    settings.Sigmoid = c.sigmoid;
+    settings.ShowDelay = c.delay;
+    settings.ShowDuration = c.duration;
+    AddWindow(0x100, {0, 0, 300, 200});
+    list.Update();
+    for (const WindowHandle strip : StripsOf(0x100)) {
+        const StripLook& look = desktop.Strip(strip).Look;
+        EXPECT_EQ(look.ShadowMode, c.mode);
+        EXPECT_NEAR(look.SigmoidR, c.sigmoid_r, c.sigmoid_r * 1e-12);
+        EXPECT_EQ(look.ShowDelay, c.delay);
+        EXPECT_EQ(look.ShowDuration, c.duration);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StripLookTest,
+    testing::Values(LookCase{"DefaultSigmoid", 2, 40, 300, 300, 45.259255568175951806},
+                    LookCase{"SigmoidOne", 2, 1, 300, 300, 1.1},
+                    LookCase{"SigmoidTen", 1, 10, 0, 5000, 2.5937424601},
+                    LookCase{"SigmoidHundred", 0, 100, 5000, 0, 13780.612339822270184},
+                    LookCase{"SigmoidZero", 2, 0, 1, 1, 1.0},
+                    LookCase{"SigmoidNegative", 2, -10, 300, 300, 0.38554328942953174736}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, FocusChangeRecoloursBothWindowsInOnePass) {
+    AddWindow(0x100, {100, 100, 500, 400});
+    AddWindow(0x200, {300, 300, 700, 600});
+    desktop.SetForeground(0x100);
+    list.Update();
+    for (const WindowHandle strip : StripsOf(0x100)) {
+        EXPECT_EQ(desktop.Strip(strip).Color, defaults::ShadowColorF);
+    }
+    for (const WindowHandle strip : StripsOf(0x200)) {
+        EXPECT_EQ(desktop.Strip(strip).Color, defaults::ShadowColor);
+    }
+
+    desktop.ResetCounters();
+    desktop.SetForeground(0x200);
+    list.Update();
+    EXPECT_FALSE(Item(0x100)->Focused());
+    EXPECT_TRUE(Item(0x200)->Focused());
+    for (const WindowHandle strip : StripsOf(0x100)) {
+        EXPECT_EQ(desktop.Strip(strip).Color, defaults::ShadowColor);
+    }
+    for (const WindowHandle strip : StripsOf(0x200)) {
+        EXPECT_EQ(desktop.Strip(strip).Color, defaults::ShadowColorF);
+    }
+    EXPECT_EQ(desktop.Counters().ColorChanges, 8);
+    EXPECT_EQ(desktop.Counters().Placements, 8);
+    EXPECT_EQ(desktop.Counters().StripsCreated, 0);
+
+    // Focus on something without a shadow (the desktop itself).
+    desktop.SetForeground(0);
+    list.Update();
+    for (const WindowHandle strip : StripsOf(0x200)) {
+        EXPECT_EQ(desktop.Strip(strip).Color, defaults::ShadowColor);
+    }
+}
+
+TEST_F(EngineTest, StillDesktopCostsNothing) {
+    AddWindow(0x100, {100, 100, 500, 400});
+    AddWindow(0x200, {300, 300, 700, 600}, FixedDialog, 6);
+    auto& layered = AddWindow(0x300, {0, 0, 200, 100});
+    layered.ExStyle = style::ExLayered;
+    layered.Layered = LayeredQuery::Alpha;
+    layered.LayeredAlpha = 128;
+    desktop.AddWindow({.Handle = 0x400,
+                       .ClassName = u"Popup",
+                       .Style = FramelessPopup,
+                       .WindowRect = {0, 0, 50, 50}});
+    desktop.SetForeground(0x200);
+    list.Update();
+    const auto order = desktop.ZOrder();
+
+    desktop.ResetCounters();
+    for (int pass = 0; pass < 3; ++pass) {
+        list.Update();
+    }
+    EXPECT_EQ(desktop.Counters().Placements, 0);
+    EXPECT_EQ(desktop.Counters().AlphaChanges, 0);
+    EXPECT_EQ(desktop.Counters().ColorChanges, 0);
+    EXPECT_EQ(desktop.Counters().StripsCreated, 0);
+    EXPECT_EQ(desktop.Counters().StripsClosed, 0);
+    EXPECT_EQ(desktop.ZOrder(), order);
+    EXPECT_EQ(list.Count(), 3u);
+}
+
+// What happens to one shadowed window between two passes, and whether its
+// strips must be placed again.
+struct ChangeCase {
+    const char* name;
+    friend void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+    void (*change)(SimDesktop& desktop, WindowHandle target, WindowHandle top_strip);
+    int placements;
+};
+
+class ChangeTest : public EngineTest, public testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangeTest, PlacesTheStripsAgainOnlyWhenNeeded) {
+    AddWindow(0x100, {100, 100, 500, 400});
+    AddWindow(0x200, {600, 100, 900, 400});
+    list.Update();
+    const int before = PlacementsOf(0x200);
+    const auto strips = StripsOf(0x200);
+
+    GetParam().change(desktop, 0x200, strips[StripTop]);
+    list.Update();
+    EXPECT_EQ(PlacementsOf(0x200) - before, GetParam().placements);
+    EXPECT_EQ(StripsOf(0x200), strips);
+    ExpectStackedBelow(0x200);
+
+    // Once placed, the window is still again.
+    const int settled = PlacementsOf(0x200);
+    list.Update();
+    EXPECT_EQ(PlacementsOf(0x200), settled);
+}
+
+SimWindow Foreign(WindowHandle handle) {
+    return {.Handle = handle,
+            .ClassName = u"Popup",
+            .Style = FramelessPopup,
+            .WindowRect = {0, 0, 40, 40}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChangeTest,
+    testing::Values(ChangeCase{"Nothing", [](SimDesktop&, WindowHandle, WindowHandle) {}, 0},
+                    ChangeCase{"Moved",
+                               [](SimDesktop& d, WindowHandle w, WindowHandle) {
+                                   d.Window(w).WindowRect = {610, 120, 910, 420};
+                               },
+                               4},
+                    ChangeCase{"Resized",
+                               [](SimDesktop& d, WindowHandle w, WindowHandle) {
+                                   d.Window(w).WindowRect.right += 1;
+                               },
+                               4},
+                    ChangeCase{"StyleChanged",
+                               [](SimDesktop& d, WindowHandle w, WindowHandle) {
+                                   d.Window(w).Style &= ~0x00010000u;  // maximize box off
+                               },
+                               4},
+                    ChangeCase{"ExStyleChanged",
+                               [](SimDesktop& d, WindowHandle w, WindowHandle) {
+                                   d.Window(w).ExStyle |= ExTopmost;
+                               },
+                               4},
+                    ChangeCase{"ForeignWindowBetweenTargetAndStrips",
+                               [](SimDesktop& d, WindowHandle w, WindowHandle) {
+                                   d.AddWindow(Foreign(0x900));
+                                   d.StackBelow(0x900, w);
+                               },
+                               4},
+                    ChangeCase{"ForeignWindowBelowTheStrips",
+                               [](SimDesktop& d, WindowHandle, WindowHandle top_strip) {
+                                   d.AddWindow(Foreign(0x900));
+                                   d.StackBelow(0x900, top_strip);
+                               },
+                               0},
+                    ChangeCase{"RankAmongAcceptedWindowsChanged",
+                               [](SimDesktop& d, WindowHandle, WindowHandle) {
+                                   d.DestroyWindow(0x100);  // the window above
+                               },
+                               4},
+                    ChangeCase{"RejectedWindowOnTop",
+                               [](SimDesktop& d, WindowHandle, WindowHandle) {
+                                   d.AddWindowOnTop(Foreign(0x900));
+                               },
+                               0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct AlphaCase {
+    const char* name;
+    friend void PrintTo(const AlphaCase& c, std::ostream* os) { *os << c.name; }
+    std::uint32_t ex_style;
+    LayeredQuery query;
+    std::uint8_t window_alpha;
+    std::uint8_t strip_alpha;
+};
+
+class AlphaTest : public EngineTest, public testing::WithParamInterface<AlphaCase> {};
+
+TEST_P(AlphaTest, StripsFollowTheWindowsOpacity) {
+    const auto& c = GetParam();
+    auto& window = AddWindow(0x100, {100, 100, 500, 400});
+    window.ExStyle = c.ex_style;
+    window.Layered = c.query;
+    window.LayeredAlpha = c.window_alpha;
+    list.Update();
+    for (const WindowHandle strip : StripsOf(0x100)) {
+        EXPECT_EQ(desktop.Strip(strip).Alpha, c.strip_alpha);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AlphaTest,
+    testing::Values(AlphaCase{"Opaque", 0, LayeredQuery::Fails, 0, 255},
+                    AlphaCase{"LayeredHalf", style::ExLayered, LayeredQuery::Alpha, 128, 128},
+                    AlphaCase{"LayeredInvisible", style::ExLayered, LayeredQuery::Alpha, 0, 0},
+                    AlphaCase{"LayeredQueryFails", style::ExLayered, LayeredQuery::Fails, 128, 255},
+                    AlphaCase{"LayeredWithoutAlpha", style::ExLayered, LayeredQuery::NoAlpha, 128,
+                              255},
+                    // Without the layered bit the attributes are not even asked for.
+                    AlphaCase{"NotLayered", ExTopmost, LayeredQuery::Alpha, 128, 255}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, OpacityChangeReachesTheStripsWithoutPlacing) {
+    auto& window = AddWindow(0x100, {100, 100, 500, 400});
+    window.ExStyle = style::ExLayered;
+    window.Layered = LayeredQuery::Alpha;
+    window.LayeredAlpha = 128;
+    list.Update();
+    desktop.ResetCounters();
+
+    for (const std::uint8_t alpha : {200, 60}) {
+        desktop.Window(0x100).LayeredAlpha = alpha;
+        list.Update();
+        for (const WindowHandle strip : StripsOf(0x100)) {
+            EXPECT_EQ(desktop.Strip(strip).Alpha, alpha);
+        }
+    }
+    desktop.Window(0x100).Layered = LayeredQuery::Fails;
+    list.Update();
+    for (const WindowHandle strip : StripsOf(0x100)) {
+        EXPECT_EQ(desktop.Strip(strip).Alpha, 255);
+    }
+    EXPECT_EQ(desktop.Counters().AlphaChanges, 12);
+    EXPECT_EQ(desktop.Counters().Placements, 0);
+}
+
+// A state in which a window gets no shadow, and the way back out of it.
+struct IneligibleCase {
+    const char* name;
+    friend void PrintTo(const IneligibleCase& c, std::ostream* os) { *os << c.name; }
+    void (*enter)(SimWindow& window);
+    void (*leave)(SimWindow& window);
+};
+
+class IneligibleTest : public EngineTest, public testing::WithParamInterface<IneligibleCase> {};
+
+TEST_P(IneligibleTest, HasNoStripsAndGetsNewOnesWhenBack) {
+    const auto& c = GetParam();
+    AddWindow(0x100, {100, 100, 500, 400});
+    c.enter(desktop.Window(0x100));
+    list.Update();
+    ASSERT_NE(Item(0x100), nullptr);
+    EXPECT_EQ(StripsOf(0x100), (std::array<WindowHandle, 4>{}));
+    EXPECT_EQ(desktop.Counters().StripsCreated, 0);
+
+    c.leave(desktop.Window(0x100));
+    list.Update();
+    const auto first = StripsOf(0x100);
+    EXPECT_TRUE(AllShown(0x100));
+    ExpectStackedBelow(0x100);
+
+    c.enter(desktop.Window(0x100));
+    list.Update();
+    EXPECT_EQ(StripsOf(0x100), (std::array<WindowHandle, 4>{}));
+    EXPECT_TRUE(desktop.Strips().empty());
+    EXPECT_EQ(desktop.Counters().StripsClosed, 4);
+
+    // Back again: new strips, which fade in anew.
+    c.leave(desktop.Window(0x100));
+    list.Update();
+    EXPECT_TRUE(AllShown(0x100));
+    const auto second = StripsOf(0x100);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NE(second[i], first[i]);
+    }
+    EXPECT_EQ(desktop.Counters().StripsCreated, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IneligibleTest,
+    testing::Values(
+        IneligibleCase{"Maximized", [](SimWindow& w) { w.Style |= style::Maximize; },
+                       [](SimWindow& w) { w.Style &= ~style::Maximize; }},
+        IneligibleCase{"Minimized", [](SimWindow& w) { w.Style |= style::Minimize; },
+                       [](SimWindow& w) { w.Style &= ~style::Minimize; }},
+        IneligibleCase{"ZeroWidth", [](SimWindow& w) { w.WindowRect.right = w.WindowRect.left; },
+                       [](SimWindow& w) { w.WindowRect.right = w.WindowRect.left + 400; }},
+        IneligibleCase{"ZeroHeight", [](SimWindow& w) { w.WindowRect.bottom = w.WindowRect.top; },
+                       [](SimWindow& w) { w.WindowRect.bottom = w.WindowRect.top + 300; }},
+        IneligibleCase{"Cloaked", [](SimWindow& w) { w.Cloaked = true; },
+                       [](SimWindow& w) { w.Cloaked = false; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Where the strips go: the rectangle g that they surround, from the window
+// rectangle, the frame, and the settings.
+struct GeometryCase {
+    const char* name;
+    friend void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
+    std::uint32_t style;
+    Rect window;
+    std::int32_t client_narrower_by;
+    std::int32_t shadow_size;
+    std::int32_t inner_shift;
+    Rect g;
+};
+
+class GeometryTest : public EngineTest, public testing::WithParamInterface<GeometryCase> {};
+
+TEST_P(GeometryTest, StripsSurroundTheRectangle) {
+    const auto& c = GetParam();
+    settings.ShadowSize = c.shadow_size;
+    settings.InnerShift = c.inner_shift;
+    AddWindow(0x100, c.window, c.style, c.client_narrower_by);
+    list.Update();
+    const std::int32_t s = c.shadow_size;
+    const Rect& g = c.g;
+    EXPECT_EQ(BoundsOf(0x100),
+              (std::array<Rect, 4>{Rect{g.left - s, g.top - s, g.right + s, g.top},
+                                   Rect{g.left - s, g.bottom, g.right + s, g.bottom + s},
+                                   Rect{g.left - s, g.top, g.left, g.bottom},
+                                   Rect{g.right, g.top, g.right + s, g.bottom}}));
+}
+
+constexpr Rect Window400x300 = {100, 100, 500, 400};
+constexpr Rect Shifted3 = {103, 103, 497, 397};
+constexpr Rect Widened5Shifted3 = {98, 98, 502, 402};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GeometryTest,
+    testing::Values(
+        GeometryCase{"WorkedExample", Sizable, Window400x300, 16, 18, 3, Shifted3},
+        GeometryCase{"NoShiftTouchesTheWindow", Sizable, Window400x300, 16, 18, 0, Window400x300},
+        GeometryCase{
+            "NegativeCoordinates", Sizable, {-50, -40, 10, 20}, 16, 2, 0, {-50, -40, 10, 20}},
+        GeometryCase{"LargeShift", Sizable, Window400x300, 16, 50, 30, {130, 130, 470, 370}},
+        GeometryCase{"ThinFrameWidened", FixedDialog, Window400x300, 12, 18, 3, Widened5Shifted3},
+        GeometryCase{
+            "ThinFrameWidenedNoShift", FixedDialog, Window400x300, 12, 18, 0, {95, 95, 505, 405}},
+        GeometryCase{"ThinFrameSlack15Widened", FixedDialog, Window400x300, 15, 18, 3,
+                     Widened5Shifted3},
+        GeometryCase{"ThinFrameSlack16NotWidened", FixedDialog, Window400x300, 16, 18, 3, Shifted3},
+        GeometryCase{"ThinFrameSameWidthNotWidened", FixedDialog, Window400x300, 0, 18, 3,
+                     Shifted3},
+        GeometryCase{"SizableNotWidened", Sizable, Window400x300, 12, 18, 3, Shifted3},
+        GeometryCase{"NoClipSiblingsNotWidened", FixedDialog & ~0x04000000u, Window400x300, 12, 18,
+                     3, Shifted3},
+        GeometryCase{"ClassBit0x10NotWidened", FixedDialog | 0x10u, Window400x300, 12, 18, 3,
+                     Shifted3},
+        GeometryCase{"ClassBit0x01Widened", FixedDialog | 0x01u, Window400x300, 12, 18, 3,
+                     Widened5Shifted3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, RefusedTopStripMeansNoShadowUntilTheItemDies) {
+    AddWindow(0x100, {100, 100, 500, 400});
+    AddWindow(0x200, {600, 100, 900, 400});
+    desktop.RefusePlacementsBelow(0x100);
+    list.Update();
+    EXPECT_TRUE(Item(0x100)->UAC);
+    for (const WindowHandle strip : StripsOf(0x100)) {
+        EXPECT_FALSE(desktop.IsShown(strip));
+    }
+    // Only the top strip was tried.
+    EXPECT_EQ(desktop.Counters().Placements, 1 + 4);
+    EXPECT_TRUE(AllShown(0x200));
+
+    list.Update();
+    EXPECT_EQ(StripsOf(0x100), (std::array<WindowHandle, 4>{}));
+    EXPECT_EQ(desktop.Strips().size(), 4u);
+
+    // Even when the system would now agree, the window is given up on.
+    desktop.AllowPlacementsBelow(0x100);
+    desktop.Window(0x100).WindowRect = {120, 100, 520, 400};
+    desktop.ResetCounters();
+    list.Update();
+    list.Update();
+    EXPECT_EQ(StripsOf(0x100), (std::array<WindowHandle, 4>{}));
+    EXPECT_EQ(desktop.Counters().StripsCreated, 0);
+    EXPECT_EQ(desktop.Counters().Placements, 0);
+
+    // A new item (the window was hidden for a pass) tries again.
+    desktop.Window(0x100).Style &= ~style::Visible;
+    list.Update();
+    EXPECT_EQ(Item(0x100), nullptr);
+    desktop.Window(0x100).Style |= style::Visible;
+    list.Update();
+    EXPECT_FALSE(Item(0x100)->UAC);
+    EXPECT_TRUE(AllShown(0x100));
+}
+
+TEST_F(EngineTest, WindowDestroyedBetweenEnumerationAndPlacement) {
+    AddWindow(0x100, {100, 100, 500, 400});
+    AddWindow(0x200, {600, 100, 900, 400});
+    list.Update();
+    // 0x300 is new in the fatal pass: it never had strips.
+    AddWindow(0x300, {0, 500, 300, 700});
+    desktop.AfterEnumeration = [this] {
+        desktop.DestroyWindow(0x100);
+        desktop.DestroyWindow(0x300);
+    };
+    list.Update();
+    desktop.AfterEnumeration = nullptr;
+    ASSERT_NE(Item(0x100), nullptr);
+    EXPECT_EQ(StripsOf(0x100), (std::array<WindowHandle, 4>{}));
+    ASSERT_NE(Item(0x300), nullptr);
+    EXPECT_EQ(StripsOf(0x300), (std::array<WindowHandle, 4>{}));
+    EXPECT_TRUE(AllShown(0x200));
+    EXPECT_EQ(desktop.Strips().size(), 4u);
+
+    list.Update();
+    EXPECT_EQ(Item(0x100), nullptr);
+    EXPECT_EQ(Item(0x300), nullptr);
+    EXPECT_EQ(list.Count(), 1u);
+}
+
+// Ways for a window to stop being accepted.
+struct LeaveCase {
+    const char* name;
+    friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+    void (*leave)(SimDesktop& desktop, ShadowSettings& settings, WindowHandle window);
+};
+
+class LeaveTest : public EngineTest, public testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveTest, ItemDiesAndItsStripsClose) {
+    AddWindow(0x100, {100, 100, 500, 400});
+    AddWindow(0x200, {600, 100, 900, 400}).ClassName = u"Other";
+    list.Update();
+    const auto kept = StripsOf(0x200);
+
+    GetParam().leave(desktop, settings, 0x100);
+    list.Update();
+    EXPECT_EQ(Item(0x100), nullptr);
+    EXPECT_EQ(list.Count(), 1u);
+    EXPECT_EQ(desktop.Counters().StripsClosed, 4);
+    EXPECT_EQ(desktop.Strips().size(), 4u);
+    EXPECT_EQ(StripsOf(0x200), kept);
+}
+
+void Destroy(SimDesktop& desktop, ShadowSettings&, WindowHandle window) {
+    desktop.DestroyWindow(window);
+}
+void Hide(SimDesktop& desktop, ShadowSettings&, WindowHandle window) {
+    desktop.Window(window).Style &= ~style::Visible;
+}
+void ExcludeNotepad(SimDesktop&, ShadowSettings& settings, WindowHandle) {
+    settings.ExcludeClassNames.SetText(u"notepad");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LeaveTest,
+                         testing::Values(LeaveCase{"Destroyed", Destroy}, LeaveCase{"Hidden", Hide},
+                                         LeaveCase{"ClassExcluded", ExcludeNotepad}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, FindsHandlesThatLieFarApart) {
+    std::vector<WindowHandle> handles = {0xFFFFFFF0, 0x10, 0x80000000, 0x7FFFFFF1, 0x20};
+    if constexpr (sizeof(WindowHandle) >= 8) {
+        handles.push_back(static_cast<WindowHandle>(0x100000010ull));
+        handles.push_back(static_cast<WindowHandle>(0xFFFFFFFFFFFFFFF0ull));
+        handles.push_back(static_cast<WindowHandle>(0x8000000000000010ull));
+    }
+    std::int32_t x = 0;
+    for (const WindowHandle handle : handles) {
+        AddWindow(handle, XYWH(x, 0, 100, 100));
+        x += 150;
+    }
+    list.Update();
+    list.Update();
+
+    auto sorted = handles;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(list.Count(), handles.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        EXPECT_EQ(list.GetVisibleWindowItem(i).Handle(), sorted[i]);
+        std::size_t index = 99;
+        EXPECT_TRUE(list.Find(sorted[i], index));
+        EXPECT_EQ(index, i);
+    }
+    // Every window keeps one set of strips, ranked by z-order, also when the
+    // z-order turns upside down.
+    EXPECT_EQ(desktop.Strips().size(), 4 * handles.size());
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+        EXPECT_EQ(Item(handles[i])->ZOrder(), static_cast<std::int32_t>(i));
+    }
+    for (auto handle = handles.rbegin(); handle != handles.rend(); ++handle) {
+        const auto strips = StripsOf(*handle);
+        desktop.StackBelow(*handle, desktop.ZOrder().back());
+        for (const WindowHandle strip : {strips[3], strips[2], strips[1], strips[0]}) {
+            desktop.StackBelow(strip, desktop.ZOrder().back());
+        }
+    }
+    list.Update();
+    ASSERT_EQ(list.Count(), handles.size());
+    EXPECT_EQ(desktop.Strips().size(), 4 * handles.size());
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+        EXPECT_EQ(Item(handles[i])->ZOrder(), static_cast<std::int32_t>(handles.size() - 1 - i));
+    }
+    // Absent handles report where they belong.
+    for (const WindowHandle missing :
+         {WindowHandle{0}, WindowHandle{0x11}, WindowHandle{0x80000001}, ~WindowHandle{0}}) {
+        std::size_t index = 99;
+        EXPECT_FALSE(list.Find(missing, index));
+        EXPECT_EQ(index,
+                  static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), missing) -
+                                           sorted.begin()));
+    }
+}
+
+TEST_F(EngineTest, EmptyListFindsNothing) {
+    std::size_t index = 99;
+    EXPECT_FALSE(list.Find(0x100, index));
+    EXPECT_EQ(index, 0u);
+}
+
+TEST_F(EngineTest, DestroyingTheListClosesEveryStrip) {
+    AddWindow(0x100, {100, 100, 500, 400});
+    AddWindow(0x200, {600, 100, 900, 400});
+    auto own = std::make_unique<TVisibleWindowItemList>(desktop, settings);
+    own->Update();
+    list.Update();
+    EXPECT_EQ(desktop.Strips().size(), 16u);
+
+    own.reset();
+    EXPECT_EQ(desktop.Strips().size(), 8u);
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0u);
+    EXPECT_TRUE(desktop.Strips().empty());
+}
+
+}  // namespace
+}  // namespace core

@@ -1,0 +1,190 @@
+// A shadow strip as a real layered window: what the screen shows through the
+// compositor, where clicks go, and what repeated redraws cost.
+#include "sombrix/form_dusklet.h"
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/shadow_bitmap.h"
+#include "sombrix/window_manager_desktop.h"
+#include "win32/application.h"
+#include "win32/form.h"
+#include "wine_test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A plain window of one colour, shown without activation.
+class ColourWindow : public ui::Form {
+public:
+    ColourWindow(COLORREF colour, RECT at) : fBrush(::CreateSolidBrush(colour)) {
+        CreateForm(L"StripTestColourWindow", u"", 10, 10, 0, 0, WS_POPUP);
+        ::SetWindowPos(Handle(), HWND_TOP, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                       SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    }
+    ~ColourWindow() override { Destroy(); }
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+        if (message == WM_ERASEBKGND) {
+            RECT r;
+            ::GetClientRect(Handle(), &r);
+            ::FillRect(reinterpret_cast<HDC>(wparam), &r, fBrush.Get());
+            return 1;
+        }
+        return Form::HandleMessage(message, wparam, lparam);
+    }
+
+private:
+    ui::BrushHandle fBrush;
+};
+
+struct StripScene {
+    ui::Application app{u"Sombrix"};
+    // White backdrop, then a blue target above it; the strip goes between.
+    ColourWindow backdrop{RGB(255, 255, 255), RECT{100, 100, 700, 500}};
+    ColourWindow target{RGB(0, 0, 255), RECT{300, 250, 500, 400}};
+    sombrix::WindowManagerDesktop desktop;
+    sombrix::TFormDusklet_1 strip;
+
+    // A top strip 18 deep above the target, spanning its corners.
+    RECT StripRect() const { return RECT{300 - 18, 250 - 18, 500 + 18, 250}; }
+
+    void Show(std::uint32_t colour, int mode, std::int32_t delay, std::int32_t duration = 0) {
+        core::StripLook look;
+        look.ShadowStyle = 0;
+        look.ShadowMode = mode;
+        look.SigmoidR = std::pow(1.1, 40);
+        look.ShowDelay = delay;
+        look.ShowDuration = duration;
+        strip.SetLook(look);
+        strip.SetAlpha(255);
+        strip.SetShadowColor(colour);
+        const RECT r = StripRect();
+        ASSERT_TRUE(desktop.PlaceStripBelow(strip, reinterpret_cast<core::WindowHandle>(target.Handle()),
+                                            core::Rect{r.left, r.top, r.right, r.bottom}));
+    }
+};
+
+// White under a premultiplied pixel: each channel c + (255 - a) * 255 / 255.
+std::uint32_t OverWhite(std::uint32_t premultiplied) {
+    const unsigned a = premultiplied >> 24;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const unsigned c = (premultiplied >> shift) & 0xFF;
+        out |= std::min(255u, c + (255 - a)) << shift;
+    }
+    return out;
+}
+
+bool Near(std::uint32_t a, std::uint32_t b) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(Strip, IsAnUnownedClickThroughLayeredToolWindow) {
+    StripScene scene;
+    HWND hwnd = scene.strip.ui::Window::Handle();
+    EXPECT_EQ(testsupport::ClassOf(hwnd), L"TFormDusklet_1");
+    EXPECT_EQ(testsupport::WindowText(hwnd), L"FormDusklet_1");
+    const auto ex = static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_EXSTYLE));
+    EXPECT_EQ(ex & (WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW),
+              static_cast<DWORD>(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW));
+    EXPECT_EQ(::GetWindow(hwnd, GW_OWNER), nullptr);
+    EXPECT_FALSE(::IsWindowVisible(hwnd));
+}
+
+TEST(Strip, ShowsThePremultipliedBitmapBlendedOverWhatIsBehind) {
+    StripScene scene;
+    scene.Show(0x80000000, 1, 0);
+    HWND hwnd = scene.strip.ui::Window::Handle();
+    EXPECT_EQ(::GetWindow(scene.target.Handle(), GW_HWNDNEXT), hwnd);
+    EXPECT_TRUE(::IsWindowVisible(hwnd));
+
+    const RECT r = scene.StripRect();
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    core::Bitmap expected(width, height);
+    core::GenerateStrip(expected.View(), 0, 1, 0x80000000, 1.1);
+    size_t mismatched = 0;
+    std::uint32_t first_bad = 0, first_want = 0;
+    const bool matched = testsupport::WaitUntil(
+        [&] {
+            const auto shown = testsupport::CaptureScreen(r);
+            mismatched = 0;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const std::uint32_t want = OverWhite(expected.View().Pixel(x, y));
+                    const std::uint32_t got = shown[static_cast<size_t>(y) * width + x];
+                    if (!Near(got, want) && mismatched++ == 0) {
+                        first_bad = got;
+                        first_want = want;
+                    }
+                }
+            }
+            return mismatched == 0;
+        },
+        5s);
+    EXPECT_TRUE(matched) << mismatched << " pixels differ, e.g. " << std::hex << first_bad << " for "
+                         << first_want;
+    // The outermost row is fully transparent; the row next to the window is the darkest.
+    const auto shown = testsupport::CaptureScreen(r);
+    EXPECT_EQ(shown[static_cast<size_t>(width) / 2], 0xFFFFFFu);
+    EXPECT_LT(shown[static_cast<size_t>(height - 1) * width + width / 2] & 0xFF, 0xB0u);
+}
+
+TEST(Strip, StaysInvisibleUntilItsDelayHasPassed) {
+    StripScene scene;
+    scene.Show(0xFF000000, 0, 100000, 300);
+    testsupport::PumpMessages(300ms);
+    EXPECT_TRUE(::IsWindowVisible(scene.strip.ui::Window::Handle()));
+    EXPECT_EQ(scene.strip.Layer().AlphaInternal(), 0);
+    for (auto pixel : testsupport::CaptureScreen(scene.StripRect())) {
+        ASSERT_EQ(pixel, 0xFFFFFFu);
+    }
+}
+
+TEST(Strip, ClicksGoToTheWindowBehind) {
+    StripScene scene;
+    scene.Show(0xFF000000, 0, 0);
+    testsupport::PumpMessages(100ms);
+    const RECT r = scene.StripRect();
+    const POINT inside{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    EXPECT_EQ(::WindowFromPoint(inside), scene.backdrop.Handle());
+}
+
+TEST(Strip, RepeatedRecolouringAndResizingLeaksNothing) {
+    StripScene scene;
+    scene.Show(0x80000000, 2, 0);
+    HWND hwnd = scene.strip.ui::Window::Handle();
+    auto memory = [] {
+        PROCESS_MEMORY_COUNTERS counters{};
+        counters.cb = sizeof counters;
+        ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+        return counters.PagefileUsage;
+    };
+    const DWORD gdi_before = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+    const SIZE_T memory_before = memory();
+    // Hidden, so the display server is spared the 10,000 pictures; the strip
+    // still regenerates and pushes every time.
+    ::ShowWindow(hwnd, SW_HIDE);
+    for (int i = 0; i < 10000; ++i) {
+        scene.strip.SetShadowColor(i % 2 ? 0x80000000 : 0x4B102030);
+        ::SetWindowPos(hwnd, nullptr, 0, 0, 200 + (i % 7), 18 + (i % 3), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    EXPECT_EQ(::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS), gdi_before);
+    // Wine does not count GDI objects; a leaked bitmap per round would still
+    // show as tens of megabytes.
+    EXPECT_LT(memory() - std::min(memory(), memory_before), SIZE_T{8} << 20);
+}
+
+}  // namespace
