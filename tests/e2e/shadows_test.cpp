@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/settings_file.h"
 #include "sombrix_process.h"
+#include "win32/file_io.h"
 #include "win32/form.h"
 #include "win32/application.h"
 #include "wine_test_support.h"
@@ -18,12 +20,37 @@ using namespace std::chrono_literals;
 
 class TargetWindow : public ui::Form {
 public:
-    TargetWindow() {
-        CreateForm(L"ShadowTestTarget", u"対象", 300, 200);
-        ::SetWindowPos(Handle(), nullptr, 300, 200, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
-        ::ShowWindow(Handle(), SW_SHOWNORMAL);
+    explicit TargetWindow(RECT at = RECT{300, 200, 700, 500}, const wchar_t* class_name = L"ShadowTestTarget",
+                          DWORD style = WS_OVERLAPPEDWINDOW, bool visible = true) {
+        CreateForm(class_name, u"対象", 300, 200, 0, 0, style);
+        ::SetWindowPos(Handle(), nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        if (visible) {
+            ::ShowWindow(Handle(), SW_SHOWNORMAL);
+        }
     }
     ~TargetWindow() override { Destroy(); }
+};
+
+// A white window below everything else, so shadow pixels can be read.
+class Backdrop : public ui::Form {
+public:
+    Backdrop() {
+        CreateForm(L"ShadowTestBackdrop", u"", 10, 10, 0, 0, WS_POPUP);
+        ::SetWindowPos(Handle(), HWND_BOTTOM, 0, 0, 1000, 700, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    }
+    ~Backdrop() override { Destroy(); }
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+        if (message == WM_ERASEBKGND) {
+            RECT r;
+            ::GetClientRect(Handle(), &r);
+            ::FillRect(reinterpret_cast<HDC>(wparam), &r, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+            return 1;
+        }
+        return Form::HandleMessage(message, wparam, lparam);
+    }
 };
 
 struct StripSet {
@@ -65,6 +92,20 @@ bool SameRects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
 class SombrixShadows : public testing::Test {
 protected:
     void SetUp() override { fDirectory = testsupport::MakeTempDirectory(L"shadows"); }
+
+    bool HasStrips(HWND target, DWORD pid) {
+        RECT w{};
+        ::GetWindowRect(target, &w);
+        return SameRects(StripsBelow(target, pid).rects, ExpectedStrips(w));
+    }
+    // How dark the shadow is just outside the window's right edge (0 = none).
+    static int Darkness(HWND target) {
+        RECT w{};
+        ::GetWindowRect(target, &w);
+        const RECT probe{w.right + 1, (w.top + w.bottom) / 2, w.right + 2, (w.top + w.bottom) / 2 + 1};
+        return 255 - static_cast<int>(testsupport::CaptureScreen(probe)[0] & 0xFF);
+    }
+
     std::wstring fDirectory;
 };
 
@@ -122,6 +163,58 @@ TEST_F(SombrixShadows, ClosingTheProgramRemovesEveryStripFirst) {
     EXPECT_TRUE(testsupport::WaitUntil([&] { return StripsBelow(target.Handle(), sombrix.Id()).strips.empty(); }));
     EXPECT_TRUE(sombrix.WaitForExit());
     EXPECT_EQ(testsupport::ReadFileBytes(fDirectory + L"\\property.ini").size(), 97u);
+}
+
+TEST_F(SombrixShadows, ANewWindowGetsItsShadowWithinASecond) {
+    ui::Application app(u"テスト");
+    TargetWindow first;
+    SombrixProcess sombrix(L"", fDirectory);
+    ASSERT_NE(sombrix.WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return HasStrips(first.Handle(), sombrix.Id()); }));
+    TargetWindow second(RECT{100, 520, 400, 650});
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return HasStrips(second.Handle(), sombrix.Id()); }, 1s));
+    EXPECT_TRUE(HasStrips(first.Handle(), sombrix.Id()));
+}
+
+TEST_F(SombrixShadows, TheForegroundWindowHasTheDarkerShadow) {
+    ui::Application app(u"テスト");
+    Backdrop backdrop;
+    TargetWindow a(RECT{100, 100, 400, 300});
+    TargetWindow b(RECT{550, 100, 850, 300});
+    ::SetForegroundWindow(a.Handle());
+    SombrixProcess sombrix(L"", fDirectory);
+    ASSERT_NE(sombrix.WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return HasStrips(a.Handle(), sombrix.Id()) && HasStrips(b.Handle(), sombrix.Id()); }));
+    // Colours 0x80000000 for the foreground window, 0x4B000000 for the others;
+    // the strips have faded in once their darkness holds still.
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return Darkness(a.Handle()) > 90 && Darkness(b.Handle()) > 40; }));
+    EXPECT_GT(Darkness(a.Handle()), Darkness(b.Handle()) + 30);
+
+    ::SetForegroundWindow(b.Handle());
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return Darkness(b.Handle()) > Darkness(a.Handle()) + 30; }))
+        << Darkness(a.Handle()) << " " << Darkness(b.Handle());
+}
+
+TEST_F(SombrixShadows, WindowsTheRulesRejectGetNone) {
+    // Settings that exclude one window class.
+    core::ShadowSettings settings(core::CompareTextOrdinalIgnoreCase);
+    core::SetDefaultSettings(settings);
+    settings.ExcludeClassNames.SetText(u"shadowtestexcluded\r\n");
+    const auto image = core::EncodeSettings(settings);
+    ASSERT_EQ(ui::WriteWholeFile(std::u16string(fDirectory.begin(), fDirectory.end()) + u"\\property.ini", image), 0u);
+
+    ui::Application app(u"テスト");
+    TargetWindow hidden(RECT{100, 100, 300, 250}, L"ShadowTestHidden", WS_OVERLAPPEDWINDOW, false);
+    TargetWindow popup(RECT{350, 100, 550, 250}, L"ShadowTestPopup", WS_POPUP);
+    TargetWindow excluded(RECT{600, 100, 800, 250}, L"ShadowTestExcluded");
+    TargetWindow accepted(RECT{100, 400, 300, 550});
+    SombrixProcess sombrix(L"", fDirectory);
+    ASSERT_NE(sombrix.WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return HasStrips(accepted.Handle(), sombrix.Id()); }));
+    testsupport::PumpMessages(200ms);  // a few more passes
+    EXPECT_TRUE(StripsBelow(hidden.Handle(), sombrix.Id()).strips.empty());
+    EXPECT_TRUE(StripsBelow(popup.Handle(), sombrix.Id()).strips.empty());
+    EXPECT_TRUE(StripsBelow(excluded.Handle(), sombrix.Id()).strips.empty());
 }
 
 TEST_F(SombrixShadows, MaximizedAndMinimizedWindowsHaveNone) {
