@@ -134,6 +134,16 @@ void TFormMain_Sombrix::FormDestroy() {
     }
 }
 
+LRESULT TFormMain_Sombrix::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    // The session ends (log off, shut down): the process is ended without the
+    // usual close, so the settings are written now. No box: nobody may answer it.
+    if (message == WM_ENDSESSION && wparam) {
+        SaveSettings(ShadowSettings);
+        return 0;
+    }
+    return Form::HandleMessage(message, wparam, lparam);
+}
+
 void TFormMain_Sombrix::Layout(int width, int height) {
     const int panel_height = Scale(kPanelHeight);
     Panel1.SetBounds(0, height - panel_height, width, panel_height);

@@ -47,6 +47,7 @@ private:
     bool CanClose() override { return FormCloseQuery(); }
     bool FormCloseQuery();
     void FormDestroy() override;
+    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     void Layout(int width, int height) override;
     void StartShadowManager();
     void ShadowManagerTerminate();

@@ -166,6 +166,17 @@ TEST_F(SombrixStartup, TrayClickOpensTheWindowAndTrayButtonPutsItBack) {
     EXPECT_TRUE(sombrix.WaitForExit());
 }
 
+TEST_F(SombrixStartup, EndOfTheSessionSavesTheSettings) {
+    SombrixProcess sombrix(L"", fDirectory);
+    HWND main = sombrix.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    // What the system sends before it ends every program at log-off.
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, 5000, &ignored);
+    ::SendMessageTimeoutW(main, WM_ENDSESSION, TRUE, 0, SMTO_BLOCK, 5000, &ignored);
+    EXPECT_EQ(testsupport::ReadFileBytes(SettingsPath()), DefaultImage());
+}
+
 TEST_F(SombrixStartup, UnwritableSettingsFileIsReportedAndTheProgramStillEnds) {
     ASSERT_TRUE(::CreateDirectoryW(SettingsPath().c_str(), nullptr));
     SombrixProcess sombrix(L"", fDirectory);
