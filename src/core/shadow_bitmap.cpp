@@ -165,9 +165,13 @@ public:
         for (std::size_t i = 0; i < n; ++i) {
             scratch[i] = std::pow(fR, scratch[i]);
         }
-        const FallOff f = *this;  // a local copy: values cannot alias it
+        // FromPower without its clamp, so that the loop vectorises: what
+        // lies a hair outside 0..A here is clamped by ToPremultipliedPixels.
+        const double a = fA;
+        const double lower = fLower;
+        const double span = fSpan;
         for (std::size_t i = 0; i < n; ++i) {
-            values[i] = f.FromPower(scratch[i]);
+            values[i] = a * ((1 / (1 + scratch[i]) - lower) / span);
         }
     }
 
@@ -181,8 +185,7 @@ private:
         const double s = (1 / (1 + power) - fLower) / fSpan;
         // Rounding in pow can leave s a hair outside 0..1 near the ends, and a
         // huge r overflows r^t to infinity: keep the opacity in 0..A.
-        const double low = s > 0.0 ? s : 0.0;
-        return fA * (low < 1.0 ? low : 1.0);
+        return fA * std::clamp(s, 0.0, 1.0);
     }
 
     double fDepth;
@@ -284,31 +287,55 @@ void DrawTop(PixelView bitmap, std::uint32_t color, const FallOff& falloff) {
         return dx * dx + dy * dy;
     };
     const std::int64_t limit = static_cast<std::int64_t>(h) * h;
+    // A pixel depends only on its squared distance n to the corner: the
+    // square is symmetric about its diagonal, and the same n turns up
+    // elsewhere too (50 = 1 + 7^2 = 5^2 + 5^2, 65 = 1 + 8^2 = 4^2 + 7^2). A
+    // table by n computes each once, which spares well over half the powers.
+    // It has D^2 entries, fewer than the pixels of any strip at least as long
+    // as it is deep; a stub narrower than that goes without. kUnknown is no
+    // premultiplied pixel (zero alpha, non-zero colour).
+    constexpr std::uint32_t kUnknown = 0x00FFFFFF;
+    std::vector<std::uint32_t> known;
+    if (limit <= static_cast<std::int64_t>(w) * h) {
+        known.assign(static_cast<std::size_t>(limit), kUnknown);
+    }
     std::vector<double> values(static_cast<std::size_t>(left));
     std::vector<double> scratch(static_cast<std::size_t>(left));
+    std::vector<int> columns(static_cast<std::size_t>(left));
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(left));
     for (int y = 0; y < h; ++y) {
         std::uint32_t* row = bitmap.Row(y);
-        // The square is symmetric about its diagonal: left of it, row y holds
-        // what column y of the rows above already holds.
-        const int first = y < left ? y : 0;
-        for (int x = 0; x < first; ++x) {
-            row[x] = bitmap.Row(x)[y];
-        }
         // Pixels at least one depth from the corner are transparent, a
-        // quarter of the square: found with whole numbers, no square root.
-        int inside = first;
+        // fifth of the square: found with whole numbers, no square root.
+        int inside = 0;
         for (; inside < left && squared(inside, y) >= limit; ++inside) {
             row[inside] = 0;
         }
-        // The rest a row at a time rather than a pixel at a time, so that the
-        // square roots, divisions and powers of neighbouring pixels overlap.
-        const std::span<double> v = std::span(values).subspan(inside);
+        // The pixels still to compute, listed without branches: whether a
+        // pixel is known is as good as random.
+        std::size_t count = 0;
         for (int x = inside; x < left; ++x) {
-            values[x] = static_cast<double>(squared(x, y));
+            const std::int64_t n = squared(x, y);
+            const std::uint32_t pixel =
+                known.empty() ? kUnknown : known[static_cast<std::size_t>(n)];
+            row[x] = pixel;
+            columns[count] = x;
+            values[count] = static_cast<double>(n);
+            count += pixel == kUnknown ? 1 : 0;
         }
+        // Those a row at a time rather than a pixel at a time, so that the
+        // square roots, divisions and powers of neighbouring pixels overlap.
+        const std::span<double> v = std::span(values).first(count);
         ToDepthFractions(v, depth);
         falloff.Corners(v, scratch);
-        ToPremultipliedPixels(v, c, row + inside);
+        ToPremultipliedPixels(v, c, pixels.data());
+        for (std::size_t i = 0; i < count; ++i) {
+            const int x = columns[i];
+            row[x] = pixels[i];
+            if (!known.empty()) {
+                known[static_cast<std::size_t>(squared(x, y))] = pixels[i];
+            }
+        }
         if (middle > 0) {
             std::fill_n(row + left, middle, PremultipliedPixel(falloff.Straight(y), c));
         }

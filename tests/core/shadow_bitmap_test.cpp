@@ -219,12 +219,14 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   {Repeat("00000000", 6),
                    "00000000 01000000 02000000 02000000 01000000 00000000"}},
-        // Red 255 at alpha 2.5 is 2.5 as well: ties to even again.
+        // Alpha 63.75, 127.5, 191.25: scaled by the unrounded alpha, red 2
+        // gives 0.5, 1, 1.5 (0, 1, 2); scaled by the alpha byte it would give
+        // 0.502, 1.004, 1.498 (1, 1, 1).
         ImageCase{"ChannelsUseUnroundedAlpha",
-                  [](PixelView v) { DrawLeftLinear(v, 0x05FF0000); },
-                  2,
+                  [](PixelView v) { DrawLeftLinear(v, 0xFF02060A); },
+                  4,
                   1,
-                  {"00000000 02020000"}},
+                  {"00000000 40000202 80010305 BF020408"}},
         // With r = infinity the S is a step at the middle of the depth.
         ImageCase{"LeftSigmoidInfiniteSteepnessIsStep",
                   [](PixelView v) { DrawLeftSigmoid(v, 0x80000000, kInf); },

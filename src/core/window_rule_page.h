@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/text_compare.h"
+
+namespace core {
+
+// A mask field of the window rule page after one change of its text.
+struct HexFieldEdit {
+    std::uint32_t Value = 0;
+    // What the field shows from now on: always exactly eight upper-case digits.
+    std::u16string Text;
+    // Where the caret goes back to.
+    std::size_t Caret = 0;
+};
+
+// The rule a mask field applies to every change of its text, typed or pasted:
+// the text becomes a mask through HexTextToInt and is shown again as eight
+// digits, and the caret goes back to where it was (a character index, kept
+// within the new text). So a character that is not a hex digit vanishes at
+// once, a removed digit lets a zero in at the front, and a ninth digit pushes
+// the last one out.
+HexFieldEdit ReformatHexField(std::u16string_view text, std::size_t caret);
+
+// The class names of a rule as the page hands them on: every line of the
+// field (split at CR LF, CR or LF, as the settings file splits them) sorted
+// with compare, a later line equal to an earlier one but for case dropped (the
+// first spelling stays), all empty lines together one empty entry, every
+// entry followed by CR LF. An empty field gives an empty text.
+std::u16string SortedClassNameText(std::u16string_view field_text, TextCompare compare);
+
+}  // namespace core
