@@ -78,8 +78,7 @@ inline std::uint32_t PremultipliedPixel(double alpha, const Channels& c) {
 }
 
 // PremultipliedPixel for each opacity of a run of end-square pixels.
-void ToPremultipliedPixels(std::span<const double> alphas, const Channels& c,
-                           std::uint32_t* out) {
+void ToPremultipliedPixels(std::span<const double> alphas, const Channels& c, std::uint32_t* out) {
     std::size_t i = 0;
 #if defined(__SSE2__)
     // Two at a time, as in ToDepthFractions. max_pd turns NaN into 0 as the

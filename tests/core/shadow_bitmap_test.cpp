@@ -19,7 +19,7 @@ const double kR40 = std::pow(1.1, 40);
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// A value no generator produces, to see which pixels were left alone.
+// No strip produces this (blue above alpha), so it shows pixels left alone.
 constexpr std::uint32_t kGuard = 0xDEADBEEF;
 
 std::uint32_t AlphaOf(std::uint32_t pixel) {
@@ -69,8 +69,7 @@ Bitmap Drawn(int width, int height, Draw draw) {
 }
 
 Bitmap Strip(int kind, int mode, int width, int height, std::uint32_t color, double r) {
-    return Drawn(width, height,
-                 [&](PixelView v) { GenerateStrip(v, kind, mode, color, r); });
+    return Drawn(width, height, [&](PixelView v) { GenerateStrip(v, kind, mode, color, r); });
 }
 
 // A view of width x height pixels inside a larger block: `gap` spare pixels
@@ -110,7 +109,8 @@ public:
     // Every pixel outside the view still holds kGuard.
     bool GuardsIntact() const {
         for (std::size_t i = 0; i < fMemory.size(); ++i) {
-            const bool inside = i >= kPad && i - kPad < static_cast<std::size_t>(fStride) * fHeight &&
+            const bool inside = i >= kPad &&
+                                i - kPad < static_cast<std::size_t>(fStride) * fHeight &&
                                 static_cast<int>((i - kPad) % fStride) < fWidth;
             if (!inside && fMemory[i] != kGuard) {
                 return false;
@@ -217,8 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](PixelView v) { DrawTopLinear(v, 0x05000000); },
                   6,
                   2,
-                  {Repeat("00000000", 6),
-                   "00000000 01000000 02000000 02000000 01000000 00000000"}},
+                  {Repeat("00000000", 6), "00000000 01000000 02000000 02000000 01000000 00000000"}},
         // Alpha 63.75, 127.5, 191.25: scaled by the unrounded alpha, red 2
         // gives 0.5, 1, 1.5 (0, 1, 2); scaled by the alpha byte it would give
         // 0.502, 1.004, 1.498 (1, 1, 1).
@@ -281,9 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const Bitmap& b, int d) { return b.Pixel(d - 1, 1); }},
         StraightCase{"TopMiddle", [](PixelView v) { DrawTopSigmoid(v, 0x80FFFFFF, kR40); }, 40, 18,
                      [](const Bitmap& b, int d) { return b.Pixel(19, 18 - d); }},
-        StraightCase{"BottomMiddle",
-                     [](PixelView v) { DrawBottomSigmoid(v, 0x80000000, kR40); }, 37, 18,
-                     [](const Bitmap& b, int d) { return b.Pixel(18, d - 1); }},
+        StraightCase{"BottomMiddle", [](PixelView v) { DrawBottomSigmoid(v, 0x80000000, kR40); },
+                     37, 18, [](const Bitmap& b, int d) { return b.Pixel(18, d - 1); }},
         StraightCase{"Ramp", [](PixelView v) { DrawRampSigmoid(v, 0x80204080, kR40); }, 18, 2,
                      [](const Bitmap& b, int d) { return b.Pixel(d - 1, 0); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -518,23 +516,22 @@ void Solid(PixelView v) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Dispatch,
-    testing::Values(
-        DispatchCase{"TopLinear", kStripTop, kShadowLinear,
-                     [](PixelView v) { DrawTopLinear(v, kDispatchColor); }},
-        DispatchCase{"BottomLinear", kStripBottom, kShadowLinear,
-                     [](PixelView v) { DrawBottomLinear(v, kDispatchColor); }},
-        DispatchCase{"LeftLinear", kStripLeft, kShadowLinear,
-                     [](PixelView v) { DrawLeftLinear(v, kDispatchColor); }},
-        DispatchCase{"RightLinear", kStripRight, kShadowLinear,
-                     [](PixelView v) { DrawRightLinear(v, kDispatchColor); }},
-        DispatchCase{"TopSigmoid", kStripTop, kShadowSigmoid,
-                     [](PixelView v) { DrawTopSigmoid(v, kDispatchColor, kR40); }},
-        DispatchCase{"BottomSigmoid", kStripBottom, kShadowSigmoid,
-                     [](PixelView v) { DrawBottomSigmoid(v, kDispatchColor, kR40); }},
-        DispatchCase{"LeftSigmoid", kStripLeft, kShadowSigmoid,
-                     [](PixelView v) { DrawLeftSigmoid(v, kDispatchColor, kR40); }},
-        DispatchCase{"RightSigmoid", kStripRight, kShadowSigmoid,
-                     [](PixelView v) { DrawRightSigmoid(v, kDispatchColor, kR40); }}),
+    testing::Values(DispatchCase{"TopLinear", kStripTop, kShadowLinear,
+                                 [](PixelView v) { DrawTopLinear(v, kDispatchColor); }},
+                    DispatchCase{"BottomLinear", kStripBottom, kShadowLinear,
+                                 [](PixelView v) { DrawBottomLinear(v, kDispatchColor); }},
+                    DispatchCase{"LeftLinear", kStripLeft, kShadowLinear,
+                                 [](PixelView v) { DrawLeftLinear(v, kDispatchColor); }},
+                    DispatchCase{"RightLinear", kStripRight, kShadowLinear,
+                                 [](PixelView v) { DrawRightLinear(v, kDispatchColor); }},
+                    DispatchCase{"TopSigmoid", kStripTop, kShadowSigmoid,
+                                 [](PixelView v) { DrawTopSigmoid(v, kDispatchColor, kR40); }},
+                    DispatchCase{"BottomSigmoid", kStripBottom, kShadowSigmoid,
+                                 [](PixelView v) { DrawBottomSigmoid(v, kDispatchColor, kR40); }},
+                    DispatchCase{"LeftSigmoid", kStripLeft, kShadowSigmoid,
+                                 [](PixelView v) { DrawLeftSigmoid(v, kDispatchColor, kR40); }},
+                    DispatchCase{"RightSigmoid", kStripRight, kShadowSigmoid,
+                                 [](PixelView v) { DrawRightSigmoid(v, kDispatchColor, kR40); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Dispatch, SolidFillsEveryKindWithThePremultipliedColour) {
@@ -600,8 +597,7 @@ TEST_P(FallsBackToLinear, DrawsTheLinearImage) {
 INSTANTIATE_TEST_SUITE_P(Table, FallsBackToLinear,
                          testing::Values(SteepnessCase{"One", 1.0},
                                          SteepnessCase{"AlmostOne", 1.0 + 1e-12},
-                                         SteepnessCase{"NaN", kNaN},
-                                         SteepnessCase{"Zero", 0.0},
+                                         SteepnessCase{"NaN", kNaN}, SteepnessCase{"Zero", 0.0},
                                          SteepnessCase{"Negative", -2.0},
                                          SteepnessCase{"MinusInfinity", -kInf}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -631,8 +627,8 @@ TEST_P(FallOffShape, IsASaneFallOff) {
         for (std::uint32_t a : {255u, 128u, 75u, 5u, 1u}) {
             const std::uint32_t color = a << 24 | 0xFF8040;
             for (int depth = 1; depth <= 40; ++depth) {
-                SCOPED_TRACE(testing::Message() << "mode " << mode << " alpha " << a << " depth "
-                                                << depth);
+                SCOPED_TRACE(testing::Message()
+                             << "mode " << mode << " alpha " << a << " depth " << depth);
                 const Bitmap top = Strip(kStripTop, mode, 2 * depth + 5, depth, color, r);
                 const Bitmap left = Strip(kStripLeft, mode, depth, 2, color, r);
                 const Bitmap right = Strip(kStripRight, mode, depth, 2, color, r);
@@ -670,8 +666,7 @@ TEST_P(FallOffShape, IsASaneFallOff) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FallOffShape,
     testing::Values(SteepnessCase{"Gentlest", 1.1}, SteepnessCase{"Default", kR40},
-                    SteepnessCase{"Steepest", std::pow(1.1, 100)},
-                    SteepnessCase{"Infinity", kInf},
+                    SteepnessCase{"Steepest", std::pow(1.1, 100)}, SteepnessCase{"Infinity", kInf},
                     SteepnessCase{"OverflowedPower", std::pow(1.1, 10000)},
                     SteepnessCase{"Largest", std::numeric_limits<double>::max()},
                     SteepnessCase{"Huge", 1e300}, SteepnessCase{"One", 1.0},
