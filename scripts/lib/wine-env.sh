@@ -45,6 +45,9 @@ start_wine() {
   "$WINESERVER" -p
   # Returns once the prefix is ready; the server stays up (-p) for the run.
   "$WINE64" wineboot --init >/dev/null 2>&1 </dev/null
+  # No window manager runs here: without this, Wine waits for one on every
+  # show and hide of a framed window (about a second each time).
+  "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
 }
 
 stop_wine_env() {

@@ -55,11 +55,14 @@ protected:
     // The window is gone (WM_NCDESTROY); the handle is already cleared.
     virtual void OnDestroyed() {}
 
+    // Hands WM_COMMAND / WM_NOTIFY / WM_HSCROLL / WM_VSCROLL to the child's object.
+    // Our own window classes do this for every message; a system control that
+    // holds other controls (a group box) calls it from its HandleMessage.
+    static bool ReflectToChild(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
+
 private:
     void Attach(HWND handle);
     void Detach();
-    // Hands WM_COMMAND / WM_NOTIFY / WM_HSCROLL / WM_VSCROLL to the child's object.
-    static bool ReflectToChild(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
 
     static LRESULT CALLBACK CustomProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     static LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
