@@ -173,7 +173,8 @@ TEST_F(SombrixShadows, ANewWindowGetsItsShadowWithinASecond) {
     ASSERT_TRUE(testsupport::WaitUntil([&] { return HasStrips(first.Handle(), sombrix.Id()); }));
     TargetWindow second(RECT{100, 520, 400, 650});
     EXPECT_TRUE(testsupport::WaitUntil([&] { return HasStrips(second.Handle(), sombrix.Id()); }, 1s));
-    EXPECT_TRUE(HasStrips(first.Handle(), sombrix.Id()));
+    // The first one lost the focus and its rank: re-placed, it keeps its shadow.
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return HasStrips(first.Handle(), sombrix.Id()); }, 1s));
 }
 
 TEST_F(SombrixShadows, TheForegroundWindowHasTheDarkerShadow) {
