@@ -13,48 +13,12 @@
 #include <thread>
 
 #include "control_test_form.h"
+#include "dialog_driver.h"
 #include "wine_test_support.h"
 
 namespace {
 
 using controltest::Page;
-
-// Waits on another thread for the chooser owned by owner, runs drive on it
-// and tells whether it was found.
-class DialogDriver {
-public:
-    DialogDriver(HWND owner, std::function<void(HWND)> drive)
-        : fThread([this, owner, drive = std::move(drive)] {
-              HWND dialog = nullptr;
-              testsupport::WaitUntil([&] {
-                  for (HWND w : testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), L"#32770")) {
-                      if (::IsWindowVisible(w) && ::GetWindow(w, GW_OWNER) == owner) {
-                          dialog = w;
-                      }
-                  }
-                  return dialog != nullptr;
-              });
-              if (dialog) {
-                  drive(dialog);
-                  fFound = true;
-              }
-          }) {}
-    ~DialogDriver() { Join(); }
-    bool Found() {
-        Join();
-        return fFound;
-    }
-
-private:
-    void Join() {
-        if (fThread.joinable()) {
-            fThread.join();
-        }
-    }
-
-    std::atomic<bool> fFound{false};
-    std::thread fThread;
-};
 
 std::wstring FieldText(HWND dialog, int id) { return testsupport::WindowText(::GetDlgItem(dialog, id)); }
 
@@ -63,7 +27,7 @@ void Press(HWND dialog, int id) { ::SendMessageW(::GetDlgItem(dialog, id), BM_CL
 TEST(ColorDialog, OpensAtTheGivenColourAndReturnsTheChosenOneAsAColourReference) {
     Page page;
     std::wstring shown[3];
-    DialogDriver driver(page.form.Handle(), [&](HWND dialog) {
+    testsupport::DialogDriver driver(L"#32770", page.form.Handle(), [&](HWND dialog) {
         shown[0] = FieldText(dialog, COLOR_RED);
         shown[1] = FieldText(dialog, COLOR_GREEN);
         shown[2] = FieldText(dialog, COLOR_BLUE);
@@ -87,7 +51,7 @@ TEST(ColorDialog, OpensAtTheGivenColourAndReturnsTheChosenOneAsAColourReference)
 
 TEST(ColorDialog, CancelGivesNothing) {
     Page page;
-    DialogDriver driver(page.form.Handle(), [](HWND dialog) {
+    testsupport::DialogDriver driver(L"#32770", page.form.Handle(), [](HWND dialog) {
         ::SetWindowTextW(::GetDlgItem(dialog, COLOR_RED), L"10");
         Press(dialog, IDCANCEL);
     });

@@ -17,6 +17,7 @@
 
 #include "control_test_form.h"
 #include "win32/window_enum.h"
+#include "dialog_driver.h"
 #include "wine_test_support.h"
 
 namespace {
@@ -92,43 +93,6 @@ struct Dialog {
     HWND Handle() const { return form.Handle(); }
     HWND List() const { return ListOf(form.Handle()); }
     std::wstring Hex() const { return testsupport::WindowText(HexFieldOf(form.Handle())); }
-};
-
-// Waits on another thread for the shown dialog, runs drive on it and tells
-// whether it was found.
-class DialogDriver {
-public:
-    explicit DialogDriver(std::function<void(HWND)> drive)
-        : fThread([this, drive = std::move(drive)] {
-              HWND dialog = nullptr;
-              testsupport::WaitUntil([&] {
-                  for (HWND w : testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), L"TFormWindowStyle")) {
-                      if (::IsWindowVisible(w)) {
-                          dialog = w;
-                      }
-                  }
-                  return dialog != nullptr;
-              });
-              if (dialog) {
-                  drive(dialog);
-                  fFound = true;
-              }
-          }) {}
-    ~DialogDriver() { Join(); }
-    bool Found() {
-        Join();
-        return fFound;
-    }
-
-private:
-    void Join() {
-        if (fThread.joinable()) {
-            fThread.join();
-        }
-    }
-
-    std::atomic<bool> fFound{false};
-    std::thread fThread;
 };
 
 void Press(HWND button) { ::SendMessageW(button, BM_CLICK, 0, 0); }
@@ -253,7 +217,7 @@ TEST(FormWindowStyle, OkReturnsTrueWithTheCheckedValueNotTheTypedText) {
     dlg.form.SetValue(0x10000000);
     std::atomic<bool> owner_disabled{false};
     std::atomic<bool> clicked{false};
-    DialogDriver driver([&](HWND dialog) {
+    testsupport::DialogDriver driver(L"TFormWindowStyle", nullptr, [&](HWND dialog) {
         owner_disabled = !::IsWindowEnabled(dlg.page.form.Handle());
         clicked = ClickCheckBox(ListOf(dialog), 31);
         ::SendMessageW(HexFieldOf(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"12"));
@@ -272,7 +236,7 @@ TEST(FormWindowStyle, OkReturnsTrueWithTheCheckedValueNotTheTypedText) {
 TEST(FormWindowStyle, CancelReturnsFalseButTheBoxChangeStaysInValue) {
     Dialog dlg;
     std::atomic<bool> clicked{false};
-    DialogDriver driver([&](HWND dialog) {
+    testsupport::DialogDriver driver(L"TFormWindowStyle", nullptr, [&](HWND dialog) {
         clicked = ClickCheckBox(ListOf(dialog), 0);
         Press(ButtonOf(dialog, L"キャンセル"));
     });
@@ -289,7 +253,7 @@ TEST(FormWindowStyle, TheCloseBoxCancelsAndKeepsTheDialogForTheNextUse) {
     dlg.form.SetValue(0x00000100);
     std::wstring typed_text_seen;
     {
-        DialogDriver driver([&](HWND dialog) {
+        testsupport::DialogDriver driver(L"TFormWindowStyle", nullptr, [&](HWND dialog) {
             ::SendMessageW(HexFieldOf(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"12"));
             ::PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
         });
@@ -300,7 +264,7 @@ TEST(FormWindowStyle, TheCloseBoxCancelsAndKeepsTheDialogForTheNextUse) {
     EXPECT_FALSE(::IsWindowVisible(dlg.Handle()));
     // The same value again refreshes nothing: the typed text is still there.
     dlg.form.SetValue(0x00000100);
-    DialogDriver driver([&](HWND dialog) {
+    testsupport::DialogDriver driver(L"TFormWindowStyle", nullptr, [&](HWND dialog) {
         typed_text_seen = testsupport::WindowText(HexFieldOf(dialog));
         Press(ButtonOf(dialog, L"OK"));
     });
@@ -313,7 +277,7 @@ TEST(FormWindowStyle, TheCloseBoxCancelsAndKeepsTheDialogForTheNextUse) {
 TEST(FormWindowStyle, EnterAndEscapeDoNotCloseTheDialog) {
     Dialog dlg;
     std::atomic<bool> visible_after_keys{false};
-    DialogDriver driver([&](HWND dialog) {
+    testsupport::DialogDriver driver(L"TFormWindowStyle", nullptr, [&](HWND dialog) {
         for (HWND target : {ListOf(dialog), HexFieldOf(dialog)}) {
             for (UINT key : {VK_RETURN, VK_ESCAPE}) {
                 ::PostMessageW(target, WM_KEYDOWN, key, 1);
