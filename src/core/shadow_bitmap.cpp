@@ -430,4 +430,6 @@ void GenerateStrip(PixelView bitmap, int kind, int mode, std::uint32_t color, do
     }
 }
 
+double SigmoidR(std::int32_t sigmoid) { return static_cast<double>(std::pow(1.1L, sigmoid)); }
+
 }  // namespace core

@@ -114,6 +114,11 @@ inline constexpr int kShadowSolid = 0;
 inline constexpr int kShadowLinear = 1;
 inline constexpr int kShadowSigmoid = 2;
 
+// The steepness r of the sigmoid fall-off: 1.1 to the power of the setting,
+// worked out in long double. Strips and the settings page's sample share it,
+// so the sample shows the strips' curve.
+double SigmoidR(std::int32_t sigmoid);
+
 // Draws a strip of the given kind (0 top, 1 bottom, 2 left, 3 right) in the
 // given mode (0 solid: the premultiplied colour everywhere, 1 linear, 2
 // sigmoid). Kinds and modes come from a settings file that may be damaged: for

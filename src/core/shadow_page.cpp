@@ -1,12 +1,7 @@
 #include "core/shadow_page.h"
 
-#include <cmath>
 
 namespace core {
-
-double SigmoidR(std::int32_t sigmoid) {
-    return static_cast<double>(std::pow(1.1L, sigmoid));
-}
 
 ShadowPageValues ClampPageValues(const ShadowPageValues& v) {
     ShadowPageValues c = v;

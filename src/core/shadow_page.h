@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/shadow_bitmap.h"  // SigmoidR
 #include "core/shadow_settings.h"
 
 namespace core {
@@ -47,10 +48,6 @@ inline constexpr PageRange kOpacityRange{0, 255};
 // The style list has no selection for a mode it does not offer.
 inline constexpr int kNoShadowMode = -1;
 
-// The steepness of the sigmoid fall-off: 1.1 to the power of the setting.
-// Worked out exactly as the engine does for its strips, so the sample shows
-// the same curve.
-double SigmoidR(std::int32_t sigmoid);
 
 // What the shadow page edits: the look of the shadow. The sample background
 // is not among them: the page writes it straight into the settings. A

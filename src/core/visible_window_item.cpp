@@ -1,8 +1,9 @@
 #include "core/visible_window_item.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
+
+#include "core/shadow_bitmap.h"
 
 namespace core {
 
@@ -170,8 +171,7 @@ void TVisibleWindowItem::CreateMissingStrips(std::uint8_t alpha) {
         StripLook look;
         look.ShadowStyle = static_cast<int>(i);
         look.ShadowMode = fSettings.ShadowMode;
-        // The steepness is 1.1 to the power of the setting, worked out in long double.
-        look.SigmoidR = static_cast<double>(std::pow(1.1L, fSettings.Sigmoid));
+        look.SigmoidR = SigmoidR(fSettings.Sigmoid);
         look.ShowDelay = fSettings.ShowDelay;
         look.ShowDuration = fSettings.ShowDuration;
         strip->SetLook(look);
