@@ -1,6 +1,8 @@
 #include "sombrix/form_main.h"
 
 #include "core/startup_role.h"
+#include "sombrix/frame_property_shadow.h"
+#include "sombrix/frame_property_window.h"
 #include "sombrix/settings_store.h"
 #include "sombrix/shadow_manager.h"
 #include "win32/application.h"
@@ -18,14 +20,23 @@ constexpr int kButtonWidth = 115;
 constexpr int kButtonHeight = 26;
 constexpr int kMargin = 3;
 
+// The tabs, in the order they stand.
+enum TabIndex { kTabShadow = 0, kTabWindowExclude = 1, kTabWindowInclude = 2, kTabVersion = 3, kTabStartup = 4 };
+
+// What "リセット" restores on the added-window page.
+constexpr std::uint32_t kIncludeResetWStyle = 0x10400000;
+constexpr std::uint32_t kIncludeResetWStyleEx = 0;
+constexpr char16_t kIncludeResetClassName[] = u"DV2ControlHost";
+
 ui::IconHandle LoadAppIcon(int size) {
     return ui::IconHandle(static_cast<HICON>(
         ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
 }
 }  // namespace
 
-TFormMain_Sombrix::TFormMain_Sombrix(std::span<const std::u16string> params)
-    : ShadowSettings(ui::CompareTextLocaleIgnoreCase) {
+TFormMain_Sombrix::TFormMain_Sombrix(std::span<const std::u16string> params,
+                                     common::TFormWindowStyle& style_dialog)
+    : ShadowSettings(ui::CompareTextLocaleIgnoreCase), fStyleDialog(style_dialog) {
     auto& app = ui::Application::Instance();
     CreateForm(kClassName, app.Title(), kClientWidth, kClientHeight, kMinWidth, kMinHeight);
     app.SetMainForm(this);
@@ -33,6 +44,7 @@ TFormMain_Sombrix::TFormMain_Sombrix(std::span<const std::u16string> params)
     Panel1.Create(Handle());
     BtnApply.Create(Panel1.Handle(), u"適用");
     BtnApply.SetEnabled(false);
+    BtnApply.OnClick = [this] { BtnApplyClick(); };
     BtnTray.Create(Panel1.Handle(), u"トレイに入れる");
     BtnTray.OnClick = [this] { BtnTrayClick(); };
 
@@ -82,6 +94,64 @@ void TFormMain_Sombrix::NPropertyClick() {
     Show();
     BringToFront();
     TrayIcon.SetVisible(false);
+}
+
+void TFormMain_Sombrix::FormShow() {
+    // Each page is filled before it is connected: loading it enables nothing.
+    if (!fFrameInclude) {
+        fFrameInclude = std::make_unique<TFrameProperty_Window>(PageControl.Page(kTabWindowInclude).Handle(),
+                                                                 fStyleDialog);
+        fFrameInclude->FillParent();
+        fFrameInclude->SetWStyle(ShadowSettings.IncludeWStyle);
+        fFrameInclude->SetWStyleEx(ShadowSettings.IncludeWStyleEx);
+        fFrameInclude->SetWClassName(ShadowSettings.IncludeClassNames.Text());
+        fFrameInclude->R_WStyle = kIncludeResetWStyle;
+        fFrameInclude->R_WStyleEx = kIncludeResetWStyleEx;
+        fFrameInclude->R_ClassName = kIncludeResetClassName;
+        fFrameInclude->OnChanged = [this] { PageChanged(); };
+    }
+    if (!fFrameExclude) {
+        fFrameExclude = std::make_unique<TFrameProperty_Window>(PageControl.Page(kTabWindowExclude).Handle(),
+                                                                 fStyleDialog);
+        fFrameExclude->FillParent();
+        fFrameExclude->SetWStyle(ShadowSettings.ExcludeWStyle);
+        fFrameExclude->SetWStyleEx(ShadowSettings.ExcludeWStyleEx);
+        fFrameExclude->SetWClassName(ShadowSettings.ExcludeClassNames.Text());
+        fFrameExclude->OnChanged = [this] { PageChanged(); };
+    }
+    if (!fFrameShadow) {
+        fFrameShadow = std::make_unique<TFrameProperty_Shadow>(PageControl.Page(kTabShadow).Handle(),
+                                                                ShadowSettings.SampleBackColor);
+        fFrameShadow->FillParent();
+        fFrameShadow->SetShadowSize(ShadowSettings.ShadowSize);
+        fFrameShadow->SetShadowColor(ShadowSettings.ShadowColor);
+        fFrameShadow->SetShadowColorF(ShadowSettings.ShadowColorF);
+        fFrameShadow->SetInnerShift(ShadowSettings.InnerShift);
+        fFrameShadow->SetShadowMode(ShadowSettings.ShadowMode);
+        fFrameShadow->SetSigmoid(ShadowSettings.Sigmoid);
+        fFrameShadow->SetShowDelay(ShadowSettings.ShowDelay);
+        fFrameShadow->SetShowDuration(ShadowSettings.ShowDuration);
+        fFrameShadow->DrawSample();
+        fFrameShadow->OnChanged = [this] { PageChanged(); };
+    }
+}
+
+void TFormMain_Sombrix::PageChanged() { BtnApply.SetEnabled(true); }
+
+void TFormMain_Sombrix::BtnApplyClick() {
+    if (!fFrameShadow || !fFrameInclude || !fFrameExclude) {
+        return;  // only pressable while shown, when the pages exist
+    }
+    BtnApply.SetEnabled(false);
+    core::ApplyPageValues(fFrameShadow->Values(), ShadowSettings);
+    ShadowSettings.IncludeWStyle = fFrameInclude->WStyle();
+    ShadowSettings.IncludeWStyleEx = fFrameInclude->WStyleEx();
+    ShadowSettings.IncludeClassNames.SetText(fFrameInclude->WClassName());
+    ShadowSettings.ExcludeWStyle = fFrameExclude->WStyle();
+    ShadowSettings.ExcludeWStyleEx = fFrameExclude->WStyleEx();
+    ShadowSettings.ExcludeClassNames.SetText(fFrameExclude->WClassName());
+    // The next engine's first pass draws every shadow anew with these values.
+    RestartShadowManager();
 }
 
 void TFormMain_Sombrix::BtnTrayClick() {
@@ -141,6 +211,10 @@ LRESULT TFormMain_Sombrix::HandleMessage(UINT message, WPARAM wparam, LPARAM lpa
         SaveSettings(ShadowSettings);
         return 0;
     }
+    // Sent before the window appears, so the pages are there when it does.
+    if (message == WM_SHOWWINDOW && wparam) {
+        FormShow();
+    }
     return Form::HandleMessage(message, wparam, lparam);
 }
 
@@ -154,6 +228,12 @@ void TFormMain_Sombrix::Layout(int width, int height) {
     BtnApply.SetBounds(margin, button_top, button_width, button_height);
     BtnTray.SetBounds(width - margin - button_width, button_top, button_width, button_height);
     PageControl.SetBounds(0, 0, width, height - panel_height);
+    for (ui::Frame* frame : {static_cast<ui::Frame*>(fFrameShadow.get()), static_cast<ui::Frame*>(fFrameExclude.get()),
+                             static_cast<ui::Frame*>(fFrameInclude.get())}) {
+        if (frame) {
+            frame->FillParent();
+        }
+    }
 }
 
 }  // namespace sombrix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 
@@ -13,9 +14,15 @@
 #include "win32/tray_icon.h"
 #include "win32/unique_handle.h"
 
+namespace common {
+class TFormWindowStyle;
+}
+
 namespace sombrix {
 
 class TShadowManager;
+class TFrameProperty_Shadow;
+class TFrameProperty_Window;
 
 // What the main window does when the engine thread has ended.
 enum class TThreadMode { tmClose = 0, tmReset = 1 };
@@ -26,7 +33,8 @@ class TFormMain_Sombrix : public ui::Form {
 public:
     static constexpr wchar_t kClassName[] = L"TFormMain_Sombrix";
 
-    explicit TFormMain_Sombrix(std::span<const std::u16string> params);
+    // style_dialog: the program's one style bit editor, which the rule pages open.
+    TFormMain_Sombrix(std::span<const std::u16string> params, common::TFormWindowStyle& style_dialog);
     ~TFormMain_Sombrix() override;
 
     core::ShadowSettings& Settings() { return ShadowSettings; }
@@ -36,6 +44,16 @@ public:
     // Hides the window and shows the tray icon.
     void BtnTrayClick();
     void NCloseClick();
+
+    // Copies the pages into the settings and rebuilds every shadow with them.
+    void BtnApplyClick();
+
+    // The pages; null until the window is first shown.
+    TFrameProperty_Shadow* FrameProperty_Shadow() const { return fFrameShadow.get(); }
+    TFrameProperty_Window* FrameProperty_WindowExclude() const { return fFrameExclude.get(); }
+    TFrameProperty_Window* FrameProperty_WindowInclude() const { return fFrameInclude.get(); }
+    bool ApplyEnabled() const { return BtnApply.Enabled(); }
+    ui::TabControl& Tabs() { return PageControl; }
 
     // Whether the shadow engine runs (or is still stopping).
     bool EngineRunning() const { return SM != nullptr; }
@@ -49,6 +67,8 @@ private:
     void FormDestroy() override;
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     void Layout(int width, int height) override;
+    void FormShow();
+    void PageChanged();
     void StartShadowManager();
     void ShadowManagerTerminate();
 
@@ -56,6 +76,12 @@ private:
     WindowManagerDesktop fDesktop;
     TThreadMode fThreadMode = TThreadMode::tmClose;
     TShadowManager* SM = nullptr;  // frees itself after ShadowManagerTerminate
+
+    common::TFormWindowStyle& fStyleDialog;
+    // The pages own their windows, which live on the tab sheets.
+    std::unique_ptr<TFrameProperty_Window> fFrameInclude;
+    std::unique_ptr<TFrameProperty_Window> fFrameExclude;
+    std::unique_ptr<TFrameProperty_Shadow> fFrameShadow;
 
     ui::Panel Panel1;
     ui::Button BtnApply;

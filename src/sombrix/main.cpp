@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/form_window_style.h"
 #include "core/startup_role.h"
 #include "sombrix/form_main.h"
 #include "win32/application.h"
@@ -42,7 +43,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             CloseRunningInstance();
             return 0;
         case core::StartupRole::Normal: {
-            auto form = std::make_unique<sombrix::TFormMain_Sombrix>(params);
+            auto form_window_style = std::make_unique<common::TFormWindowStyle>();
+            auto form = std::make_unique<sombrix::TFormMain_Sombrix>(params, *form_window_style);
             return app.Run();
         }
     }

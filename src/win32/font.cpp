@@ -26,6 +26,26 @@ FontHandle CreateResizedFont(HFONT base, int pixel_height) {
     return FontHandle(::CreateFontIndirectW(&font));
 }
 
+bool FontFaceInstalled(std::u16string_view face) {
+    if (face.empty() || face.size() >= LF_FACESIZE) {
+        return false;
+    }
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    std::copy(face.begin(), face.end(), reinterpret_cast<char16_t*>(wanted.lfFaceName));
+    HDC dc = ::GetDC(nullptr);
+    bool found = false;
+    ::EnumFontFamiliesExW(
+        dc, &wanted,
+        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found_flag) -> int {
+            *reinterpret_cast<bool*>(found_flag) = true;
+            return 0;
+        },
+        reinterpret_cast<LPARAM>(&found), 0);
+    ::ReleaseDC(nullptr, dc);
+    return found;
+}
+
 int FontHeight(HFONT font) {
     LOGFONTW info{};
     if (!font || ::GetObjectW(font, sizeof info, &info) != sizeof info) {

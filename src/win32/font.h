@@ -13,6 +13,8 @@ namespace ui {
 FontHandle CreateFontOfHeight(std::u16string_view face, int pixel_height);
 // The same font as base with characters pixel_height pixels high.
 FontHandle CreateResizedFont(HFONT base, int pixel_height);
+// Whether a font family of this face name is installed.
+bool FontFaceInstalled(std::u16string_view face);
 // The character height of a font in pixels.
 int FontHeight(HFONT font);
 

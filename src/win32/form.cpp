@@ -19,8 +19,8 @@ void Form::CreateForm(const wchar_t* class_name, std::u16string_view caption, in
 }
 
 void Form::ApplyFont() {
-    ForEachChildWindow(Handle(), [font = fFont.Get()](HWND child) {
-        ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    ForEachChildWindow(Handle(), [](HWND child) {
+        ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(InheritedFont(::GetParent(child))), TRUE);
         return true;
     });
 }

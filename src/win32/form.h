@@ -38,7 +38,7 @@ protected:
     // Place the controls in the client area (width and height in pixels).
     virtual void Layout(int /*width*/, int /*height*/) {}
 
-    // Gives every child window the form's font.
+    // Gives every child window the font it inherits (InheritedFont).
     void ApplyFont();
     void Relayout();
 

@@ -7,7 +7,7 @@
 namespace ui {
 
 void Label::Create(HWND parent, std::u16string_view caption) {
-    CreateControl(WC_STATICW, WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, parent, caption);
+    CreateControl(WC_STATICW, WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_CENTERIMAGE, 0, parent, caption);
 }
 
 void Label::SetOwnFont(FontHandle font) {

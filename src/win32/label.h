@@ -7,7 +7,8 @@
 
 namespace ui {
 
-// One line of static text, shown as it is ("&" is no accelerator mark).
+// One line of static text, shown as it is ("&" is no accelerator mark) and
+// centred vertically in its rectangle.
 class Label : public Window {
 public:
     void Create(HWND parent, std::u16string_view caption);

@@ -77,9 +77,19 @@ void Window::CreateControl(const wchar_t* system_class, DWORD style, DWORD ex_st
     }
     Attach(hwnd);
     fSubclassed = ::SetWindowSubclass(hwnd, &Window::ControlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
-    // The font of the form the control lives on.
-    const LRESULT font = ::SendMessageW(::GetAncestor(parent, GA_ROOT), WM_GETFONT, 0, 0);
-    ::SendMessageW(hwnd, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
+    ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(InheritedFont(parent)), FALSE);
+}
+
+HFONT InheritedFont(HWND parent) {
+    for (HWND window = parent; window; window = ::GetParent(window)) {
+        if (const LRESULT font = ::SendMessageW(window, WM_GETFONT, 0, 0)) {
+            return reinterpret_cast<HFONT>(font);
+        }
+        if (!(::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD)) {
+            break;  // the form: GetParent would go on to its owner
+        }
+    }
+    return nullptr;
 }
 
 LRESULT Window::DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -72,4 +72,9 @@ private:
     bool fSubclassed = false;
 };
 
+// The font a control placed on parent takes: that of the nearest window,
+// parent itself or one of its ancestors up to the form, that has one (a frame
+// with a font of its own, or the form).
+HFONT InheritedFont(HWND parent);
+
 }  // namespace ui

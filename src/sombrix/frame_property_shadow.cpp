@@ -1,0 +1,290 @@
+#include "sombrix/frame_property_shadow.h"
+
+#include <string>
+
+#include "core/shadow_sample.h"
+#include "win32/registry.h"
+
+namespace sombrix {
+
+namespace {
+// The design at 96 DPI.
+constexpr int kMargin = 3;
+constexpr int kRowHeight = 24;
+constexpr int kSampleRowHeight = core::kSampleHeight;
+constexpr int kLabelWidth = 126;
+constexpr int kGap = 3;
+constexpr int kNarrowEditWidth = 37;
+constexpr int kWideEditWidth = 51;
+constexpr int kComboWidth = 130;
+constexpr int kSwatchWidth = 29;
+constexpr int kOpacityLabelWidth = 60;
+constexpr int kSampleGap = 15;
+constexpr int kResetWidth = 90;
+constexpr int kResetHeight = 25;
+constexpr int kDefaultTickEvery = 32;
+constexpr int kSizeTickEvery = 10;
+
+std::u16string DecimalText(int value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+}  // namespace
+
+TFrameProperty_Shadow::TFrameProperty_Shadow(HWND parent, std::uint32_t& sample_back_color)
+    : fSampleBackColor(sample_back_color),
+      fBmpSample(core::kSampleWidth, core::kSampleHeight),
+      fBmpSampleF(core::kSampleWidth, core::kSampleHeight) {
+    CreateFrame(parent, u"メイリオ", 13);
+
+    // In tab order, top to bottom.
+    LSize.Create(Handle(), u"サイズ");
+    CreateNumberRow({ESize, TBSize}, core::kShadowSizeRange, 1, kSizeTickEvery);
+    Label5.Create(Handle(), u"スタイル");
+    CBShadowMode.Create(Handle());
+    CBShadowMode.SetItems({u"単色", u"線形", u"シグモイド"});
+    CBShadowMode.OnChange = [this] { CBShadowModeChange(); };
+    Label6.Create(Handle(), u"内側から描く");
+    CreateNumberRow({EInnerShift, TBInnerShift}, core::kInnerShiftRange, 1, kDefaultTickEvery);
+    Label7.Create(Handle(), u"シグモイド係数");
+    CreateNumberRow({ESigmoid, TBSigmoid}, core::kSigmoidRange, 1, kDefaultTickEvery);
+    Label9.Create(Handle(), u"表示ディレイ(ms)");
+    CreateNumberRow({EShowDelay, TBShowDelay}, core::kShowDelayRange, 100, kDefaultTickEvery);
+    Label10.Create(Handle(), u"もやっと期間(ms)");
+    CreateNumberRow({EShowDuration, TBShowDuration}, core::kShowDurationRange, 100, kDefaultTickEvery);
+
+    Label3.Create(Handle(), u"アクティブ色");
+    ShapeShadowF.Create(Handle());
+    ShapeShadowF.OnClick = [this] { PickSwatchColor(ShapeShadowF); };
+    Label1.Create(Handle(), u"透明度：");
+    CreateNumberRow({EShadowF, TBShadowF}, core::kOpacityRange, 1, kDefaultTickEvery);
+    Label2.Create(Handle(), u"非アクティブ色");
+    ShapeShadow.Create(Handle());
+    ShapeShadow.OnClick = [this] { PickSwatchColor(ShapeShadow); };
+    Label4.Create(Handle(), u"透明度：");
+    CreateNumberRow({EShadow, TBShadow}, core::kOpacityRange, 1, kDefaultTickEvery);
+
+    Label8.Create(Handle(), u"サンプル");
+    PBSampleF.Create(Handle(), /*focusable=*/true);
+    PBSampleF.OnPaint = [this](HDC dc, const RECT& client) { PaintSample(dc, client, fBmpSampleF); };
+    PBSampleF.OnClick = [this] { PBSampleFMouseDown(); };
+    PBSample.Create(Handle(), /*focusable=*/true);
+    PBSample.OnPaint = [this](HDC dc, const RECT& client) { PaintSample(dc, client, fBmpSample); };
+    PBSample.OnClick = [this] { PBSampleFMouseDown(); };
+
+    BtnReset.Create(Handle(), u"リセット");
+    BtnReset.OnClick = [this] { BtnResetClick(); };
+
+    ApplyFont();
+}
+
+TFrameProperty_Shadow::~TFrameProperty_Shadow() { Destroy(); }
+
+void TFrameProperty_Shadow::CreateNumberRow(NumberRow row, core::PageRange range, int page, int tick_every) {
+    row.Edit.Create(Handle());
+    row.Edit.SetNumbersOnly(true);
+    row.Bar.Create(Handle());
+    row.Bar.SetRange(range.Min, range.Max);
+    row.Bar.SetPageSize(page);
+    row.Bar.SetTickFrequency(tick_every);
+    // The design's text; the main window overwrites it when it loads the settings.
+    row.Edit.SetText(DecimalText(row.Bar.Position()));
+    row.Edit.OnChange = [this, row] { SyncEditToBar(row); };
+    row.Bar.OnChange = [this, row] { TrackBarChange(row); };
+}
+
+void TFrameProperty_Shadow::SetNumber(NumberRow row, int value) {
+    fNoEvent = true;
+    row.Bar.SetPosition(value);
+    row.Edit.SetText(DecimalText(row.Bar.Position()));
+    fNoEvent = false;
+}
+
+void TFrameProperty_Shadow::SetShadowSize(int value) { SetNumber({ESize, TBSize}, value); }
+void TFrameProperty_Shadow::SetInnerShift(int value) { SetNumber({EInnerShift, TBInnerShift}, value); }
+void TFrameProperty_Shadow::SetSigmoid(int value) { SetNumber({ESigmoid, TBSigmoid}, value); }
+void TFrameProperty_Shadow::SetShowDelay(int value) { SetNumber({EShowDelay, TBShowDelay}, value); }
+void TFrameProperty_Shadow::SetShowDuration(int value) { SetNumber({EShowDuration, TBShowDuration}, value); }
+
+void TFrameProperty_Shadow::SetShadowMode(int value) {
+    fNoEvent = true;
+    CBShadowMode.SetItemIndex(value);
+    fNoEvent = false;
+}
+
+std::uint32_t TFrameProperty_Shadow::ShadowColor() const {
+    return core::ShadowColorFromControls(ShapeShadow.Color(), TBShadow.Position());
+}
+
+std::uint32_t TFrameProperty_Shadow::ShadowColorF() const {
+    return core::ShadowColorFromControls(ShapeShadowF.Color(), TBShadowF.Position());
+}
+
+void TFrameProperty_Shadow::SetShadowColor(std::uint32_t value) {
+    SetShadowColorOf(ShapeShadow, {EShadow, TBShadow}, value);
+}
+
+void TFrameProperty_Shadow::SetShadowColorF(std::uint32_t value) {
+    SetShadowColorOf(ShapeShadowF, {EShadowF, TBShadowF}, value);
+}
+
+void TFrameProperty_Shadow::SetShadowColorOf(ui::ColorSwatch& swatch, NumberRow opacity, std::uint32_t value) {
+    SetNumber(opacity, static_cast<int>(value >> 24));
+    swatch.SetColor(core::SwapRedBlue(value & 0x00FFFFFF));
+}
+
+core::ShadowPageValues TFrameProperty_Shadow::Values() const {
+    core::ShadowPageValues values;
+    values.ShadowSize = ShadowSize();
+    values.ShadowMode = ShadowMode();
+    values.InnerShift = InnerShift();
+    values.Sigmoid = Sigmoid();
+    values.ShowDelay = ShowDelay();
+    values.ShowDuration = ShowDuration();
+    values.ShadowColor = ShadowColor();
+    values.ShadowColorF = ShadowColorF();
+    return values;
+}
+
+void TFrameProperty_Shadow::SyncEditToBar(NumberRow row) {
+    const int caret = row.Edit.SelStart();
+    if (const auto number = core::ParseDecimalText(row.Edit.Text())) {
+        // The bar clamps it and runs its handler only when it really moves.
+        row.Bar.SetPosition(*number);
+        row.Edit.SetSelStart(caret);
+    } else {
+        // An empty or unreadable text: the bar's value comes back at once.
+        row.Edit.SetText(DecimalText(row.Bar.Position()));
+    }
+}
+
+void TFrameProperty_Shadow::TrackBarChange(NumberRow row) {
+    if (fNoEvent) {
+        return;
+    }
+    row.Edit.SetText(DecimalText(row.Bar.Position()));
+    NotifyChanged();
+}
+
+void TFrameProperty_Shadow::CBShadowModeChange() {
+    if (!fNoEvent) {
+        NotifyChanged();
+    }
+}
+
+void TFrameProperty_Shadow::PickSwatchColor(ui::ColorSwatch& swatch) {
+    if (const auto chosen = ColorDialog1.Execute(Handle(), swatch.Color())) {
+        swatch.SetColor(*chosen);
+        NotifyChanged();
+    }
+}
+
+void TFrameProperty_Shadow::PBSampleFMouseDown() {
+    if (const auto chosen = ColorDialog1.Execute(Handle(), core::SwapRedBlue(fSampleBackColor))) {
+        fSampleBackColor = core::SampleBackColorFromChooser(*chosen);
+        NotifyChanged();
+    }
+}
+
+void TFrameProperty_Shadow::BtnResetClick() {
+    const core::ShadowPageValues defaults;
+    SetShadowSize(defaults.ShadowSize);
+    SetShadowMode(defaults.ShadowMode);
+    SetInnerShift(defaults.InnerShift);
+    SetSigmoid(defaults.Sigmoid);
+    SetShowDelay(defaults.ShowDelay);
+    SetShowDuration(defaults.ShowDuration);
+    SetShadowColor(defaults.ShadowColor);
+    SetShadowColorF(defaults.ShadowColorF);
+    fSampleBackColor = core::defaults::SampleBackColor;
+    NotifyChanged();
+}
+
+void TFrameProperty_Shadow::NotifyChanged() {
+    DrawSample();
+    if (OnChanged) {
+        OnChanged();
+    }
+}
+
+void TFrameProperty_Shadow::DrawSample() {
+    auto samples =
+        core::DrawSample(Values(), fSampleBackColor, ui::ReadDwmColorizationColor().value_or(0));
+    fBmpSample = std::move(samples.Sample);
+    fBmpSampleF = std::move(samples.SampleF);
+    PBSample.Repaint();
+    PBSampleF.Repaint();
+}
+
+void TFrameProperty_Shadow::PaintSample(HDC dc, const RECT& client, const core::Bitmap& sample) const {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = sample.Width();
+    info.bmiHeader.biHeight = -sample.Height();  // top-down, as the bitmap is stored
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    // The samples are opaque; on a larger DPI each pixel grows as a block.
+    ::StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, sample.Width(), sample.Height(),
+                    sample.Pixels().data(), &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+void TFrameProperty_Shadow::Layout(int width, int /*height*/) {
+    const int margin = Scale(kMargin);
+    const int row_height = Scale(kRowHeight);
+    const int label_width = Scale(kLabelWidth);
+    const int gap = Scale(kGap);
+    const int right = width - margin;
+    int top = margin;
+
+    // A row: the label at the left, the controls placed by place(x, top).
+    const auto next_row = [&](ui::Label* label, int height) {
+        const int row_top = top;
+        if (label) {
+            label->SetBounds(margin, row_top, label_width, height);
+        }
+        top += height + 2 * margin;
+        return row_top;
+    };
+    const auto number_row = [&](ui::Label& label, ui::Edit& edit, ui::TrackBar& bar, int edit_width) {
+        const int row_top = next_row(&label, row_height);
+        int x = margin + label_width;
+        edit.SetBounds(x, row_top, Scale(edit_width), row_height);
+        x += Scale(edit_width) + gap;
+        bar.SetBounds(x, row_top, std::max(0, right - x), row_height);
+    };
+    const auto color_row = [&](ui::Label& label, ui::ColorSwatch& swatch, ui::Label& opacity, ui::Edit& edit,
+                               ui::TrackBar& bar) {
+        const int row_top = next_row(&label, row_height);
+        int x = margin + label_width;
+        swatch.SetBounds(x, row_top, Scale(kSwatchWidth), row_height);
+        x += Scale(kSwatchWidth) + gap;
+        opacity.SetBounds(x, row_top, Scale(kOpacityLabelWidth), row_height);
+        x += Scale(kOpacityLabelWidth);
+        edit.SetBounds(x, row_top, Scale(kNarrowEditWidth), row_height);
+        x += Scale(kNarrowEditWidth) + gap;
+        bar.SetBounds(x, row_top, std::max(0, right - x), row_height);
+    };
+
+    number_row(LSize, ESize, TBSize, kNarrowEditWidth);
+    const int mode_top = next_row(&Label5, row_height);
+    CBShadowMode.SetBounds(margin + label_width, mode_top, Scale(kComboWidth), row_height);
+    number_row(Label6, EInnerShift, TBInnerShift, kNarrowEditWidth);
+    number_row(Label7, ESigmoid, TBSigmoid, kNarrowEditWidth);
+    number_row(Label9, EShowDelay, TBShowDelay, kWideEditWidth);
+    number_row(Label10, EShowDuration, TBShowDuration, kWideEditWidth);
+    color_row(Label3, ShapeShadowF, Label1, EShadowF, TBShadowF);
+    color_row(Label2, ShapeShadow, Label4, EShadow, TBShadow);
+
+    const int sample_height = Scale(kSampleRowHeight);
+    const int sample_top = next_row(&Label8, sample_height);
+    const int sample_width = Scale(core::kSampleWidth);
+    PBSampleF.SetBounds(margin + label_width, sample_top, sample_width, sample_height);
+    PBSample.SetBounds(margin + label_width + sample_width + Scale(kSampleGap), sample_top, sample_width,
+                       sample_height);
+
+    const int reset_top = next_row(nullptr, Scale(kResetHeight));
+    BtnReset.SetBounds(margin, reset_top, Scale(kResetWidth), Scale(kResetHeight));
+}
+
+}  // namespace sombrix

@@ -1,0 +1,146 @@
+#include "sombrix/frame_property_window.h"
+
+#include <algorithm>
+
+#include "common/form_window_style.h"
+#include "core/hex_text.h"
+#include "core/window_rule_page.h"
+#include "win32/locale_compare.h"
+
+namespace sombrix {
+
+namespace {
+// The design at 96 DPI.
+constexpr int kMargin = 3;
+constexpr int kTitleHeight = 20;
+constexpr int kStripHeight = 25;
+constexpr int kStripLabelWidth = 84;
+constexpr int kHexWidth = 75;
+constexpr int kDotsWidth = 28;
+constexpr int kLockWidth = 65;
+constexpr int kResetWidth = 75;
+}  // namespace
+
+TFrameProperty_Window::TFrameProperty_Window(HWND parent, common::TFormWindowStyle& style_dialog)
+    : fStyleDialog(style_dialog) {
+    CreateFrame(parent, u"メイリオ", 13);
+
+    Label1.Create(Handle(), u"クラス名");
+    MemoClassName.Create(Handle(), ui::MemoScrollBars::kBoth);
+    MemoClassName.OnChange = [this] { DoChanged(); };
+
+    LSize.Create(Handle(), u"スタイル");
+    EWStyle.Create(Handle(), u"FFFFFFFF");
+    EWStyle.OnChange = [this] { HexFieldChange(fWStyle, EWStyle); };
+    BtnWStyle.Create(Handle(), u"...");
+    BtnWStyle.OnClick = [this] { EditMaskInDialog(fWStyle, EWStyle, /*extended=*/false); };
+    CBLock.Create(Handle(), u"ロック");
+    BtnReset.Create(Handle(), u"リセット");
+    BtnReset.OnClick = [this] { BtnResetClick(); };
+
+    Label2.Create(Handle(), u"拡張スタイル");
+    EWStyleEx.Create(Handle(), u"10");
+    EWStyleEx.OnChange = [this] { HexFieldChange(fWStyleEx, EWStyleEx); };
+    BtnWStyleEx.Create(Handle(), u"...");
+    BtnWStyleEx.OnClick = [this] { EditMaskInDialog(fWStyleEx, EWStyleEx, /*extended=*/true); };
+
+    // Locked from the start: the check box's handler sets the four controls.
+    CBLock.OnClick = [this] { CBLockClick(); };
+    CBLock.SetChecked(true);
+    CBLockClick();
+
+    ApplyFont();
+}
+
+TFrameProperty_Window::~TFrameProperty_Window() { Destroy(); }
+
+void TFrameProperty_Window::SetWStyle(std::uint32_t value) { WriteMask(fWStyle, EWStyle, value); }
+
+void TFrameProperty_Window::SetWStyleEx(std::uint32_t value) { WriteMask(fWStyleEx, EWStyleEx, value); }
+
+void TFrameProperty_Window::WriteMask(std::uint32_t& mask, ui::Edit& field, std::uint32_t value) {
+    fNoEvent = true;
+    mask = value;
+    field.SetText(core::FormatHex8(value));
+    fNoEvent = false;
+}
+
+std::u16string TFrameProperty_Window::WClassName() const {
+    return core::SortedClassNameText(MemoClassName.Text(), ui::CompareTextLocaleIgnoreCase);
+}
+
+void TFrameProperty_Window::SetWClassName(std::u16string_view text) { MemoClassName.SetText(text); }
+
+void TFrameProperty_Window::HexFieldChange(std::uint32_t& mask, ui::Edit& field) {
+    if (fNoEvent) {
+        return;
+    }
+    const auto edit = core::ReformatHexField(field.Text(), static_cast<std::size_t>(field.SelStart()));
+    WriteMask(mask, field, edit.Value);
+    field.SetSelStart(static_cast<int>(edit.Caret));
+}
+
+void TFrameProperty_Window::EditMaskInDialog(std::uint32_t& mask, ui::Edit& field, bool extended) {
+    if (extended) {
+        fStyleDialog.SetWSEX();
+    } else {
+        fStyleDialog.SetWS();
+    }
+    fStyleDialog.SetValue(mask);
+    if (fStyleDialog.ShowModal(::GetAncestor(Handle(), GA_ROOT))) {
+        WriteMask(mask, field, fStyleDialog.Value());
+        DoChanged();  // on OK even when nothing changed
+    }
+}
+
+void TFrameProperty_Window::CBLockClick() {
+    const bool unlocked = !CBLock.Checked();
+    for (ui::Window* control : {static_cast<ui::Window*>(&EWStyle), static_cast<ui::Window*>(&EWStyleEx),
+                                static_cast<ui::Window*>(&BtnWStyle), static_cast<ui::Window*>(&BtnWStyleEx)}) {
+        control->SetEnabled(unlocked);
+    }
+}
+
+void TFrameProperty_Window::BtnResetClick() {
+    // Raises nothing itself: the class-name field reports a text that changes.
+    SetWStyle(R_WStyle);
+    SetWStyleEx(R_WStyleEx);
+    SetWClassName(R_ClassName);
+}
+
+void TFrameProperty_Window::DoChanged() {
+    if (!fNoEvent && OnChanged) {
+        OnChanged();
+    }
+}
+
+void TFrameProperty_Window::Layout(int width, int height) {
+    const int margin = Scale(kMargin);
+    const int strip_height = Scale(kStripHeight);
+    const int inner_width = std::max(0, width - 2 * margin);
+
+    Label1.SetBounds(margin, margin, inner_width, Scale(kTitleHeight));
+    const int memo_top = 2 * margin + Scale(kTitleHeight);
+    const int bottom_strip_top = height - margin - strip_height;
+    const int style_strip_top = bottom_strip_top - 2 * margin - strip_height;
+    MemoClassName.SetBounds(margin, memo_top, inner_width, std::max(0, style_strip_top - margin - memo_top));
+
+    // Left to right, each control with the strip's height.
+    const auto place = [&](int& x, int top, ui::Window& control, int width_at_96, int margin_after) {
+        control.SetBounds(x, top, Scale(width_at_96), strip_height);
+        x += Scale(width_at_96) + margin_after;
+    };
+    int x = margin;
+    place(x, style_strip_top, LSize, kStripLabelWidth, margin);
+    place(x, style_strip_top, EWStyle, kHexWidth, 0);
+    place(x, style_strip_top, BtnWStyle, kDotsWidth, margin);
+    place(x, style_strip_top, CBLock, kLockWidth, margin);
+    place(x, style_strip_top, BtnReset, kResetWidth, 0);
+
+    x = margin;
+    place(x, bottom_strip_top, Label2, kStripLabelWidth, margin);
+    place(x, bottom_strip_top, EWStyleEx, kHexWidth, 0);
+    place(x, bottom_strip_top, BtnWStyleEx, kDotsWidth, 0);
+}
+
+}  // namespace sombrix
