@@ -51,6 +51,18 @@ std::wstring ClassOf(HWND window) {
     return buffer;
 }
 
+HWND FindDescendant(HWND parent, const wchar_t* class_name, const std::wstring& text) {
+    HWND found = nullptr;
+    ui::ForEachChildWindow(parent, [&](HWND child) {
+        if (ClassOf(child) == class_name && (text.empty() || WindowText(child) == text)) {
+            found = child;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
 std::vector<std::wstring> StaticTextsOf(HWND window) {
     std::vector<std::wstring> texts;
     ui::ForEachChildWindow(window, [&](HWND child) {

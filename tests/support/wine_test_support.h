@@ -21,6 +21,8 @@ std::vector<HWND> TopLevelWindowsOf(DWORD process_id, const wchar_t* class_name 
 std::vector<std::wstring> StaticTextsOf(HWND window);
 std::wstring WindowText(HWND window);
 std::wstring ClassOf(HWND window);
+// The first descendant of parent of this class (and text, when one is given), or null.
+HWND FindDescendant(HWND parent, const wchar_t* class_name, const std::wstring& text = {});
 
 // Whether the shell holds a notification-area icon (window, id): the shell
 // accepts a modification only for icons it has.

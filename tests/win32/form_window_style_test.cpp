@@ -16,31 +16,19 @@
 #include <vector>
 
 #include "control_test_form.h"
-#include "win32/window_enum.h"
 #include "dialog_driver.h"
+#include "style_dialog_rows.h"
 #include "wine_test_support.h"
 
 namespace {
 
 using common::TFormWindowStyle;
 using controltest::Page;
+using styletest::ClickCheckBox;
+using styletest::ListOf;
 
-HWND ListOf(HWND dialog) { return ::FindWindowExW(dialog, nullptr, WC_LISTVIEWW, nullptr); }
-
-HWND DescendantOf(HWND parent, const wchar_t* class_name, const std::wstring& text = {}) {
-    HWND found = nullptr;
-    ui::ForEachChildWindow(parent, [&](HWND child) {
-        if (testsupport::ClassOf(child) == class_name && (text.empty() || testsupport::WindowText(child) == text)) {
-            found = child;
-            return false;
-        }
-        return true;
-    });
-    return found;
-}
-
-HWND HexFieldOf(HWND dialog) { return DescendantOf(dialog, L"Edit"); }
-HWND ButtonOf(HWND dialog, const std::wstring& caption) { return DescendantOf(dialog, L"Button", caption); }
+HWND HexFieldOf(HWND dialog) { return testsupport::FindDescendant(dialog, L"Edit"); }
+HWND ButtonOf(HWND dialog, const std::wstring& caption) { return testsupport::FindDescendant(dialog, L"Button", caption); }
 
 std::wstring CellText(HWND list, int row, int column) {
     wchar_t buffer[256] = {};
@@ -65,26 +53,6 @@ std::vector<int> CheckedRows(HWND list) {
         }
     }
     return rows;
-}
-
-// A click where the control itself says the row's check box is.
-bool ClickCheckBox(HWND list, int row) {
-    ::SendMessageW(list, LVM_ENSUREVISIBLE, row, FALSE);
-    RECT bounds{};
-    bounds.left = LVIR_BOUNDS;
-    ::SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds));
-    const int y = (bounds.top + bounds.bottom) / 2;
-    for (int x = bounds.left; x < bounds.left + 60; ++x) {
-        LVHITTESTINFO hit{};
-        hit.pt = {x, y};
-        ::SendMessageW(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-        if (hit.iItem == row && (hit.flags & LVHT_ONITEMSTATEICON)) {
-            ::SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x + 2, y));
-            ::SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(x + 2, y));
-            return true;
-        }
-    }
-    return false;
 }
 
 struct Dialog {
@@ -112,7 +80,7 @@ TEST(FormWindowStyle, HasThirtyTwoEmptyRowsCaptionedFromTheTopBitDown) {
     EXPECT_TRUE(CheckedRows(list).empty());
     EXPECT_EQ(dlg.form.Value(), 0u);
     EXPECT_EQ(dlg.Hex(), L"00000000");
-    EXPECT_EQ(testsupport::WindowText(DescendantOf(dlg.Handle(), L"Static")), L"16進数値");
+    EXPECT_EQ(testsupport::WindowText(testsupport::FindDescendant(dlg.Handle(), L"Static")), L"16進数値");
     ASSERT_NE(ButtonOf(dlg.Handle(), L"OK"), nullptr);
     ASSERT_NE(ButtonOf(dlg.Handle(), L"キャンセル"), nullptr);
 }

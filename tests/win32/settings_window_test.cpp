@@ -1,0 +1,101 @@
+// The settings window in this process: its pages come with the first show,
+// filled from the settings without enabling "適用"; editing enables it and
+// pressing it carries the pages into the settings.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "common/form_window_style.h"
+#include "control_test_form.h"
+#include "core/settings_file.h"
+#include "sombrix/form_main.h"
+#include "sombrix/frame_property_shadow.h"
+#include "sombrix/frame_property_window.h"
+#include "win32/application.h"
+#include "wine_test_support.h"
+
+namespace {
+
+using controltest::TypeText;
+
+class SettingsWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        ::GetCurrentDirectoryW(MAX_PATH, fOldDirectory);
+        fDirectory = testsupport::MakeTempDirectory(L"settings-window");
+        ASSERT_TRUE(::SetCurrentDirectoryW(fDirectory.c_str()));
+        fForm = std::make_unique<sombrix::TFormMain_Sombrix>(std::span<const std::u16string>(), fStyleDialog);
+    }
+    void TearDown() override {
+        // As the tray menu's "終了" does: the engine stops, then the window closes.
+        if (fForm) {
+            fForm->NCloseClick();
+            fApp.Run();
+            fForm.reset();
+        }
+        ::SetCurrentDirectoryW(fOldDirectory);
+    }
+
+    sombrix::TFormMain_Sombrix& Form() { return *fForm; }
+
+    ui::Application fApp{u"Sombrix"};
+    common::TFormWindowStyle fStyleDialog;
+    std::unique_ptr<sombrix::TFormMain_Sombrix> fForm;
+    std::wstring fDirectory;
+    wchar_t fOldDirectory[MAX_PATH] = {};
+};
+
+TEST_F(SettingsWindow, PagesComeWithTheFirstShowFilledFromTheSettingsAndApplyStaysDisabled) {
+    EXPECT_EQ(Form().FrameProperty_Shadow(), nullptr);
+    Form().NPropertyClick();
+    auto* shadow = Form().FrameProperty_Shadow();
+    auto* include = Form().FrameProperty_WindowInclude();
+    auto* exclude = Form().FrameProperty_WindowExclude();
+    ASSERT_NE(shadow, nullptr);
+    ASSERT_NE(include, nullptr);
+    ASSERT_NE(exclude, nullptr);
+    EXPECT_EQ(shadow->ESize.Text(), u"18");
+    EXPECT_EQ(shadow->CBShadowMode.ItemIndex(), 2);
+    EXPECT_EQ(include->EWStyle.Text(), u"10400000");
+    EXPECT_EQ(include->MemoClassName.Text(), u"DV2ControlHost\r\n");
+    EXPECT_EQ(exclude->EWStyle.Text(), u"00000000");
+    EXPECT_FALSE(Form().ApplyEnabled());
+    // Each page sits on its own tab and fills it.
+    EXPECT_EQ(::GetParent(shadow->Handle()), Form().Tabs().Page(0).Handle());
+    EXPECT_EQ(::GetParent(exclude->Handle()), Form().Tabs().Page(1).Handle());
+    EXPECT_EQ(::GetParent(include->Handle()), Form().Tabs().Page(2).Handle());
+    RECT page{}, frame{};
+    ::GetClientRect(Form().Tabs().Page(0).Handle(), &page);
+    ::GetClientRect(shadow->Handle(), &frame);
+    EXPECT_EQ(frame.right, page.right);
+    EXPECT_EQ(frame.bottom, page.bottom);
+}
+
+TEST_F(SettingsWindow, EditsSurviveHidingAndApplyCarriesEveryPageIntoTheSettings) {
+    Form().NPropertyClick();
+    auto* shadow = Form().FrameProperty_Shadow();
+    auto* exclude = Form().FrameProperty_WindowExclude();
+    ::SendMessageW(shadow->ESize.Handle(), EM_SETSEL, 0, -1);
+    TypeText(shadow->ESize.Handle(), u"25");
+    EXPECT_TRUE(Form().ApplyEnabled());
+    exclude->MemoClassName.SetText(u"Notepad\r\nProgman");
+    exclude->SetWStyleEx(0x80);
+
+    // Hidden and shown again: the same pages, with what was typed.
+    Form().BtnTrayClick();
+    Form().NPropertyClick();
+    EXPECT_EQ(Form().FrameProperty_Shadow(), shadow);
+    EXPECT_EQ(shadow->ESize.Text(), u"25");
+    EXPECT_EQ(Form().Settings().ShadowSize, 18);  // nothing applied yet
+
+    ::SendMessageW(testsupport::FindDescendant(Form().Handle(), L"Button", L"適用"), BM_CLICK, 0, 0);
+    EXPECT_FALSE(Form().ApplyEnabled());
+    EXPECT_EQ(Form().Settings().ShadowSize, 25);
+    EXPECT_EQ(Form().Settings().ExcludeClassNames.Text(), u"Notepad\r\nProgman\r\n");
+    EXPECT_EQ(Form().Settings().ExcludeWStyleEx, 0x80u);
+    EXPECT_EQ(Form().Settings().IncludeClassNames.Text(), u"DV2ControlHost\r\n");
+    EXPECT_TRUE(Form().EngineRunning());
+}
+
+}  // namespace
