@@ -246,12 +246,16 @@ void TFrameProperty_Shadow::Layout(int width, int /*height*/) {
         top += height + 2 * margin;
         return row_top;
     };
+    // A bar also takes the row's margins: its tick marks need the room.
+    const auto place_bar = [&](ui::TrackBar& bar, int x, int row_top) {
+        bar.SetBounds(x, row_top - margin, std::max(0, right - x), row_height + 2 * margin);
+    };
     const auto number_row = [&](ui::Label& label, ui::Edit& edit, ui::TrackBar& bar, int edit_width) {
         const int row_top = next_row(&label, row_height);
         int x = margin + label_width;
         edit.SetBounds(x, row_top, Scale(edit_width), row_height);
         x += Scale(edit_width) + gap;
-        bar.SetBounds(x, row_top, std::max(0, right - x), row_height);
+        place_bar(bar, x, row_top);
     };
     const auto color_row = [&](ui::Label& label, ui::ColorSwatch& swatch, ui::Label& opacity, ui::Edit& edit,
                                ui::TrackBar& bar) {
@@ -263,7 +267,7 @@ void TFrameProperty_Shadow::Layout(int width, int /*height*/) {
         x += Scale(kOpacityLabelWidth);
         edit.SetBounds(x, row_top, Scale(kNarrowEditWidth), row_height);
         x += Scale(kNarrowEditWidth) + gap;
-        bar.SetBounds(x, row_top, std::max(0, right - x), row_height);
+        place_bar(bar, x, row_top);
     };
 
     number_row(LSize, ESize, TBSize, kNarrowEditWidth);
