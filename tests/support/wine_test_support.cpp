@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "win32/file_io.h"
+#include "win32/http_client.h"
 #include "win32/window_enum.h"
 
 #include <thread>
@@ -136,6 +137,51 @@ void PumpMessages(std::chrono::milliseconds duration) {
 
 std::vector<unsigned char> ReadFileBytes(const std::wstring& path) {
     return ui::ReadWholeFile(std::u16string(path.begin(), path.end())).value_or(std::vector<unsigned char>{});
+}
+
+bool WriteFileBytes(const std::wstring& path, const std::vector<unsigned char>& bytes) {
+    return ui::WriteWholeFile(std::u16string(path.begin(), path.end()), bytes) == 0;
+}
+
+std::wstring HttpURL(const std::wstring& path) {
+    return L"http://127.0.0.1:" + std::to_wstring(SOMBRIX_TEST_HTTP_PORT) + path;
+}
+
+bool WriteHttpFile(const std::wstring& path, const std::vector<unsigned char>& bytes) {
+    std::wstring file = WindowsPathFromUnixPath(SOMBRIX_TEST_HTTP_ROOT_UNIX_PATH) + path;
+    for (auto& c : file) {
+        if (c == L'/') {
+            c = L'\\';
+        }
+    }
+    // Every folder on the way.
+    for (size_t slash = file.find(L'\\', 3); slash != std::wstring::npos; slash = file.find(L'\\', slash + 1)) {
+        ::CreateDirectoryW(file.substr(0, slash).c_str(), nullptr);
+    }
+    return WriteFileBytes(file, bytes);
+}
+
+std::vector<std::wstring> HttpRequestLog() {
+    ui::HttpClient client;
+    const auto url = HttpURL(L"/__log");
+    const auto body = client.GetBytes(std::u16string(url.begin(), url.end()), 1 << 20);
+    std::vector<std::wstring> lines;
+    std::wstring line;
+    for (unsigned char c : body.value_or(std::vector<std::uint8_t>{})) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line.push_back(c);
+        }
+    }
+    return lines;
+}
+
+void ClearHttpRequestLog() {
+    ui::HttpClient client;
+    const auto url = HttpURL(L"/__clear");
+    client.GetBytes(std::u16string(url.begin(), url.end()), 1 << 20);
 }
 
 bool FileExists(const std::wstring& path) {

@@ -41,6 +41,15 @@ std::vector<std::uint32_t> CaptureScreen(const RECT& rect);
 void PumpMessages(std::chrono::milliseconds duration);
 
 std::vector<unsigned char> ReadFileBytes(const std::wstring& path);
+bool WriteFileBytes(const std::wstring& path, const std::vector<unsigned char>& bytes);
+
+// The tests' web server on 127.0.0.1 (see http_server.py for the paths that
+// misbehave on purpose): the URL of a path, a file it serves from its
+// folder, and the requests it has had ("GET /path" lines).
+std::wstring HttpURL(const std::wstring& path);
+bool WriteHttpFile(const std::wstring& path, const std::vector<unsigned char>& bytes);
+std::vector<std::wstring> HttpRequestLog();
+void ClearHttpRequestLog();
 bool FileExists(const std::wstring& path);
 
 }  // namespace testsupport

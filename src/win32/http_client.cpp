@@ -1,0 +1,191 @@
+#include "win32/http_client.h"
+
+#include <winhttp.h>
+
+#include "core/url.h"
+#include "win32/wide.h"
+
+namespace ui {
+
+namespace {
+constexpr int kResolveTimeoutMs = 10000;
+constexpr int kConnectTimeoutMs = 10000;
+constexpr int kSendTimeoutMs = 30000;
+constexpr int kReceiveTimeoutMs = 30000;
+
+struct CrackedUrl {
+    bool Secure = false;
+    std::u16string Host;
+    INTERNET_PORT Port = 0;
+    std::u16string PathAndQuery;
+};
+
+std::optional<CrackedUrl> Crack(const std::u16string& url) {
+    URL_COMPONENTS parts{};
+    parts.dwStructSize = sizeof parts;
+    parts.dwSchemeLength = static_cast<DWORD>(-1);
+    parts.dwHostNameLength = static_cast<DWORD>(-1);
+    parts.dwUrlPathLength = static_cast<DWORD>(-1);
+    parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+    if (!::WinHttpCrackUrl(W(url), static_cast<DWORD>(url.size()), 0, &parts)) {
+        return std::nullopt;
+    }
+    if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) {
+        return std::nullopt;
+    }
+    CrackedUrl cracked;
+    cracked.Secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
+    cracked.Host = U16(parts.lpszHostName, parts.dwHostNameLength);
+    cracked.Port = parts.nPort;
+    cracked.PathAndQuery = U16(parts.lpszUrlPath, parts.dwUrlPathLength) + U16(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    if (cracked.PathAndQuery.empty()) {
+        cracked.PathAndQuery = u"/";
+    }
+    return cracked;
+}
+
+std::u16string QueryHeaderText(HINTERNET request, DWORD header) {
+    DWORD size = 0;
+    ::WinHttpQueryHeaders(request, header, WINHTTP_HEADER_NAME_BY_INDEX, nullptr, &size, WINHTTP_NO_HEADER_INDEX);
+    if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0) {
+        return {};
+    }
+    std::u16string text(size / sizeof(wchar_t), u'\0');
+    if (!::WinHttpQueryHeaders(request, header, WINHTTP_HEADER_NAME_BY_INDEX, W(text.data()), &size,
+                               WINHTTP_NO_HEADER_INDEX)) {
+        return {};
+    }
+    text.resize(size / sizeof(wchar_t));
+    return text;
+}
+
+std::optional<std::uint64_t> ContentLength(HINTERNET request) {
+    const std::u16string text = QueryHeaderText(request, WINHTTP_QUERY_CONTENT_LENGTH);
+    if (text.empty() || text.size() > 19) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (char16_t c : text) {
+        if (c < u'0' || c > u'9') {
+            return std::nullopt;
+        }
+        value = value * 10 + static_cast<std::uint64_t>(c - u'0');
+    }
+    return value;
+}
+
+bool IsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+}  // namespace
+
+void InternetHandleTraits::Free(Handle h) { ::WinHttpCloseHandle(h); }
+
+HttpClient::HttpClient()
+    : fSession(::WinHttpOpen(L"Sombrix", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+                             WINHTTP_NO_PROXY_BYPASS, 0)) {
+    if (fSession) {
+        ::WinHttpSetTimeouts(fSession.Get(), kResolveTimeoutMs, kConnectTimeoutMs, kSendTimeoutMs, kReceiveTimeoutMs);
+    }
+}
+
+InternetHandle HttpClient::Send(const wchar_t* verb, const std::u16string& url, InternetHandle& connection) {
+    fLastStatus = 0;
+    const auto cracked = Crack(url);
+    if (!fSession || !cracked) {
+        return {};
+    }
+    connection.Reset(::WinHttpConnect(fSession.Get(), W(cracked->Host), cracked->Port, 0));
+    if (!connection) {
+        return {};
+    }
+    InternetHandle request(::WinHttpOpenRequest(connection.Get(), verb, W(cracked->PathAndQuery), nullptr,
+                                                WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                                cracked->Secure ? WINHTTP_FLAG_SECURE : 0));
+    if (!request) {
+        return {};
+    }
+    DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
+    ::WinHttpSetOption(request.Get(), WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy);
+    DWORD disable = WINHTTP_DISABLE_REDIRECTS;
+    ::WinHttpSetOption(request.Get(), WINHTTP_OPTION_DISABLE_FEATURE, &disable, sizeof disable);
+    if (!::WinHttpSendRequest(request.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+        !::WinHttpReceiveResponse(request.Get(), nullptr)) {
+        return {};
+    }
+    DWORD status = 0;
+    DWORD size = sizeof status;
+    if (!::WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                               WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX)) {
+        return {};
+    }
+    fLastStatus = static_cast<int>(status);
+    fFinalURL = url;
+    return request;
+}
+
+InternetHandle HttpClient::SendFollowing(const wchar_t* verb, std::u16string_view url, InternetHandle& connection) {
+    std::u16string current(url);
+    for (int hop = 0; hop <= kMaxRedirects; ++hop) {
+        InternetHandle request = Send(verb, current, connection);
+        if (!request || !IsRedirect(fLastStatus)) {
+            return request;
+        }
+        const std::u16string location = QueryHeaderText(request.Get(), WINHTTP_QUERY_LOCATION);
+        if (location.empty()) {
+            return request;  // a redirect to nowhere: its status stands
+        }
+        current = core::ResolveLocation(current, location);
+    }
+    return {};  // a loop of redirects
+}
+
+bool HttpClient::Head(std::u16string_view url) {
+    InternetHandle connection;
+    const InternetHandle request = SendFollowing(L"HEAD", url, connection);
+    return request && fLastStatus >= 200 && fLastStatus < 300;
+}
+
+bool HttpClient::Get(std::u16string_view url, const Sink& sink, const Progress& progress) {
+    InternetHandle connection;
+    const InternetHandle request = SendFollowing(L"GET", url, connection);
+    if (!request || fLastStatus < 200 || fLastStatus >= 300) {
+        return false;
+    }
+    const std::optional<std::uint64_t> total = ContentLength(request.Get());
+    std::uint64_t received = 0;
+    if (progress && !progress(received, total)) {
+        return false;
+    }
+    std::vector<std::uint8_t> buffer(64 * 1024);
+    for (;;) {
+        DWORD read = 0;
+        if (!::WinHttpReadData(request.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read)) {
+            return false;
+        }
+        if (read == 0) {
+            break;
+        }
+        received += read;
+        if (!sink(buffer.data(), read) || (progress && !progress(received, total))) {
+            return false;
+        }
+    }
+    // A body cut short of what the server announced is no body.
+    return !total || received == *total;
+}
+
+std::optional<std::vector<std::uint8_t>> HttpClient::GetBytes(std::u16string_view url, std::size_t max_bytes) {
+    std::vector<std::uint8_t> body;
+    const bool ok = Get(url, [&](const std::uint8_t* data, std::size_t size) {
+        if (size > max_bytes - body.size()) {
+            return false;
+        }
+        body.insert(body.end(), data, data + size);
+        return true;
+    });
+    if (!ok) {
+        return std::nullopt;
+    }
+    return body;
+}
+
+}  // namespace ui

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""The web server the Wine tests talk to, on the loopback address.
+
+Serves the files of a folder (HEAD and GET) and, by path, the ways a real
+server goes wrong:
+
+  /status/NNN/...     answers NNN to every method, with an empty body
+  /redirect/NNN/rest  answers NNN with "Location: /rest"
+  /close/...          closes the connection without an answer
+  /nohead/rest        refuses HEAD (405); GET serves /rest
+  /cut/rest           GET announces the whole length of /rest, sends half, closes
+  /__log              the requests so far, one "METHOD PATH" line each
+  /__clear            forgets them
+"""
+import argparse
+import http.server
+import os
+import posixpath
+import threading
+import urllib.parse
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    log_lock = threading.Lock()
+    requests = []
+    root = "."
+
+    def log_message(self, *args):  # quiet: the log is served, not printed
+        pass
+
+    def record(self):
+        with Handler.log_lock:
+            Handler.requests.append(f"{self.command} {self.path}")
+
+    def answer(self, status, body=b"", headers=None, send_body=True, length=None):
+        self.send_response(status)
+        for name, value in (headers or {}).items():
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body) if length is None else length))
+        self.end_headers()
+        if send_body:
+            self.wfile.write(body)
+
+    def file_of(self, path):
+        parts = [p for p in posixpath.normpath(urllib.parse.unquote(path)).split("/") if p not in ("", ".", "..")]
+        return os.path.join(Handler.root, *parts)
+
+    def serve(self, path, head):
+        name = self.file_of(path)
+        if not os.path.isfile(name):
+            self.answer(404, b"not found", send_body=not head)
+            return
+        with open(name, "rb") as f:
+            body = f.read()
+        self.answer(200, body, {"Content-Type": "application/octet-stream"}, send_body=not head)
+
+    def handle_any(self, head):
+        path = urllib.parse.urlsplit(self.path).path
+        if path == "/__log":
+            with Handler.log_lock:
+                text = "".join(line + "\n" for line in Handler.requests)
+            self.answer(200, text.encode(), {"Content-Type": "text/plain"}, send_body=not head)
+            return
+        if path == "/__clear":
+            with Handler.log_lock:
+                Handler.requests.clear()
+            self.answer(200, send_body=not head)
+            return
+        self.record()
+        parts = path.split("/", 3)  # "", kind, arg, rest
+        kind = parts[1] if len(parts) > 1 else ""
+        if kind == "status":
+            self.answer(int(parts[2]), send_body=not head)
+        elif kind == "redirect":
+            self.answer(int(parts[2]), headers={"Location": "/" + (parts[3] if len(parts) > 3 else "")},
+                        send_body=not head)
+        elif kind == "close":
+            self.close_connection = True
+            self.connection.shutdown(2)
+        elif kind == "nohead":
+            rest = path[len("/nohead"):]
+            if head:
+                self.answer(405, send_body=False)
+            else:
+                self.serve(rest, head=False)
+        elif kind == "cut" and not head:
+            name = self.file_of(path[len("/cut"):])
+            with open(name, "rb") as f:
+                body = f.read()
+            self.answer(200, body[: len(body) // 2], length=len(body))
+            self.close_connection = True
+        else:
+            self.serve(path[len("/cut"):] if kind == "cut" else path, head)
+
+    def do_HEAD(self):
+        self.handle_any(head=True)
+
+    def do_GET(self):
+        self.handle_any(head=False)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--port", type=int, required=True)
+    parser.add_argument("--root", required=True)
+    args = parser.parse_args()
+    Handler.root = args.root
+    os.makedirs(args.root, exist_ok=True)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+    server.daemon_threads = True
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
