@@ -25,4 +25,9 @@ int CompareTextOrdinalIgnoreCase(std::u16string_view a, std::u16string_view b) n
     return a.size() < b.size() ? -1 : 1;
 }
 
+bool StartsWithAsciiIgnoreCase(std::u16string_view text, std::u16string_view prefix) noexcept {
+    return text.size() >= prefix.size() &&
+           CompareTextOrdinalIgnoreCase(text.substr(0, prefix.size()), prefix) == 0;
+}
+
 }  // namespace core

@@ -13,4 +13,8 @@ using TextCompare = int (*)(std::u16string_view a, std::u16string_view b) noexce
 // where no platform collation exists (native tests, fuzzing).
 int CompareTextOrdinalIgnoreCase(std::u16string_view a, std::u16string_view b) noexcept;
 
+// Whether text begins with prefix, the letters A-Z and a-z taken as equal
+// (and nothing else folded: paths compare this way in the Startup folder).
+bool StartsWithAsciiIgnoreCase(std::u16string_view text, std::u16string_view prefix) noexcept;
+
 }  // namespace core

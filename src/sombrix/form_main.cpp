@@ -1,8 +1,13 @@
 #include "sombrix/form_main.h"
 
 #include "core/startup_role.h"
+#include "core/version_file.h"
 #include "sombrix/frame_property_shadow.h"
+#include "sombrix/frame_property_start.h"
+#include "sombrix/frame_property_version.h"
 #include "sombrix/frame_property_window.h"
+#include "sombrix/version_checker.h"
+#include "win32/version_info.h"
 #include "sombrix/settings_store.h"
 #include "sombrix/shadow_manager.h"
 #include "win32/application.h"
@@ -71,12 +76,22 @@ TFormMain_Sombrix::TFormMain_Sombrix(std::span<const std::u16string> params,
     FormCreate(params);
 }
 
-TFormMain_Sombrix::~TFormMain_Sombrix() { Destroy(); }
+TFormMain_Sombrix::~TFormMain_Sombrix() {
+    if (fVersionChecker) {
+        // Still fetching as the program ends: its result has nobody to go to.
+        fVersionChecker->OnTerminate = nullptr;
+    }
+    Destroy();
+}
 
 void TFormMain_Sombrix::FormCreate(std::span<const std::u16string> params) {
+    fVersionSource.clear();
     core::SetDefaultSettings(ShadowSettings);
     LoadSettings(ShadowSettings);
     StartShadowManager();
+    if (ShadowSettings.AutoCheck) {
+        StartVersionChecker();
+    }
 
     PageControl.SetTabIndex(0);
     TrayIcon.SetVisible(true);
@@ -133,6 +148,48 @@ void TFormMain_Sombrix::FormShow() {
         fFrameShadow->SetShowDuration(ShadowSettings.ShowDuration);
         fFrameShadow->DrawSample();
         fFrameShadow->OnChanged = [this] { PageChanged(); };
+    }
+    if (!fFrameVersion) {
+        fFrameVersion = std::make_unique<TFrameProperty_Version>(PageControl.Page(kTabVersion).Handle());
+        fFrameVersion->FillParent();
+        fFrameVersion->SetValue();
+        fFrameVersion->VersionCheck(fVersionSource);
+        fFrameVersion->CBAutoCheck.SetChecked(ShadowSettings.AutoCheck);
+        fFrameVersion->CBAutoCheck.OnClick = [this] { CBAutoCheckClick(); };
+    }
+    if (!fFrameStart) {
+        fFrameStart = std::make_unique<TFrameProperty_Start>(PageControl.Page(kTabStartup).Handle());
+        fFrameStart->FillParent();
+    }
+}
+
+void TFormMain_Sombrix::StartVersionChecker() {
+    if (fVersionChecker) {
+        return;
+    }
+    auto* checker = new TVersionChecker();
+    checker->URL = VersionFileURL();
+    checker->OnTerminate = [this, checker] { VersionCheckerTerminate(checker->Source); };
+    fVersionChecker = checker;
+    checker->Start(/*idle_priority=*/false);
+}
+
+void TFormMain_Sombrix::VersionCheckerTerminate(const std::u16string& source) {
+    fVersionSource = source;
+    fVersionChecker = nullptr;
+    if (fVersionSource.empty()) {
+        return;  // a failed check at start says nothing
+    }
+    // Any other version, older or newer, is worth showing.
+    if (core::FindVersionValue(fVersionSource) != ui::GetVersionInfoValue(ui::ExecutablePath(), u"FileVersion")) {
+        NPropertyClick();
+        PageControl.SetTabIndex(kTabVersion);
+    }
+}
+
+void TFormMain_Sombrix::CBAutoCheckClick() {
+    if (fFrameVersion) {
+        ShadowSettings.AutoCheck = fFrameVersion->CBAutoCheck.Checked();
     }
 }
 
@@ -229,7 +286,8 @@ void TFormMain_Sombrix::Layout(int width, int height) {
     BtnTray.SetBounds(width - margin - button_width, button_top, button_width, button_height);
     PageControl.SetBounds(0, 0, width, height - panel_height);
     for (ui::Frame* frame : {static_cast<ui::Frame*>(fFrameShadow.get()), static_cast<ui::Frame*>(fFrameExclude.get()),
-                             static_cast<ui::Frame*>(fFrameInclude.get())}) {
+                             static_cast<ui::Frame*>(fFrameInclude.get()), static_cast<ui::Frame*>(fFrameVersion.get()),
+                             static_cast<ui::Frame*>(fFrameStart.get())}) {
         if (frame) {
             frame->FillParent();
         }

@@ -22,7 +22,10 @@ namespace sombrix {
 
 class TShadowManager;
 class TFrameProperty_Shadow;
+class TFrameProperty_Start;
+class TFrameProperty_Version;
 class TFrameProperty_Window;
+class TVersionChecker;
 
 // What the main window does when the engine thread has ended.
 enum class TThreadMode { tmClose = 0, tmReset = 1 };
@@ -52,6 +55,8 @@ public:
     TFrameProperty_Shadow* FrameProperty_Shadow() const { return fFrameShadow.get(); }
     TFrameProperty_Window* FrameProperty_WindowExclude() const { return fFrameExclude.get(); }
     TFrameProperty_Window* FrameProperty_WindowInclude() const { return fFrameInclude.get(); }
+    TFrameProperty_Version* FrameProperty_Version() const { return fFrameVersion.get(); }
+    TFrameProperty_Start* FrameProperty_Start() const { return fFrameStart.get(); }
     bool ApplyEnabled() const { return BtnApply.Enabled(); }
     ui::TabControl& Tabs() { return PageControl; }
 
@@ -69,6 +74,9 @@ private:
     void Layout(int width, int height) override;
     void FormShow();
     void PageChanged();
+    void StartVersionChecker();
+    void VersionCheckerTerminate(const std::u16string& source);
+    void CBAutoCheckClick();
     void StartShadowManager();
     void ShadowManagerTerminate();
 
@@ -82,6 +90,11 @@ private:
     std::unique_ptr<TFrameProperty_Window> fFrameInclude;
     std::unique_ptr<TFrameProperty_Window> fFrameExclude;
     std::unique_ptr<TFrameProperty_Shadow> fFrameShadow;
+    std::unique_ptr<TFrameProperty_Version> fFrameVersion;
+    std::unique_ptr<TFrameProperty_Start> fFrameStart;
+
+    TVersionChecker* fVersionChecker = nullptr;  // frees itself after VersionCheckerTerminate
+    std::u16string fVersionSource;
 
     ui::Panel Panel1;
     ui::Button BtnApply;

@@ -1,7 +1,9 @@
 #include "win32/application.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
+#include <atomic>
 #include <exception>
 
 #include "win32/form.h"
@@ -11,7 +13,7 @@ namespace ui {
 
 namespace {
 constexpr UINT kSynchronizeMessage = WM_APP + 0x100;
-Application* gInstance = nullptr;
+std::atomic<Application*> gInstance{nullptr};
 
 struct HandOver {
     const std::function<void()>* call;
@@ -21,6 +23,8 @@ struct HandOver {
 
 Application::Application(std::u16string_view title) : fTitle(title), fThreadId(::GetCurrentThreadId()) {
     gInstance = this;
+    // The shell (shortcuts, ShellExecuteEx) wants COM on the UI thread.
+    fComInitialized = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     INITCOMMONCONTROLSEX icc{};
     icc.dwSize = sizeof icc;
     icc.dwICC = ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS;
@@ -34,9 +38,14 @@ Application::~Application() {
     if (gInstance == this) {
         gInstance = nullptr;
     }
+    if (fComInitialized) {
+        ::CoUninitialize();
+    }
 }
 
 Application& Application::Instance() { return *gInstance; }
+
+Application* Application::TryInstance() { return gInstance; }
 
 int Application::Run() {
     MSG msg;

@@ -21,6 +21,8 @@ public:
     ~Application() override;
 
     static Application& Instance();
+    // Null once the application object is gone.
+    static Application* TryInstance();
 
     const std::u16string& Title() const { return fTitle; }
     HWND Handle() const { return Window::Handle(); }
@@ -49,6 +51,7 @@ private:
     std::u16string fTitle;
     Form* fMainForm = nullptr;
     DWORD fThreadId = 0;
+    bool fComInitialized = false;
 };
 
 }  // namespace ui

@@ -26,9 +26,16 @@ unsigned long __stdcall Thread::Run(void* param) {
     } catch (...) {
         // A failing body ends quietly; its owner learns of the end below.
     }
-    if (self->OnTerminate) {
+    // The handler is looked at on the UI thread, where its owner may have
+    // taken it away meanwhile. At the very end of the program no application
+    // is left to run it.
+    if (Application* app = Application::TryInstance()) {
         try {
-            Application::Instance().Synchronize(self->OnTerminate);
+            app->Synchronize([self] {
+                if (self->OnTerminate) {
+                    self->OnTerminate();
+                }
+            });
         } catch (...) {
         }
     }

@@ -1,0 +1,194 @@
+#include "sombrix/frame_property_version.h"
+
+#include <memory>
+
+#include "sombrix/version_checker.h"
+#include "win32/application.h"
+#include "win32/font.h"
+#include "win32/version_info.h"
+
+namespace sombrix {
+
+namespace {
+constexpr char16_t kUnknownVersion[] = u"?.?.?.?";
+constexpr char16_t kCheckFailed[] = u"バージョン情報の取得ができませんでした。";
+
+// The design at 96 DPI: the frame, and left, top, width, height of each control.
+constexpr int kDesignWidth = 379;
+constexpr int kDesignHeight = 336;
+constexpr int kLabelHeight = 19;
+constexpr int kTitleFontHeight = 20;  // 15 points
+constexpr int kNotesFontHeight = 16;
+constexpr int kBannerWidth = 137;
+constexpr int kBannerHeight = 41;
+
+// This build's word size, as the title line shows it.
+constexpr const char16_t* kBitness = sizeof(void*) == 8 ? u"64bit" : u"32bit";
+}  // namespace
+
+TFrameProperty_Version::TFrameProperty_Version(HWND parent)
+    : fAlive(std::make_shared<TFrameProperty_Version*>(this)) {
+    CreateFrame(parent, u"メイリオ", 13);
+    GroupBox1.Create(Handle());
+    const HWND box = GroupBox1.Handle();
+    LAppName.Create(box, u"Application Title");
+    LLocalVersion.Create(box, u"バージョン：");
+    LVersion.Create(box, kUnknownVersion);
+    Label7.Create(box, u"最新版：");
+    LNewVersion.Create(box, kUnknownVersion);
+    Image1.Create(box, /*focusable=*/true);
+    Image1.SetHandCursor(true);
+    Image1.OnClick = [this] { Image1Click(); };
+    BtnCheckVersion.Create(box, u"更新確認");
+    BtnCheckVersion.OnClick = [this] { BtnCheckVersionClick(); };
+    CBAutoCheck.Create(box, u"自動更新チェック");
+    CBAutoCheck.OnClick = [this] { CBElevationClick(); };
+    BtnAutoUpdate.Create(box, u"自動更新");
+    BtnAutoUpdate.OnClick = [this] { AutoUpdate(); };
+    BtnAutoUpdate.SetEnabled(false);
+    CBElevation.Create(box, u"管理者権限で実行する");
+    CBElevation.OnClick = [this] { CBElevationClick(); };
+    CBElevation.SetEnabled(false);
+    Label8.Create(box, u"リリースノート：");
+    MemoReleaseNote.Create(box, ui::MemoScrollBars::kVertical);
+    MemoReleaseNote.SetReadOnly(true);
+
+    ApplyFont();
+    const HFONT frame_font = ui::InheritedFont(Handle());
+    LAppName.SetOwnFont(ui::CreateResizedFont(frame_font, Scale(kTitleFontHeight)));
+    constexpr char16_t kNotesFace[] = u"ＭＳ Ｐゴシック";
+    MemoReleaseNote.SetOwnFont(ui::FontFaceInstalled(kNotesFace)
+                                   ? ui::CreateFontOfHeight(kNotesFace, Scale(kNotesFontHeight))
+                                   : ui::CreateResizedFont(frame_font, Scale(kNotesFontHeight)));
+    DrawBanner();
+
+    Launch = [](HWND owner, const ui::LaunchRequest& request) { ui::LaunchThroughShell(owner, request); };
+}
+
+TFrameProperty_Version::~TFrameProperty_Version() {
+    *fAlive = nullptr;
+    Destroy();
+}
+
+void TFrameProperty_Version::SetValue() {
+    LAppName.SetText(ui::Application::Instance().Title() + u" " + kBitness);
+    fVersion = ui::GetVersionInfoValue(ui::ExecutablePath(), u"FileVersion");
+    LVersion.SetText(fVersion);
+}
+
+void TFrameProperty_Version::VersionCheck(std::u16string_view source) {
+    const auto lines = core::SplitVersionLines(source);
+    fContent = core::ApplyVersionSource(lines);
+    MemoReleaseNote.SetText(fContent.Notes);
+    LNewVersion.SetText(fContent.NewVersion);
+    BtnCheckVersion.SetEnabled(true);
+    // Only an archive that can be checked is offered.
+    const bool offers_update = core::OffersUpdate(fContent);
+    BtnAutoUpdate.SetEnabled(offers_update);
+    CBElevation.SetEnabled(offers_update);
+}
+
+void TFrameProperty_Version::BtnCheckVersionClick() {
+    if (fVersionChecker) {
+        return;
+    }
+    BtnCheckVersion.SetEnabled(false);
+    auto* checker = new TVersionChecker();
+    checker->URL = VersionFileURL();
+    checker->OnTerminate = [alive = std::weak_ptr<TFrameProperty_Version*>(fAlive), checker] {
+        if (const auto page = alive.lock(); page && *page) {
+            (*page)->VersionCheckerTerminate(checker->Source);
+        }
+    };
+    fVersionChecker = checker;
+    checker->Start(/*idle_priority=*/false);
+}
+
+void TFrameProperty_Version::VersionCheckerTerminate(const std::u16string& source) {
+    fVersionSource = source;
+    fVersionChecker = nullptr;
+    BtnCheckVersion.SetEnabled(true);
+    if (!fVersionSource.empty()) {
+        VersionCheck(fVersionSource);
+    } else {
+        ui::Application::Instance().ShowMessageBox(kCheckFailed, MB_OK | MB_ICONERROR);
+    }
+}
+
+void TFrameProperty_Version::CBElevationClick() { BtnAutoUpdate.SetShield(CBElevation.Checked()); }
+
+void TFrameProperty_Version::AutoUpdate() {
+    const std::u16string archive = core::FileNameOfURL(fContent.ZipURL);
+    // The name comes from the server: one that could name another place is
+    // not used, neither to delete a left-over nor for the update.
+    if (!core::OffersUpdate(fContent) || !core::IsPlainFileName(archive)) {
+        return;
+    }
+    ui::DeleteFileIfExists(archive);  // a left-over of an earlier update
+    ui::LaunchRequest request;
+    request.Verb = BtnAutoUpdate.Shield() ? u"runas" : u"";
+    request.File = ui::ExecutablePath();
+    request.Parameters = u"/update \"" + fContent.ZipURL + u"\" " + fContent.Sha256;
+    Launch(Handle(), request);
+}
+
+void TFrameProperty_Version::Image1Click() { ui::OpenWithShell(Handle(), DownloadPageURL()); }
+
+void TFrameProperty_Version::DrawBanner() {
+    ui::DibSurface banner;
+    if (!banner.Resize(kBannerWidth, kBannerHeight)) {
+        return;
+    }
+    // A dusk gradient with the name and what a click does.
+    for (int y = 0; y < kBannerHeight; ++y) {
+        std::uint32_t* row = banner.TopRow() + y * banner.RowStep();
+        for (int x = 0; x < kBannerWidth; ++x) {
+            const int t = x * 255 / (kBannerWidth - 1);
+            const std::uint32_t r = 0x2A + (0x4A - 0x2A) * t / 255;
+            const std::uint32_t g = 0x2E + (0x55 - 0x2E) * t / 255;
+            const std::uint32_t b = 0x45 + (0x8C - 0x45) * t / 255;
+            row[x] = 0xFF000000 | r << 16 | g << 8 | b;
+        }
+    }
+    HDC dc = banner.Dc();
+    const ui::FontHandle name_font = ui::CreateResizedFont(ui::InheritedFont(Handle()), 17);
+    const ui::FontHandle hint_font = ui::CreateResizedFont(ui::InheritedFont(Handle()), 11);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, RGB(0xFF, 0xFF, 0xFF));
+    HGDIOBJ old = ::SelectObject(dc, name_font.Get());
+    ::TextOutW(dc, 8, 3, L"Sombrix", 7);
+    ::SelectObject(dc, hint_font.Get());
+    ::SetTextColor(dc, RGB(0xD8, 0xDE, 0xF0));
+    constexpr wchar_t kHint[] = L"ダウンロード";
+    ::TextOutW(dc, 8, 24, kHint, static_cast<int>(std::size(kHint) - 1));
+    ::SelectObject(dc, old);
+    Image1.SetPicture(banner);
+}
+
+void TFrameProperty_Version::Layout(int width, int height) {
+    GroupBox1.SetBounds(0, 0, width, height);
+    // The design's places; the banner keeps to the top right corner and the
+    // notes grow with the page.
+    const auto at = [&](ui::Window& control, int left, int top, int w, int h) {
+        control.SetBounds(Scale(left), Scale(top), Scale(w), Scale(h));
+    };
+    at(LAppName, 16, 24, 210, 28);
+    at(LLocalVersion, 30, 64, 80, kLabelHeight);
+    at(LVersion, 112, 64, 110, kLabelHeight);
+    at(Label7, 30, 83, 80, kLabelHeight);
+    at(LNewVersion, 112, 83, 110, kLabelHeight);
+    at(BtnCheckVersion, 16, 111, 120, 25);
+    at(BtnAutoUpdate, 159, 111, 120, 25);
+    at(CBAutoCheck, 16, 142, 140, kLabelHeight);
+    at(CBElevation, 159, 142, 200, kLabelHeight);
+    at(Label8, 16, 165, 150, kLabelHeight);
+    const int right_margin = Scale(kDesignWidth - 233 - kBannerWidth);
+    Image1.SetBounds(width - right_margin - Scale(kBannerWidth), Scale(12), Scale(kBannerWidth), Scale(kBannerHeight));
+    const int notes_margin = Scale(kDesignWidth - 11 - 357);
+    const int notes_top = Scale(184);
+    const int notes_bottom = Scale(kDesignHeight - 184 - 141);
+    MemoReleaseNote.SetBounds(Scale(11), notes_top, std::max(0, width - Scale(11) - notes_margin),
+                              std::max(0, height - notes_top - notes_bottom));
+}
+
+}  // namespace sombrix

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/version_file.h"
+#include "win32/button.h"
+#include "win32/check_box.h"
+#include "win32/frame.h"
+#include "win32/group_box.h"
+#include "win32/image.h"
+#include "win32/label.h"
+#include "win32/memo.h"
+#include "win32/shell.h"
+
+namespace sombrix {
+
+class TVersionChecker;
+
+// The "バージョン" page: this program's version, the newest one and its
+// release notes from the version file, a check on demand, the download page,
+// and the start of the self-update.
+class TFrameProperty_Version : public ui::Frame {
+public:
+    explicit TFrameProperty_Version(HWND parent);
+    ~TFrameProperty_Version() override;
+
+    // The title line and this program's own version.
+    void SetValue();
+    // Shows what a version file says; an empty text shows no newer version.
+    void VersionCheck(std::u16string_view source);
+    // Starts the update process for the offered archive.
+    void AutoUpdate();
+
+    const std::u16string& Version() const { return fVersion; }
+    const std::u16string& NewVersion() const { return fContent.NewVersion; }
+
+    // How the update process is started; the tests look at the request
+    // instead of starting a second program.
+    std::function<void(HWND owner, const ui::LaunchRequest& request)> Launch;
+
+    ui::GroupBox GroupBox1;
+    ui::Label LAppName, LLocalVersion, LVersion, Label7, LNewVersion, Label8;
+    ui::Image Image1;
+    ui::Button BtnCheckVersion, BtnAutoUpdate;
+    ui::CheckBox CBElevation, CBAutoCheck;
+    ui::Memo MemoReleaseNote;
+
+private:
+    void BtnCheckVersionClick();
+    void VersionCheckerTerminate(const std::u16string& source);
+    void CBElevationClick();
+    void Image1Click();
+    void DrawBanner();
+    void Layout(int width, int height) override;
+
+    std::u16string fVersion;
+    core::VersionPageContent fContent;
+    TVersionChecker* fVersionChecker = nullptr;  // frees itself
+    std::u16string fVersionSource;
+    // Cleared when the page goes, so a check still running reports to nobody.
+    std::shared_ptr<TFrameProperty_Version*> fAlive;
+};
+
+}  // namespace sombrix
