@@ -1,0 +1,137 @@
+// The version page: what a version file shows, when the update is offered,
+// how the update process is asked for, and a check against the tests' server.
+#include "sombrix/frame_property_version.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "control_test_form.h"
+#include "dialog_driver.h"
+#include "win32/version_info.h"
+#include "wine_test_support.h"
+
+namespace {
+
+const std::u16string kDigest = u"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+
+struct VersionPage : controltest::Page {
+    sombrix::TFrameProperty_Version frame{Parent()};
+    std::optional<ui::LaunchRequest> launched;
+
+    VersionPage() {
+        frame.FillParent();
+        frame.SetValue();
+        frame.Launch = [this](HWND, const ui::LaunchRequest& request) { launched = request; };
+    }
+    void Press(ui::Window& button) { ::SendMessageW(button.Handle(), BM_CLICK, 0, 0); }
+};
+
+TEST(VersionPage, ShowsTheTitleLineAndTheProgramsOwnVersion) {
+    VersionPage page;
+    EXPECT_EQ(page.frame.LAppName.Text(), sizeof(void*) == 8 ? u"テスト 64bit" : u"テスト 32bit");
+    EXPECT_EQ(page.frame.LVersion.Text(), ui::GetVersionInfoValue(ui::ExecutablePath(), u"FileVersion"));
+    EXPECT_EQ(page.frame.LNewVersion.Text(), u"?.?.?.?");
+}
+
+TEST(VersionPage, AFileWithVersionUrlAndDigestOffersTheUpdateAndShowsOnlyTheNotes) {
+    VersionPage page;
+    page.frame.VersionCheck(u"新しい版\r\n$version=0.4.0.0\r\n$url=http://h/Sombrix.zip\r\n$sha256=" + kDigest +
+                            u"\r\n$version=9.9.9.9\r\n$memo\r\n");
+    EXPECT_EQ(page.frame.LNewVersion.Text(), u"0.4.0.0");
+    EXPECT_EQ(page.frame.MemoReleaseNote.Text(), u"新しい版\r\n$memo\r\n");
+    EXPECT_TRUE(page.frame.BtnAutoUpdate.Enabled());
+    EXPECT_TRUE(page.frame.CBElevation.Enabled());
+    EXPECT_TRUE(page.frame.BtnCheckVersion.Enabled());
+
+    // Then an empty text: nothing known, nothing offered.
+    page.frame.VersionCheck(u"");
+    EXPECT_EQ(page.frame.LNewVersion.Text(), u"?.?.?.?");
+    EXPECT_EQ(page.frame.MemoReleaseNote.Text(), u"");
+    EXPECT_FALSE(page.frame.BtnAutoUpdate.Enabled());
+    EXPECT_FALSE(page.frame.CBElevation.Enabled());
+}
+
+TEST(VersionPage, NoUpdateIsOfferedWithoutAUsableArchiveNameAndDigest) {
+    for (const std::u16string& file : {std::u16string(u"$version=1\r\n$url=http://h/Sombrix.zip\r\n"),
+                                       u"$version=1\r\n$url=\r\n$sha256=" + kDigest,
+                                       u"$version=1\r\n$url=http://h/..\r\n$sha256=" + kDigest,
+                                       std::u16string(u"$version=1\r\n$url=http://h/a.zip\r\n$sha256=xyz")}) {
+        VersionPage page;
+        page.frame.VersionCheck(file);
+        EXPECT_FALSE(page.frame.BtnAutoUpdate.Enabled());
+        page.frame.AutoUpdate();
+        EXPECT_FALSE(page.launched.has_value());
+    }
+}
+
+TEST(VersionPage, AutoUpdateStartsThisProgramWithTheArchiveAndItsDigestAndDeletesALeftOver) {
+    wchar_t old_directory[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, old_directory);
+    const std::wstring directory = testsupport::MakeTempDirectory(L"version-page");
+    ASSERT_TRUE(::SetCurrentDirectoryW(directory.c_str()));
+    ASSERT_TRUE(testsupport::WriteFileBytes(directory + L"\\Sombrix-0.4.zip", {1, 2, 3}));
+
+    VersionPage page;
+    page.frame.VersionCheck(u"$version=0.4.0.0\r\n$url=http://h/dl/Sombrix-0.4.zip\r\n$sha256=" + kDigest);
+    page.Press(page.frame.BtnAutoUpdate);
+    ASSERT_TRUE(page.launched.has_value());
+    EXPECT_EQ(page.launched->Verb, u"");
+    EXPECT_EQ(page.launched->File, ui::ExecutablePath());
+    EXPECT_EQ(page.launched->Parameters, u"/update \"http://h/dl/Sombrix-0.4.zip\" " + kDigest);
+    EXPECT_FALSE(testsupport::FileExists(directory + L"\\Sombrix-0.4.zip"));
+
+    // With the box ticked the button carries the shield and asks for elevation.
+    page.Press(page.frame.CBElevation);
+    EXPECT_TRUE(page.frame.BtnAutoUpdate.Shield());
+    page.Press(page.frame.BtnAutoUpdate);
+    EXPECT_EQ(page.launched->Verb, u"runas");
+    page.Press(page.frame.CBElevation);
+    EXPECT_FALSE(page.frame.BtnAutoUpdate.Shield());
+    page.Press(page.frame.BtnAutoUpdate);
+    EXPECT_EQ(page.launched->Verb, u"");
+    ::SetCurrentDirectoryW(old_directory);
+}
+
+// The program's own check goes to the version file's build-time address,
+// which the tests' server answers.
+void RunPageCheck(VersionPage& page) {
+    page.Press(page.frame.BtnCheckVersion);
+    EXPECT_FALSE(page.frame.BtnCheckVersion.Enabled());
+    testsupport::WaitUntil(
+        [&] {
+            testsupport::PumpMessages(std::chrono::milliseconds(20));
+            return page.frame.BtnCheckVersion.Enabled();
+        },
+        std::chrono::seconds(60));
+}
+
+TEST(VersionPage, CheckShowsTheServedFileAndAFailedCheckKeepsWhatWasShown) {
+    const std::string file = "$version=0.5.0.0\r\n$url=http://127.0.0.1/Sombrix.zip\r\n$sha256=" +
+                             std::string(kDigest.begin(), kDigest.end()) + "\r\nnote\r\n";
+    ASSERT_TRUE(testsupport::WriteHttpFile(L"/sombrix/version32.txt", {file.begin(), file.end()}));
+    VersionPage page;
+    RunPageCheck(page);
+    EXPECT_EQ(page.frame.LNewVersion.Text(), u"0.5.0.0");
+    EXPECT_EQ(page.frame.MemoReleaseNote.Text(), u"note\r\n");
+    EXPECT_TRUE(page.frame.BtnAutoUpdate.Enabled());
+
+    // The file is gone: the box says so, and the page keeps what it showed.
+    ASSERT_TRUE(::DeleteFileW((testsupport::WindowsPathFromUnixPath(SOMBRIX_TEST_HTTP_ROOT_UNIX_PATH) +
+                               L"\\sombrix\\version32.txt")
+                                  .c_str()));
+    std::vector<std::wstring> box_texts;
+    testsupport::DialogDriver driver(L"#32770", nullptr, [&](HWND box) {
+        box_texts = testsupport::StaticTextsOf(box);
+        ::SendMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    });
+    RunPageCheck(page);
+    ASSERT_TRUE(driver.Found());
+    EXPECT_NE(std::find(box_texts.begin(), box_texts.end(), L"バージョン情報の取得ができませんでした。"), box_texts.end());
+    EXPECT_EQ(page.frame.LNewVersion.Text(), u"0.5.0.0");
+    EXPECT_EQ(page.frame.MemoReleaseNote.Text(), u"note\r\n");
+    EXPECT_TRUE(page.frame.BtnAutoUpdate.Enabled());
+}
+
+}  // namespace
