@@ -182,8 +182,9 @@ void TFormMain_Sombrix::VersionCheckerTerminate(const std::u16string& source) {
     }
     // Any other version, older or newer, is worth showing.
     if (core::FindVersionValue(fVersionSource) != ui::GetVersionInfoValue(ui::ExecutablePath(), u"FileVersion")) {
-        NPropertyClick();
+        // The tab first: the window never flashes up on another one.
         PageControl.SetTabIndex(kTabVersion);
+        NPropertyClick();
     }
 }
 

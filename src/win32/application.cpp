@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "win32/form.h"
+#include "win32/unique_handle.h"
 #include "win32/wide.h"
 
 namespace ui {
@@ -18,11 +19,20 @@ std::atomic<Application*> gInstance{nullptr};
 struct HandOver {
     const std::function<void()>* call;
     std::exception_ptr error;
+    HANDLE done;
 };
+
+// Set once the application object goes: whoever still waits for a hand-over
+// stops waiting. Never closed, so a late waiter always has it.
+HANDLE ClosedEvent() {
+    static const HANDLE closed = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    return closed;
+}
 }  // namespace
 
 Application::Application(std::u16string_view title) : fTitle(title), fThreadId(::GetCurrentThreadId()) {
     gInstance = this;
+    ::ResetEvent(ClosedEvent());
     // The shell (shortcuts, ShellExecuteEx) wants COM on the UI thread.
     fComInitialized = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     INITCOMMONCONTROLSEX icc{};
@@ -34,6 +44,7 @@ Application::Application(std::u16string_view title) : fTitle(title), fThreadId(:
 }
 
 Application::~Application() {
+    ::SetEvent(ClosedEvent());
     Destroy();
     if (gInstance == this) {
         gInstance = nullptr;
@@ -76,14 +87,19 @@ int Application::ShowMessageBox(std::u16string_view text, UINT flags) {
 }
 
 bool Application::Synchronize(const std::function<void()>& call) {
-    HandOver handover{&call, nullptr};
-    DWORD_PTR done = 0;
-    // A sent message runs on the UI thread, also inside its modal loops, and
-    // returns when it has run.
-    if (!Handle() || !::SendMessageTimeoutW(Handle(), kSynchronizeMessage, 0, reinterpret_cast<LPARAM>(&handover),
-                                            SMTO_BLOCK, INFINITE, &done) ||
-        done != 1) {
+    // Posted, not sent: the call runs when the UI thread takes its next
+    // message, also inside its modal loops, but never in the middle of a
+    // SendMessage of its own to another thread or process, which would run
+    // it between two steps of whatever the UI thread was doing.
+    const KernelHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    HandOver handover{&call, nullptr, done.Get()};
+    if (!done || !Handle() ||
+        !::PostMessageW(Handle(), kSynchronizeMessage, 0, reinterpret_cast<LPARAM>(&handover))) {
         return false;
+    }
+    const HANDLE waits[] = {done.Get(), ClosedEvent()};
+    if (::WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) {
+        return false;  // the application ended before it ran the call
     }
     if (handover.error) {
         std::rethrow_exception(handover.error);
@@ -99,7 +115,8 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         } catch (...) {
             handover->error = std::current_exception();
         }
-        return 1;
+        ::SetEvent(handover->done);
+        return 0;
     }
     return DefaultHandler(message, wparam, lparam);
 }

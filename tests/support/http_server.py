@@ -11,6 +11,8 @@ server goes wrong:
   /cut/rest           GET announces the whole length of /rest, sends half, closes
   /__log              the requests so far, one "METHOD PATH" line each
   /__clear            forgets them
+  /__down, /__up      from now on every other request has its connection
+                      closed at once (a dead server), or is answered again
 """
 import argparse
 import http.server
@@ -25,6 +27,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     log_lock = threading.Lock()
     requests = []
     root = "."
+    down = False
 
     def log_message(self, *args):  # quiet: the log is served, not printed
         pass
@@ -67,7 +70,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 Handler.requests.clear()
             self.answer(200, send_body=not head)
             return
+        if path in ("/__down", "/__up"):
+            Handler.down = path == "/__down"
+            self.answer(200, send_body=not head)
+            return
         self.record()
+        if Handler.down:
+            self.close_connection = True
+            self.connection.shutdown(2)
+            return
         parts = path.split("/", 3)  # "", kind, arg, rest
         kind = parts[1] if len(parts) > 1 else ""
         if kind == "status":

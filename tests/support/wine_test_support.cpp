@@ -178,11 +178,17 @@ std::vector<std::wstring> HttpRequestLog() {
     return lines;
 }
 
-void ClearHttpRequestLog() {
+namespace {
+void GetControlPath(const wchar_t* path) {
     ui::HttpClient client;
-    const auto url = HttpURL(L"/__clear");
+    const auto url = HttpURL(path);
     client.GetBytes(std::u16string(url.begin(), url.end()), 1 << 20);
 }
+}  // namespace
+
+void ClearHttpRequestLog() { GetControlPath(L"/__clear"); }
+
+void SetHttpServerDown(bool down) { GetControlPath(down ? L"/__down" : L"/__up"); }
 
 bool FileExists(const std::wstring& path) {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());

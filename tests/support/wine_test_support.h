@@ -50,6 +50,8 @@ std::wstring HttpURL(const std::wstring& path);
 bool WriteHttpFile(const std::wstring& path, const std::vector<unsigned char>& bytes);
 std::vector<std::wstring> HttpRequestLog();
 void ClearHttpRequestLog();
+// Makes the server drop every connection at once (down) or answer again.
+void SetHttpServerDown(bool down);
 bool FileExists(const std::wstring& path);
 
 }  // namespace testsupport

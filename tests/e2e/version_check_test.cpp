@@ -1,0 +1,110 @@
+// The version check of a running Sombrix against the tests' web server: at
+// start it opens the settings on "バージョン" when another version is
+// offered, and "更新確認" reports a server that does not answer.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "core/settings_file.h"
+#include "sombrix_process.h"
+#include "wine_test_support.h"
+
+namespace {
+
+constexpr int kVersionTab = 3;
+
+class SombrixVersionCheck : public testing::Test {
+protected:
+    void SetUp() override {
+        fDirectory = testsupport::MakeTempDirectory(L"sombrix-version");
+        testsupport::ClearHttpRequestLog();
+    }
+    void TearDown() override {
+        // Every other test starts Sombrix with the check on: no file, no window.
+        ::DeleteFileW(VersionFilePath().c_str());
+        testsupport::SetHttpServerDown(false);
+    }
+    static std::wstring VersionFilePath() {
+        return testsupport::WindowsPathFromUnixPath(SOMBRIX_TEST_HTTP_ROOT_UNIX_PATH) + L"\\sombrix\\version32.txt";
+    }
+    static void Serve(const std::string& text) {
+        ASSERT_TRUE(testsupport::WriteHttpFile(L"/sombrix/version32.txt", {text.begin(), text.end()}));
+    }
+    static bool VersionFileFetched() {
+        const auto log = testsupport::HttpRequestLog();
+        return std::find(log.begin(), log.end(), L"GET /sombrix/version32.txt") != log.end();
+    }
+    static HWND Tabs(HWND main) { return testsupport::FindDescendant(main, WC_TABCONTROLW); }
+    static bool ShowsText(HWND main, const wchar_t* text) {
+        const auto texts = testsupport::StaticTextsOf(main);
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+
+    std::wstring fDirectory;
+};
+
+TEST_F(SombrixVersionCheck, AnotherVersionOpensTheSettingsOnTheVersionTabWithoutTheTrayIcon) {
+    Serve("$version=0.4.0.0\r\n新しい版\r\n");
+    SombrixProcess sombrix(L"", fDirectory);
+    HWND main = sombrix.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowVisible(main) != FALSE; }, std::chrono::seconds(30)));
+    EXPECT_EQ(::SendMessageW(Tabs(main), TCM_GETCURSEL, 0, 0), kVersionTab);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !sombrix.TrayIconShown(); }));
+    EXPECT_TRUE(::IsWindowVisible(main));
+    // The page shows what the start-up check fetched.
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return ShowsText(main, L"0.4.0.0"); }));
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(sombrix.WaitForExit());
+}
+
+TEST_F(SombrixVersionCheck, TheSameVersionShowsNothing) {
+    Serve("$version=0.3.11.0\r\n");
+    SombrixProcess sombrix(L"", fDirectory);
+    HWND main = sombrix.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(testsupport::WaitUntil(VersionFileFetched, std::chrono::seconds(30)));
+    testsupport::PumpMessages(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(::IsWindowVisible(main));
+    EXPECT_TRUE(sombrix.TrayIconShown());
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(sombrix.WaitForExit());
+}
+
+TEST_F(SombrixVersionCheck, CheckingAgainstADeadServerSaysSoAndChangesNothingElse) {
+    Serve("$version=0.3.11.0\r\nいつもの版\r\n");
+    SombrixProcess sombrix(L"/a", fDirectory);
+    HWND main = sombrix.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(testsupport::WaitUntil(VersionFileFetched, std::chrono::seconds(30)));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowVisible(main) != FALSE; }));
+    ::SendMessageW(Tabs(main), TCM_SETCURSEL, kVersionTab, 0);
+    HWND check = testsupport::FindDescendant(main, L"Button", L"更新確認");
+    ASSERT_NE(check, nullptr);
+
+    testsupport::SetHttpServerDown(true);
+    ::PostMessageW(check, BM_CLICK, 0, 0);
+    HWND box = sombrix.WaitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    const auto texts = testsupport::StaticTextsOf(box);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"バージョン情報の取得ができませんでした。"), texts.end());
+    EXPECT_EQ(testsupport::WindowText(box), L"Sombrix");
+    PressOk(box);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowEnabled(check) != FALSE; }));
+    EXPECT_TRUE(ShowsText(main, L"0.3.11.0"));
+    EXPECT_TRUE(::IsWindowVisible(main));
+
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(sombrix.WaitForExit());
+    // AutoCheck stays as it was, nothing else was touched.
+    core::ShadowSettings saved(core::CompareTextOrdinalIgnoreCase);
+    core::DecodeSettings(testsupport::ReadFileBytes(fDirectory + L"\\property.ini"), saved);
+    EXPECT_TRUE(saved.AutoCheck);
+}
+
+}  // namespace
