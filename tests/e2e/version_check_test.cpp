@@ -59,6 +59,8 @@ TEST_F(SombrixVersionCheck, AnotherVersionOpensTheSettingsOnTheVersionTabWithout
     EXPECT_TRUE(::IsWindowVisible(main));
     // The page shows what the start-up check fetched.
     EXPECT_TRUE(testsupport::WaitUntil([&] { return ShowsText(main, L"0.4.0.0"); }));
+    // Beside the program's own version from its version resource.
+    EXPECT_TRUE(ShowsText(main, L"0.3.11.0"));
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(sombrix.WaitForExit());
 }

@@ -11,6 +11,7 @@
 #include "core/settings_file.h"
 #include "sombrix/form_main.h"
 #include "sombrix/frame_property_shadow.h"
+#include "sombrix/frame_property_version.h"
 #include "sombrix/frame_property_window.h"
 #include "win32/application.h"
 #include "wine_test_support.h"
@@ -96,6 +97,19 @@ TEST_F(SettingsWindow, EditsSurviveHidingAndApplyCarriesEveryPageIntoTheSettings
     EXPECT_EQ(Form().Settings().ExcludeWStyleEx, 0x80u);
     EXPECT_EQ(Form().Settings().IncludeClassNames.Text(), u"DV2ControlHost\r\n");
     EXPECT_TRUE(Form().EngineRunning());
+}
+
+TEST_F(SettingsWindow, TheAutoCheckBoxChangesTheSettingAtOnceWithoutApply) {
+    Form().NPropertyClick();
+    auto* version = Form().FrameProperty_Version();
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->CBAutoCheck.Checked(), Form().Settings().AutoCheck);
+    const bool before = Form().Settings().AutoCheck;
+    ::SendMessageW(version->CBAutoCheck.Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(Form().Settings().AutoCheck, !before);
+    EXPECT_FALSE(Form().ApplyEnabled());
+    ::SendMessageW(version->CBAutoCheck.Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(Form().Settings().AutoCheck, before);
 }
 
 }  // namespace
