@@ -1,7 +1,17 @@
 # add_windows_program(NAME ICON DESCRIPTION SOURCES...): a GUI program with the
-# release version resource and the application manifest.
+# release version resource and the application manifest. A caller may set
+# WINDOWS_PROGRAM_VERSION (another four-part version) and WINDOWS_PROGRAM_NAME
+# (the name in the resource) first: the tests build a "next release" that way.
 function(add_windows_program name icon description)
     set(RC_PROGRAM ${name})
+    if(WINDOWS_PROGRAM_NAME)
+        set(RC_PROGRAM ${WINDOWS_PROGRAM_NAME})
+    endif()
+    set(RC_VERSION ${PROJECT_VERSION})
+    if(WINDOWS_PROGRAM_VERSION)
+        set(RC_VERSION ${WINDOWS_PROGRAM_VERSION})
+    endif()
+    string(REPLACE "." "," RC_VERSION_COMMAS ${RC_VERSION})
     set(RC_ICON ${icon})
     set(RC_DESCRIPTION ${description})
     set(RC_MANIFEST ${PROJECT_SOURCE_DIR}/cmake/app.manifest)

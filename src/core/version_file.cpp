@@ -2,63 +2,14 @@
 
 #include <algorithm>
 
+#include "core/utf8.h"
+
 namespace core {
 
 namespace {
 
-constexpr char16_t kReplacement = u'\uFFFD';
-
 bool StartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::uint8_t> prefix) {
     return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
-}
-
-void AppendCodePoint(std::u16string& text, char32_t c) {
-    if (c >= 0x10000) {
-        c -= 0x10000;
-        text.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-        text.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    } else {
-        text.push_back(static_cast<char16_t>(c));
-    }
-}
-
-std::u16string DecodeUtf8(std::span<const std::uint8_t> bytes) {
-    std::u16string text;
-    text.reserve(bytes.size());
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const std::uint8_t lead = bytes[i];
-        int extra = 0;
-        char32_t c = 0;
-        char32_t min = 0;
-        if (lead < 0x80) {
-            text.push_back(lead);
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1, c = lead & 0x1F, min = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2, c = lead & 0x0F, min = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3, c = lead & 0x07, min = 0x10000;
-        } else {
-            text.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        size_t n = 1;
-        for (; n <= static_cast<size_t>(extra) && i + n < bytes.size() && (bytes[i + n] & 0xC0) == 0x80; ++n) {
-            c = c << 6 | (bytes[i + n] & 0x3F);
-        }
-        if (n != static_cast<size_t>(extra) + 1 || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            text.push_back(kReplacement);
-            i += n;  // the broken sequence as far as it went
-            continue;
-        }
-        AppendCodePoint(text, c);
-        i += n;
-    }
-    return text;
 }
 
 std::u16string DecodeUtf16(std::span<const std::uint8_t> bytes, bool big_endian) {

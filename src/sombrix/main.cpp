@@ -4,6 +4,7 @@
 
 #include "common/form_window_style.h"
 #include "core/startup_role.h"
+#include "sombrix/form_auto_update.h"
 #include "sombrix/form_main.h"
 #include "win32/application.h"
 #include "win32/command_line.h"
@@ -39,9 +40,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             app.ShowMessageBox(u"終了します。", MB_OK | MB_ICONINFORMATION);
             CloseRunningInstance();
             return 0;
-        case core::StartupRole::Update:
+        case core::StartupRole::Update: {
             CloseRunningInstance();
-            return 0;
+            auto form = std::make_unique<sombrix::TFormAutoUpdate>(params);
+            form->Show();
+            form->BringToFront();
+            return app.Run();
+        }
         case core::StartupRole::Normal: {
             auto form_window_style = std::make_unique<common::TFormWindowStyle>();
             auto form = std::make_unique<sombrix::TFormMain_Sombrix>(params, *form_window_style);

@@ -26,6 +26,14 @@ FontHandle CreateResizedFont(HFONT base, int pixel_height) {
     return FontHandle(::CreateFontIndirectW(&font));
 }
 
+namespace {
+// The first family reported is enough.
+int CALLBACK MarkFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found_flag) {
+    *reinterpret_cast<bool*>(found_flag) = true;
+    return 0;
+}
+}  // namespace
+
 bool FontFaceInstalled(std::u16string_view face) {
     if (face.empty() || face.size() >= LF_FACESIZE) {
         return false;
@@ -35,13 +43,7 @@ bool FontFaceInstalled(std::u16string_view face) {
     std::copy(face.begin(), face.end(), reinterpret_cast<char16_t*>(wanted.lfFaceName));
     HDC dc = ::GetDC(nullptr);
     bool found = false;
-    ::EnumFontFamiliesExW(
-        dc, &wanted,
-        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found_flag) -> int {
-            *reinterpret_cast<bool*>(found_flag) = true;
-            return 0;
-        },
-        reinterpret_cast<LPARAM>(&found), 0);
+    ::EnumFontFamiliesExW(dc, &wanted, &MarkFound, reinterpret_cast<LPARAM>(&found), 0);
     ::ReleaseDC(nullptr, dc);
     return found;
 }

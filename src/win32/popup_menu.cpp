@@ -8,13 +8,22 @@ namespace ui {
 
 PopupMenu::PopupMenu() : fMenu(::CreatePopupMenu()) {}
 
-void PopupMenu::AddItem(std::u16string_view caption, std::function<void()> on_click) {
+void PopupMenu::AddItem(std::u16string_view caption, std::function<void()> on_click, std::u16string_view shortcut) {
     fItems.push_back(std::move(on_click));
-    const std::u16string text(caption);
+    std::u16string text(caption);
+    if (!shortcut.empty()) {
+        text += u"\t";
+        text += shortcut;
+    }
     ::AppendMenuW(fMenu.Get(), MF_STRING, fItems.size(), W(text));
 }
 
+void PopupMenu::AddSeparator() { ::AppendMenuW(fMenu.Get(), MF_SEPARATOR, 0, nullptr); }
+
 void PopupMenu::Popup(HWND owner, POINT at) {
+    if (OnPopup) {
+        OnPopup();
+    }
     // Without the foreground the menu would not close when the user clicks elsewhere.
     ::SetForegroundWindow(owner);
     const UINT flags = TPM_RETURNCMD | TPM_RIGHTBUTTON |

@@ -13,10 +13,15 @@ namespace ui {
 class PopupMenu {
 public:
     PopupMenu();
-    void AddItem(std::u16string_view caption, std::function<void()> on_click);
+    // shortcut is only shown beside the caption ("Ctrl+C"); the owner handles the keys.
+    void AddItem(std::u16string_view caption, std::function<void()> on_click, std::u16string_view shortcut = {});
+    void AddSeparator();
     // Shows the menu at a screen point for owner and runs the chosen item.
     void Popup(HWND owner, POINT at);
     HMENU Handle() const { return fMenu.Get(); }
+
+    // Runs just before the menu shows.
+    std::function<void()> OnPopup;
 
 private:
     MenuHandle fMenu;

@@ -5,8 +5,12 @@
 #include "win32/tray_icon.h"
 #include "wine_test_support.h"
 
-SombrixProcess::SombrixProcess(const std::wstring& arguments, const std::wstring& directory) {
-    const std::wstring exe = testsupport::WindowsPathFromUnixPath(SOMBRIX_EXE_UNIX_PATH);
+std::wstring BuiltSombrixExe() { return testsupport::WindowsPathFromUnixPath(SOMBRIX_EXE_UNIX_PATH); }
+
+SombrixProcess::SombrixProcess(const std::wstring& arguments, const std::wstring& directory)
+    : SombrixProcess(BuiltSombrixExe(), arguments, directory) {}
+
+SombrixProcess::SombrixProcess(const std::wstring& exe, const std::wstring& arguments, const std::wstring& directory) {
     std::wstring command = L"\"" + exe + L"\"";
     if (!arguments.empty()) {
         command += L" " + arguments;

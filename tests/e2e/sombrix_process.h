@@ -8,7 +8,9 @@
 // One Sombrix.exe started by a test, with the windows it shows.
 class SombrixProcess {
 public:
+    // The built Sombrix.exe, or another copy of it.
     SombrixProcess(const std::wstring& arguments, const std::wstring& directory);
+    SombrixProcess(const std::wstring& exe, const std::wstring& arguments, const std::wstring& directory);
     ~SombrixProcess();  // ends the process if the test left it running
     SombrixProcess(const SombrixProcess&) = delete;
     SombrixProcess& operator=(const SombrixProcess&) = delete;
@@ -29,6 +31,9 @@ private:
     HANDLE fProcess = nullptr;
     DWORD fId = 0;
 };
+
+// The built Sombrix.exe as a Windows path.
+std::wstring BuiltSombrixExe();
 
 // Presses a message box's OK button as the user would.
 void PressOk(HWND box);

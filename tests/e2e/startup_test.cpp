@@ -98,21 +98,6 @@ TEST_F(SombrixStartup, UpperCaseUpdateIsAnOrdinaryStart) {
     EXPECT_TRUE(first.WaitForExit());
 }
 
-TEST_F(SombrixStartup, UpdateRoleClosesTheRunningInstanceWithoutAsking) {
-    SombrixProcess first(L"", fDirectory);
-    ASSERT_NE(first.WaitForMainWindow(), nullptr);
-    SombrixProcess updater(L"/update \"http://127.0.0.1/x.zip\"", fDirectory);
-    EXPECT_TRUE(first.WaitForExit());
-    EXPECT_TRUE(updater.WaitForExit());
-    EXPECT_TRUE(testsupport::TopLevelWindowsOf(updater.Id(), L"#32770").empty());
-    // The updater never took the single-instance lock: a new start runs normally.
-    SombrixProcess next(L"", fDirectory);
-    HWND main = next.WaitForMainWindow();
-    ASSERT_NE(main, nullptr);
-    ::PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(next.WaitForExit());
-}
-
 TEST_F(SombrixStartup, SwitchAOpensTheWindowAndHidesTheTrayIcon) {
     SombrixProcess sombrix(L"/A", fDirectory);
     HWND main = sombrix.WaitForMainWindow();

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "core/desktop.h"
+#include "core/wh_list.h"
+#include "core/window_list_source.h"
+
+namespace core {
+
+// Characters of the class-name and caption buffers, terminator included: both
+// are cut to 254.
+inline constexpr std::size_t WindowListTextCapacity = 255;
+
+// WinLister's model: every window seen since start (WindowList), the same
+// items in view order (VList), and the running number that orders them.
+class TWindowListModel {
+public:
+    // The program starts IDCounter at 0.
+    explicit TWindowListModel(WindowListSource& source, std::int32_t id_counter = 0);
+    // The visitor handed to the source points back at this object.
+    TWindowListModel(const TWindowListModel&) = delete;
+    TWindowListModel& operator=(const TWindowListModel&) = delete;
+
+    // The refresh pass: every item inactive, then each visible top-level
+    // window but our own overlays and the shadow strips read into its item,
+    // active, numbered top to bottom; then VList sorted again.
+    void Refresh();
+
+    const TWHItemList& WindowList() const { return fWindowList; }
+    // Row i of the list view shows item i of VList.
+    const TWHVItemList& VList() const { return fVList; }
+    // The ID the next window seen gets.
+    std::int32_t IDCounter() const { return fIDCounter; }
+
+private:
+    void EnumWindowsProc(WindowHandle window);
+    // Reads one text through the buffer; a read that fails is empty.
+    std::u16string_view ReadText(std::size_t length);
+    // Numbers every item 0, 1, ... in the order of its ID, so that the
+    // counter can go on without running past its range.
+    void Renumber();
+
+    WindowListSource& fSource;
+    TWHItemList fWindowList;
+    // Declared after the list whose items it refers to, so it goes first.
+    TWHVItemList fVList;
+    std::int32_t fIDCounter;
+    std::array<char16_t, WindowListTextCapacity> fBuffer{};
+    // Built once: a std::function per pass would be needless work.
+    std::function<void(WindowHandle)> fVisit;
+};
+
+}  // namespace core

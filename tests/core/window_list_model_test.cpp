@@ -1,0 +1,351 @@
+#include "core/window_list_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/core/window_list_sim_source.h"
+
+namespace core {
+namespace {
+
+// A visible overlapped window, sizable.
+constexpr std::uint32_t Sizable = 0x14CF0000;
+
+class WindowListModelTest : public testing::Test {
+protected:
+    SimListedWindow& AddWindow(WindowHandle handle, std::u16string class_name = u"Notepad",
+                               std::uint32_t style = Sizable) {
+        return source.AddWindow({.Handle = handle,
+                                 .ClassName = std::move(class_name),
+                                 .WindowText = u"Caption",
+                                 .Style = style,
+                                 .WindowRect = {10, 20, 310, 220},
+                                 .ClientRect = {0, 0, 284, 161}});
+    }
+
+    void MoveToTop(WindowHandle handle) {
+        const SimListedWindow window = source.Window(handle);
+        source.DestroyWindow(handle);
+        source.AddWindowOnTop(window);
+    }
+
+    const TWHItem* Item(WindowHandle handle) const {
+        std::size_t index = 0;
+        return model.WindowList().Find(handle, index) ? &model.WindowList().GetWHITems(index) : nullptr;
+    }
+
+    std::vector<WindowHandle> ViewOrder() const {
+        std::vector<WindowHandle> order;
+        for (std::size_t i = 0; i < model.VList().Count(); ++i) {
+            order.push_back(model.VList().GetWHITems(i).Handle);
+        }
+        return order;
+    }
+
+    std::vector<std::int32_t> IDs(std::initializer_list<WindowHandle> handles) const {
+        std::vector<std::int32_t> ids;
+        for (const WindowHandle handle : handles) {
+            ids.push_back(Item(handle) != nullptr ? Item(handle)->ID : -1);
+        }
+        return ids;
+    }
+
+    SimWindowListSource source;
+    TWindowListModel model{source};
+};
+
+TEST_F(WindowListModelTest, NumbersTheListedWindowsFromTheTopAndGoesOnNextPass) {
+    AddWindow(0x300);
+    AddWindow(0x150, u"Hidden", Sizable & ~style::Visible);
+    AddWindow(0x200, u"TFormDusklet_1");
+    AddWindow(0x100);
+    AddWindow(0x250);
+    model.Refresh();
+    // Skipped windows take no number.
+    EXPECT_EQ(IDs({0x300, 0x100, 0x250}), (std::vector<std::int32_t>{0, 1, 2}));
+    EXPECT_EQ(ViewOrder(), (std::vector<WindowHandle>{0x300, 0x100, 0x250}));
+    EXPECT_EQ(model.WindowList().Count(), 3u);
+    EXPECT_EQ(model.IDCounter(), 3);
+
+    MoveToTop(0x250);
+    model.Refresh();
+    EXPECT_EQ(IDs({0x250, 0x300, 0x100}), (std::vector<std::int32_t>{3, 4, 5}));
+    EXPECT_EQ(ViewOrder(), (std::vector<WindowHandle>{0x250, 0x300, 0x100}));
+}
+
+TEST_F(WindowListModelTest, ItemHoldsWhatTheLastPassRead) {
+    source.AddWindow({.Handle = 0x100,
+                      .ClassName = u"Notepad",
+                      .WindowText = u"無題 - メモ帳",
+                      .Style = 0x94C80000,
+                      .ExStyle = 0x00000100,
+                      .WindowRect = {-8, -8, 1928, 1048},
+                      .ClientRect = {0, 0, 1920, 1017}});
+    model.Refresh();
+    const TWHItem* item = Item(0x100);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Handle, 0x100u);
+    EXPECT_EQ(item->ClassName, u"Notepad");
+    EXPECT_EQ(item->WindowText, u"無題 - メモ帳");
+    EXPECT_EQ(item->WS, 0x94C80000u);
+    EXPECT_EQ(item->WSEX, 0x00000100u);
+    EXPECT_EQ(item->Rect, (Rect{-8, -8, 1928, 1048}));
+    EXPECT_EQ(item->CRect, (Rect{0, 0, 1920, 1017}));
+    EXPECT_TRUE(item->Active);
+
+    auto& window = source.Window(0x100);
+    window.WindowText = u"memo.txt - メモ帳";
+    window.Style = 0x14CF0000;
+    window.ExStyle = 0x00000008;
+    window.WindowRect = {100, 100, 500, 400};
+    window.ClientRect = {0, 0, 384, 261};
+    model.Refresh();
+    // The same item, brought up to date.
+    EXPECT_EQ(Item(0x100), item);
+    EXPECT_EQ(item->WindowText, u"memo.txt - メモ帳");
+    EXPECT_EQ(item->WS, 0x14CF0000u);
+    EXPECT_EQ(item->WSEX, 0x00000008u);
+    EXPECT_EQ(item->Rect, (Rect{100, 100, 500, 400}));
+    EXPECT_EQ(item->CRect, (Rect{0, 0, 384, 261}));
+}
+
+struct ListedCase {
+    const char* name;
+    friend void PrintTo(const ListedCase& c, std::ostream* os) { *os << c.name; }
+    std::u16string class_name;
+    std::uint32_t style;
+    bool listed;
+};
+
+class WindowListListedTest : public WindowListModelTest, public testing::WithParamInterface<ListedCase> {};
+
+TEST_P(WindowListListedTest, OnlyTheVisibleBitAndTheStripClassDecide) {
+    const auto& c = GetParam();
+    AddWindow(0x100, c.class_name, c.style);
+    model.Refresh();
+    EXPECT_EQ(Item(0x100) != nullptr, c.listed);
+    EXPECT_EQ(model.VList().Count(), c.listed ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WindowListListedTest,
+    testing::Values(ListedCase{"Visible", u"Notepad", Sizable, true},
+                    ListedCase{"VisibleBitAlone", u"Notepad", style::Visible, true},
+                    ListedCase{"Hidden", u"Notepad", Sizable & ~style::Visible, false},
+                    ListedCase{"MinimizedButVisible", u"Notepad", Sizable | style::Minimize, true},
+                    ListedCase{"MinimizedAndHidden", u"Notepad", (Sizable | style::Minimize) & ~style::Visible, false},
+                    ListedCase{"StripClass", u"TFormDusklet_1", 0x94000000, false},
+                    ListedCase{"StripClassOtherCase", u"tformdusklet_1", 0x94000000, true},
+                    ListedCase{"StripClassPrefix", u"TFormDusklet_", 0x94000000, true},
+                    ListedCase{"StripClassLonger", u"TFormDusklet_10", 0x94000000, true},
+                    // Every window has a class name: a read that gives none met a window that has gone.
+                    ListedCase{"NoClassName", u"", Sizable, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Ways for a window to drop to the greyed rows, and to come back under
+// the same handle.
+struct WindowListLeaveCase {
+    const char* name;
+    friend void PrintTo(const WindowListLeaveCase& c, std::ostream* os) { *os << c.name; }
+    void (*leave)(SimWindowListSource& source, WindowHandle window);
+    void (*back)(SimWindowListSource& source, const SimListedWindow& window);
+    std::vector<WindowHandle> back_order;
+};
+
+class WindowListLeaveTest : public WindowListModelTest, public testing::WithParamInterface<WindowListLeaveCase> {};
+
+TEST_P(WindowListLeaveTest, GoneWindowStaysInactiveWithItsLastDataAndComesBackActive) {
+    AddWindow(0x100);
+    auto& middle = AddWindow(0x200, u"Middle");
+    middle.WindowText = u"last caption";
+    middle.ExStyle = 0x00040000;
+    middle.WindowRect = {5, 6, 70, 80};
+    AddWindow(0x300);
+    model.Refresh();
+    const SimListedWindow seen = source.Window(0x200);
+    const std::int32_t first_id = Item(0x200)->ID;
+
+    GetParam().leave(source, 0x200);
+    model.Refresh();
+    const TWHItem* item = Item(0x200);
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->Active);
+    EXPECT_EQ(item->ID, first_id);
+    EXPECT_EQ(item->ClassName, u"Middle");
+    EXPECT_EQ(item->WindowText, u"last caption");
+    EXPECT_EQ(item->WS, Sizable);
+    EXPECT_EQ(item->WSEX, 0x00040000u);
+    EXPECT_EQ(item->Rect, (Rect{5, 6, 70, 80}));
+    // Every item keeps a row; the gone ones below the active ones.
+    EXPECT_EQ(model.WindowList().Count(), 3u);
+    EXPECT_EQ(ViewOrder(), (std::vector<WindowHandle>{0x100, 0x300, 0x200}));
+
+    GetParam().back(source, seen);
+    model.Refresh();
+    EXPECT_TRUE(item->Active);
+    EXPECT_EQ(Item(0x200), item);
+    // Numbered in this pass: above every number of the passes before.
+    EXPECT_GE(item->ID, 5);
+    EXPECT_EQ(model.WindowList().Count(), 3u);
+    EXPECT_EQ(ViewOrder(), GetParam().back_order);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WindowListLeaveTest,
+    testing::Values(
+        WindowListLeaveCase{
+            "Hidden",
+            [](SimWindowListSource& s, WindowHandle w) { s.Window(w).Style &= ~style::Visible; },
+            [](SimWindowListSource& s, const SimListedWindow& w) { s.Window(w.Handle).Style |= style::Visible; },
+            {0x100, 0x200, 0x300}},
+        WindowListLeaveCase{"Destroyed",
+                            [](SimWindowListSource& s, WindowHandle w) { s.DestroyWindow(w); },
+                            [](SimWindowListSource& s, const SimListedWindow& w) { s.AddWindow(w); },
+                            {0x100, 0x300, 0x200}},
+        WindowListLeaveCase{"TurnedIntoAStrip",
+                            [](SimWindowListSource& s, WindowHandle w) {
+                                s.DestroyWindow(w);
+                                s.AddWindow({.Handle = w, .ClassName = u"TFormDusklet_1", .Style = 0x94000000});
+                            },
+                            [](SimWindowListSource& s, const SimListedWindow& w) {
+                                s.DestroyWindow(w.Handle);
+                                s.AddWindow(w);
+                            },
+                            {0x100, 0x300, 0x200}},
+        WindowListLeaveCase{"GoneDuringTheEnumeration",
+                            [](SimWindowListSource& s, WindowHandle w) {
+                                s.BeforeVisit = [&s, w](WindowHandle visited) {
+                                    if (visited == w) {
+                                        s.DestroyWindow(w);
+                                    }
+                                };
+                            },
+                            [](SimWindowListSource& s, const SimListedWindow& w) {
+                                s.BeforeVisit = nullptr;
+                                s.AddWindow(w);
+                            },
+                            {0x100, 0x300, 0x200}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowListModelTest, AmongGoneWindowsTheLastSeenComesFirst) {
+    for (const WindowHandle handle : {0x100, 0x200, 0x300, 0x400, 0x500}) {
+        AddWindow(handle);
+    }
+    model.Refresh();
+    source.DestroyWindow(0x200);
+    model.Refresh();
+    source.DestroyWindow(0x400);
+    model.Refresh();
+    EXPECT_EQ(ViewOrder(), (std::vector<WindowHandle>{0x100, 0x300, 0x500, 0x400, 0x200}));
+
+    // Gone in one pass: the one lower in that pass's z-order was seen later.
+    source.DestroyWindow(0x100);
+    source.DestroyWindow(0x300);
+    model.Refresh();
+    EXPECT_EQ(ViewOrder(), (std::vector<WindowHandle>{0x500, 0x300, 0x100, 0x400, 0x200}));
+}
+
+TEST_F(WindowListModelTest, ReusedHandleTakesOverTheOldItem) {
+    AddWindow(0x100, u"Old").WindowRect = {1, 2, 3, 4};
+    model.Refresh();
+    source.DestroyWindow(0x100);
+    model.Refresh();
+
+    source.AddWindow({.Handle = 0x100,
+                      .ClassName = u"New",
+                      .WindowText = u"new caption",
+                      .Style = style::Visible,
+                      .WindowRect = {40, 50, 60, 70},
+                      .ClientRect = {0, 0, 20, 20}});
+    model.Refresh();
+    ASSERT_EQ(model.WindowList().Count(), 1u);
+    const TWHItem& item = model.WindowList().GetWHITems(0);
+    EXPECT_TRUE(item.Active);
+    EXPECT_EQ(item.ClassName, u"New");
+    EXPECT_EQ(item.WindowText, u"new caption");
+    EXPECT_EQ(item.WS, style::Visible);
+    EXPECT_EQ(item.WSEX, 0u);
+    EXPECT_EQ(item.Rect, (Rect{40, 50, 60, 70}));
+    EXPECT_EQ(item.CRect, (Rect{0, 0, 20, 20}));
+}
+
+struct CutCase {
+    const char* name;
+    friend void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+    std::u16string text;
+    std::u16string kept;
+};
+
+class WindowListCutTest : public WindowListModelTest, public testing::WithParamInterface<CutCase> {};
+
+TEST_P(WindowListCutTest, ClassNameAndCaptionKeepAtMost254Characters) {
+    const auto& c = GetParam();
+    AddWindow(0x100, c.text).WindowText = c.text;
+    model.Refresh();
+    ASSERT_NE(Item(0x100), nullptr);
+    EXPECT_EQ(Item(0x100)->ClassName, c.kept);
+    EXPECT_EQ(Item(0x100)->WindowText, c.kept);
+}
+
+std::u16string Text(std::size_t length, char16_t c = u'a') {
+    std::u16string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        text += static_cast<char16_t>(c + i % 26);
+    }
+    return text;
+}
+
+// One character outside the basic plane: two code units.
+const std::u16string Grin = u"\U0001F600";
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowListCutTest,
+                         testing::Values(CutCase{"Short", u"x", u"x"}, CutCase{"Length253", Text(253), Text(253)},
+                                         CutCase{"Length254", Text(254), Text(254)},
+                                         CutCase{"Length255", Text(255), Text(254)},
+                                         CutCase{"Length1000", Text(1000), Text(254)},
+                                         CutCase{"PairEndsAt254", Text(252) + Grin + u"z", Text(252) + Grin},
+                                         // Half a character would be garbage in the list and on the clipboard.
+                                         CutCase{"PairAcrossTheCut", Text(253) + Grin, Text(253)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowListModelTest, NumbersNeverRunPastTheirRangeAndKeepTheOrder) {
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+    TWindowListModel near_end(source, Max - 6);
+    for (const WindowHandle handle : {0x100, 0x200, 0x300, 0x400, 0x500}) {
+        AddWindow(handle);
+    }
+    const auto view = [&near_end] {
+        std::vector<WindowHandle> order;
+        for (std::size_t i = 0; i < near_end.VList().Count(); ++i) {
+            order.push_back(near_end.VList().GetWHITems(i).Handle);
+        }
+        return order;
+    };
+    near_end.Refresh();
+    EXPECT_EQ(view(), (std::vector<WindowHandle>{0x100, 0x200, 0x300, 0x400, 0x500}));
+
+    // The range ends inside this pass, with a gone window among the numbered ones.
+    source.DestroyWindow(0x200);
+    near_end.Refresh();
+    EXPECT_EQ(view(), (std::vector<WindowHandle>{0x100, 0x300, 0x400, 0x500, 0x200}));
+    source.DestroyWindow(0x400);
+    near_end.Refresh();
+    EXPECT_EQ(view(), (std::vector<WindowHandle>{0x100, 0x300, 0x500, 0x400, 0x200}));
+
+    MoveToTop(0x500);
+    near_end.Refresh();
+    EXPECT_EQ(view(), (std::vector<WindowHandle>{0x500, 0x100, 0x300, 0x400, 0x200}));
+    for (std::size_t i = 0; i < near_end.WindowList().Count(); ++i) {
+        EXPECT_GE(near_end.WindowList().GetWHITems(i).ID, 0);
+        EXPECT_LT(near_end.WindowList().GetWHITems(i).ID, near_end.IDCounter());
+    }
+}
+
+}  // namespace
+}  // namespace core

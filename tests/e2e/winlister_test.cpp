@@ -1,0 +1,207 @@
+// WinLister.exe under Wine, watched and driven from this process: the rows it
+// lists for our windows, a closed window sinking to the bottom, the copy of a
+// whole row through its menu, and the red overlay over the hovered window.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "sombrix_process.h"
+#include "win32/clipboard.h"
+#include "win32/window.h"
+#include "win32/window_enum.h"
+#include "wine_test_support.h"
+
+namespace {
+
+class Driven : public ui::Window {
+public:
+    Driven(const wchar_t* class_name, const char16_t* caption, RECT at) {
+        CreateCustom(class_name, WS_POPUP | WS_VISIBLE | WS_BORDER, WS_EX_TOOLWINDOW, nullptr, caption, at.left,
+                     at.top, at.right - at.left, at.bottom - at.top);
+    }
+    ~Driven() override { Destroy(); }
+    std::uint32_t Style() const { return static_cast<std::uint32_t>(::GetWindowLongW(Handle(), GWL_STYLE)); }
+    std::uint32_t ExStyle() const { return static_cast<std::uint32_t>(::GetWindowLongW(Handle(), GWL_EXSTYLE)); }
+};
+
+class WinListerProcess {
+public:
+    explicit WinListerProcess(const std::wstring& directory) {
+        const std::wstring exe = testsupport::WindowsPathFromUnixPath(WINLISTER_EXE_UNIX_PATH);
+        std::wstring command = L"\"" + exe + L"\"";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        if (::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, directory.c_str(), &si,
+                             &pi)) {
+            ::CloseHandle(pi.hThread);
+            fProcess = pi.hProcess;
+            fId = pi.dwProcessId;
+        }
+    }
+    ~WinListerProcess() {
+        if (fProcess) {
+            if (HWND main = Main()) {
+                ::PostMessageW(main, WM_CLOSE, 0, 0);
+            }
+            if (::WaitForSingleObject(fProcess, 10000) != WAIT_OBJECT_0) {
+                ::TerminateProcess(fProcess, 1);
+            }
+            ::CloseHandle(fProcess);
+        }
+    }
+    HWND Main() const {
+        const auto windows = testsupport::TopLevelWindowsOf(fId, L"TFormMain");
+        return windows.empty() ? nullptr : windows.front();
+    }
+    HWND List() const { return testsupport::FindDescendant(Main(), WC_LISTVIEWW); }
+    HWND Overlay() const {
+        const auto windows = testsupport::TopLevelWindowsOf(fId, L"TFormDusklet_1");
+        return windows.empty() ? nullptr : windows.front();
+    }
+    HANDLE Process() const { return fProcess; }
+
+    // A cell's text, asked through memory in WinLister's process (a list
+    // view only answers for its own process's memory).
+    std::wstring Cell(int row, int column) const {
+        struct Remote {
+            LVITEMW item;
+            wchar_t text[300];
+        };
+        auto* remote = static_cast<Remote*>(
+            ::VirtualAllocEx(fProcess, nullptr, sizeof(Remote), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        if (!remote) {
+            return {};
+        }
+        Remote local{};
+        local.item.iSubItem = column;
+        local.item.pszText = remote->text;
+        local.item.cchTextMax = 300;
+        SIZE_T moved = 0;
+        ::WriteProcessMemory(fProcess, remote, &local, sizeof local, &moved);
+        ::SendMessageW(List(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&remote->item));
+        ::ReadProcessMemory(fProcess, remote, &local, sizeof local, &moved);
+        ::VirtualFreeEx(fProcess, remote, 0, MEM_RELEASE);
+        return local.text;
+    }
+    int RowCount() const { return static_cast<int>(::SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0)); }
+    std::vector<std::wstring> Column(int column) const {
+        std::vector<std::wstring> texts;
+        for (int row = 0; row < RowCount(); ++row) {
+            texts.push_back(Cell(row, column));
+        }
+        return texts;
+    }
+    int RowOf(const std::wstring& class_name) const {
+        const auto names = Column(0);
+        const auto found = std::find(names.begin(), names.end(), class_name);
+        return found == names.end() ? -1 : static_cast<int>(found - names.begin());
+    }
+    RECT RowRect(int row) const {
+        struct Remote {
+            RECT rect;
+        };
+        auto* remote = static_cast<Remote*>(
+            ::VirtualAllocEx(fProcess, nullptr, sizeof(Remote), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        Remote local{{LVIR_BOUNDS, 0, 0, 0}};
+        SIZE_T moved = 0;
+        ::WriteProcessMemory(fProcess, remote, &local, sizeof local, &moved);
+        ::SendMessageW(List(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&remote->rect));
+        ::ReadProcessMemory(fProcess, remote, &local, sizeof local, &moved);
+        ::VirtualFreeEx(fProcess, remote, 0, MEM_RELEASE);
+        return local.rect;
+    }
+
+private:
+    HANDLE fProcess = nullptr;
+    DWORD fId = 0;
+};
+
+std::wstring Hex8(std::uint32_t value) {
+    wchar_t text[16];
+    std::swprintf(text, 16, L"%08X", value);
+    return text;
+}
+
+class WinListerApp : public testing::Test {
+protected:
+    void SetUp() override { fDirectory = testsupport::MakeTempDirectory(L"winlister"); }
+    std::wstring fDirectory;
+};
+
+TEST_F(WinListerApp, ListsOurWindowsAndSinksAClosedOneWhileInTheBackground) {
+    Driven first(L"DrivenFirst", u"一つ目", RECT{100, 100, 300, 220});
+    auto second = std::make_unique<Driven>(L"DrivenSecond", u"二つ目", RECT{350, 120, 550, 260});
+    WinListerProcess lister(fDirectory);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return lister.Main() && lister.RowOf(L"DrivenSecond") >= 0; }));
+    const int row = lister.RowOf(L"DrivenFirst");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(lister.Cell(row, 1), L"一つ目");
+    EXPECT_EQ(lister.Cell(row, 2), Hex8(first.Style()));
+    EXPECT_EQ(lister.Cell(row, 3), Hex8(first.ExStyle()));
+
+    // WinLister in the background: the next tick sees the window gone.
+    ::SetForegroundWindow(first.Handle());
+    const int count = lister.RowCount();
+    second.reset();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return lister.RowOf(L"DrivenSecond") == lister.RowCount() - 1; },
+                                       std::chrono::milliseconds(2500)));
+    EXPECT_EQ(lister.RowCount(), std::max(count, lister.RowCount()));
+    EXPECT_EQ(lister.Cell(lister.RowCount() - 1, 1), L"二つ目");
+}
+
+TEST_F(WinListerApp, TheShadowStripsAndTheOverlayAreNeverListedAndTheOverlayCoversTheHoveredWindow) {
+    Driven target(L"DrivenTarget", u"重ねる対象", RECT{200, 150, 500, 400});
+    SombrixProcess sombrix(L"", fDirectory);
+    ASSERT_NE(sombrix.WaitForMainWindow(), nullptr);
+    WinListerProcess lister(fDirectory);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return lister.Main() && lister.RowOf(L"DrivenTarget") >= 0; }));
+    // Let Sombrix's strips come and a refresh or two see them.
+    testsupport::PumpMessages(std::chrono::milliseconds(2500));
+    const auto names = lister.Column(0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), L"TFormDusklet_1"), 0);
+
+    // The user clicks a row (the list takes the focus) and points at the target's row.
+    ::SetForegroundWindow(lister.Main());
+    const int row = lister.RowOf(L"DrivenTarget");
+    const RECT r = lister.RowRect(row);
+    const LPARAM at = MAKELPARAM(r.left + 30, (r.top + r.bottom) / 2);
+    ::SendMessageW(lister.List(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessageW(lister.List(), WM_LBUTTONUP, 0, at);
+    ::SendMessageW(lister.List(), WM_MOUSEMOVE, 0, at);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return lister.Overlay() && ::IsWindowVisible(lister.Overlay()); }));
+    RECT placed{}, expected{};
+    ::GetWindowRect(lister.Overlay(), &placed);
+    ::GetWindowRect(target.Handle(), &expected);
+    EXPECT_TRUE(::EqualRect(&placed, &expected));
+    EXPECT_TRUE(::GetWindowLongW(lister.Overlay(), GWL_EXSTYLE) & WS_EX_TRANSPARENT);
+
+    // "すべてコピー" from the context menu: the whole row, style words unsigned.
+    ::PostMessageW(lister.List(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(lister.List()), MAKELPARAM(-1, -1));
+    HWND menu = nullptr;
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        menu = ::FindWindowW(L"#32768", nullptr);
+        return menu && ::IsWindowVisible(menu);
+    }));
+    // The overlay goes as the menu opens.
+    EXPECT_FALSE(::IsWindowVisible(lister.Overlay()));
+    ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    const std::string words = std::to_string(target.Style()) + "\t" + std::to_string(target.ExStyle());
+    const std::u16string expected_text =
+        u"DrivenTarget\t重ねる対象\t" + std::u16string(words.begin(), words.end()) + u"\t\r\n";
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return ui::ClipboardText(nullptr) == expected_text; }));
+    EXPECT_GE(target.Style(), 0x80000000u);
+
+    ::PostMessageW(sombrix.WaitForMainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(sombrix.WaitForExit());
+}
+
+}  // namespace
