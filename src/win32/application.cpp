@@ -3,7 +3,10 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <atomic>
+#include <deque>
+#include <mutex>
 #include <exception>
 
 #include "win32/form.h"
@@ -21,6 +24,23 @@ struct HandOver {
     std::exception_ptr error;
     HANDLE done;
 };
+
+// The hand-overs waiting for the UI thread. They live here, not in a message:
+// a modal loop that ends may drop the message it took last, and a dropped
+// message must not lose a call. The message only wakes the UI thread, and a
+// waiting worker posts it again now and then. Process-lifetime, like the
+// event below, so that a late worker never touches a destroyed object.
+std::mutex& PendingLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::deque<HandOver*>& Pending() {
+    static std::deque<HandOver*> pending;
+    return pending;
+}
+
+// How often a waiting worker wakes the UI thread again.
+constexpr DWORD kWakeAgainMs = 100;
 
 // Set once the application object goes: whoever still waits for a hand-over
 // stops waiting. Never closed, so a late waiter always has it.
@@ -92,14 +112,27 @@ bool Application::Synchronize(const std::function<void()>& call) {
     // SendMessage of its own to another thread or process, which would run
     // it between two steps of whatever the UI thread was doing.
     const KernelHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    HandOver handover{&call, nullptr, done.Get()};
-    if (!done || !Handle() ||
-        !::PostMessageW(Handle(), kSynchronizeMessage, 0, reinterpret_cast<LPARAM>(&handover))) {
+    HWND window = Handle();
+    if (!done || !window) {
         return false;
     }
+    HandOver handover{&call, nullptr, done.Get()};
+    {
+        std::lock_guard guard(PendingLock());
+        Pending().push_back(&handover);
+    }
     const HANDLE waits[] = {done.Get(), ClosedEvent()};
-    if (::WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) {
-        return false;  // the application ended before it ran the call
+    DWORD woke = WAIT_TIMEOUT;
+    while (woke == WAIT_TIMEOUT) {
+        ::PostMessageW(window, kSynchronizeMessage, 0, 0);
+        woke = ::WaitForMultipleObjects(2, waits, FALSE, kWakeAgainMs);
+    }
+    if (woke != WAIT_OBJECT_0) {
+        // The application ended before it ran the call, or waiting failed.
+        std::lock_guard guard(PendingLock());
+        auto& pending = Pending();
+        pending.erase(std::remove(pending.begin(), pending.end(), &handover), pending.end());
+        return ::WaitForSingleObject(done.Get(), 0) == WAIT_OBJECT_0;
     }
     if (handover.error) {
         std::rethrow_exception(handover.error);
@@ -107,15 +140,29 @@ bool Application::Synchronize(const std::function<void()>& call) {
     return true;
 }
 
-LRESULT Application::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == kSynchronizeMessage) {
-        auto* handover = reinterpret_cast<HandOver*>(lparam);
+void Application::RunPendingHandOvers() {
+    for (;;) {
+        HandOver* handover = nullptr;
+        {
+            std::lock_guard guard(PendingLock());
+            if (Pending().empty()) {
+                return;
+            }
+            handover = Pending().front();
+            Pending().pop_front();
+        }
         try {
             (*handover->call)();
         } catch (...) {
             handover->error = std::current_exception();
         }
         ::SetEvent(handover->done);
+    }
+}
+
+LRESULT Application::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == kSynchronizeMessage) {
+        RunPendingHandOvers();
         return 0;
     }
     return DefaultHandler(message, wparam, lparam);

@@ -47,6 +47,8 @@ public:
 
 private:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    // Runs every hand-over that waits, in the order they came.
+    void RunPendingHandOvers();
 
     std::u16string fTitle;
     Form* fMainForm = nullptr;

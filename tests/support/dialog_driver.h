@@ -19,14 +19,17 @@ public:
     DialogDriver(const wchar_t* class_name, HWND owner, std::function<void(HWND)> drive)
         : fThread([this, class_name, owner, drive = std::move(drive)] {
               HWND dialog = nullptr;
-              WaitUntil([&] {
-                  for (HWND w : TopLevelWindowsOf(::GetCurrentProcessId(), class_name)) {
-                      if (::IsWindowVisible(w) && (!owner || ::GetWindow(w, GW_OWNER) == owner)) {
-                          dialog = w;
+              // Generous: some dialogs come only after a network round trip.
+              WaitUntil(
+                  [&] {
+                      for (HWND w : TopLevelWindowsOf(::GetCurrentProcessId(), class_name)) {
+                          if (::IsWindowVisible(w) && (!owner || ::GetWindow(w, GW_OWNER) == owner)) {
+                              dialog = w;
+                          }
                       }
-                  }
-                  return dialog != nullptr;
-              });
+                      return dialog != nullptr;
+                  },
+                  std::chrono::seconds(60));
               if (dialog) {
                   drive(dialog);
                   fFound = true;
