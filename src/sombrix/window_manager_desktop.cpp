@@ -4,7 +4,7 @@
 #include <dwmapi.h>
 
 #include "sombrix/form_dusklet.h"
-#include "win32/window_enum.h"
+#include "win32/window_reading.h"
 
 namespace sombrix {
 
@@ -12,51 +12,28 @@ namespace {
 HWND AsHwnd(core::WindowHandle handle) { return reinterpret_cast<HWND>(handle); }
 core::WindowHandle AsHandle(HWND hwnd) { return reinterpret_cast<core::WindowHandle>(hwnd); }
 
-core::Rect FromRect(const RECT& r) { return core::Rect{r.left, r.top, r.right, r.bottom}; }
 }  // namespace
 
 core::WindowHandle WindowManagerDesktop::ForegroundWindow() { return AsHandle(::GetForegroundWindow()); }
 
 void WindowManagerDesktop::EnumerateTopLevelWindows(const std::function<void(core::WindowHandle)>& visit) {
-    ui::ForEachTopLevelWindow([&visit](HWND hwnd) {
-        visit(AsHandle(hwnd));
-        return true;
-    });
+    ui::EnumerateTopLevelWindows(visit);
 }
 
 std::size_t WindowManagerDesktop::ClassName(core::WindowHandle window, std::span<char16_t> buffer) {
-    if (buffer.empty()) {
-        return 0;
-    }
-    const int n = ::GetClassNameW(AsHwnd(window), reinterpret_cast<wchar_t*>(buffer.data()),
-                                  static_cast<int>(buffer.size()));
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
+    return ui::ReadClassName(window, buffer);
 }
 
-std::uint32_t WindowManagerDesktop::Style(core::WindowHandle window) {
-    return static_cast<std::uint32_t>(::GetWindowLongW(AsHwnd(window), GWL_STYLE));
-}
+std::uint32_t WindowManagerDesktop::Style(core::WindowHandle window) { return ui::ReadStyle(window); }
 
-std::uint32_t WindowManagerDesktop::ExStyle(core::WindowHandle window) {
-    return static_cast<std::uint32_t>(::GetWindowLongW(AsHwnd(window), GWL_EXSTYLE));
-}
+std::uint32_t WindowManagerDesktop::ExStyle(core::WindowHandle window) { return ui::ReadExStyle(window); }
 
 bool WindowManagerDesktop::WindowRect(core::WindowHandle window, core::Rect& rect) {
-    RECT r{};
-    if (!::GetWindowRect(AsHwnd(window), &r)) {
-        return false;
-    }
-    rect = FromRect(r);
-    return true;
+    return ui::ReadWindowRect(window, rect);
 }
 
 bool WindowManagerDesktop::ClientRect(core::WindowHandle window, core::Rect& rect) {
-    RECT r{};
-    if (!::GetClientRect(AsHwnd(window), &r)) {
-        return false;
-    }
-    rect = FromRect(r);
-    return true;
+    return ui::ReadClientRect(window, rect);
 }
 
 bool WindowManagerDesktop::LayeredAlpha(core::WindowHandle window, std::uint8_t& alpha) {

@@ -2,30 +2,20 @@
 
 #include <windows.h>
 
-#include "win32/window_enum.h"
+#include "win32/window_reading.h"
 
 namespace winlister {
 
 namespace {
 HWND AsHwnd(core::WindowHandle handle) { return reinterpret_cast<HWND>(handle); }
-
-core::Rect FromRect(const RECT& r) { return core::Rect{r.left, r.top, r.right, r.bottom}; }
 }  // namespace
 
 void DesktopWindowSource::EnumerateTopLevelWindows(const std::function<void(core::WindowHandle)>& visit) {
-    ui::ForEachTopLevelWindow([&visit](HWND hwnd) {
-        visit(reinterpret_cast<core::WindowHandle>(hwnd));
-        return true;
-    });
+    ui::EnumerateTopLevelWindows(visit);
 }
 
 std::size_t DesktopWindowSource::ClassName(core::WindowHandle window, std::span<char16_t> buffer) {
-    if (buffer.empty()) {
-        return 0;
-    }
-    const int n = ::GetClassNameW(AsHwnd(window), reinterpret_cast<wchar_t*>(buffer.data()),
-                                  static_cast<int>(buffer.size()));
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
+    return ui::ReadClassName(window, buffer);
 }
 
 std::size_t DesktopWindowSource::WindowText(core::WindowHandle window, std::span<char16_t> buffer) {
@@ -45,30 +35,16 @@ std::size_t DesktopWindowSource::WindowText(core::WindowHandle window, std::span
     return static_cast<std::size_t>(length);
 }
 
-std::uint32_t DesktopWindowSource::Style(core::WindowHandle window) {
-    return static_cast<std::uint32_t>(::GetWindowLongW(AsHwnd(window), GWL_STYLE));
-}
+std::uint32_t DesktopWindowSource::Style(core::WindowHandle window) { return ui::ReadStyle(window); }
 
-std::uint32_t DesktopWindowSource::ExStyle(core::WindowHandle window) {
-    return static_cast<std::uint32_t>(::GetWindowLongW(AsHwnd(window), GWL_EXSTYLE));
-}
+std::uint32_t DesktopWindowSource::ExStyle(core::WindowHandle window) { return ui::ReadExStyle(window); }
 
 bool DesktopWindowSource::WindowRect(core::WindowHandle window, core::Rect& rect) {
-    RECT r{};
-    if (!::GetWindowRect(AsHwnd(window), &r)) {
-        return false;
-    }
-    rect = FromRect(r);
-    return true;
+    return ui::ReadWindowRect(window, rect);
 }
 
 bool DesktopWindowSource::ClientRect(core::WindowHandle window, core::Rect& rect) {
-    RECT r{};
-    if (!::GetClientRect(AsHwnd(window), &r)) {
-        return false;
-    }
-    rect = FromRect(r);
-    return true;
+    return ui::ReadClientRect(window, rect);
 }
 
 }  // namespace winlister

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/settings_file.h"
-#include "sombrix_process.h"
+#include "program_process.h"
 #include "win32/version_info.h"
 #include "win32/window_enum.h"
 #include "wine_test_support.h"
@@ -100,7 +100,7 @@ protected:
     }
 
     // Checks for the served version on the version page and presses "自動更新".
-    void OfferAndStartUpdate(SombrixProcess& sombrix, const std::wstring& offered_version) {
+    void OfferAndStartUpdate(ProgramProcess& sombrix, const std::wstring& offered_version) {
         HWND main = sombrix.WaitForMainWindow();
         ASSERT_NE(main, nullptr);
         ASSERT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowVisible(main) != FALSE; }));
@@ -143,7 +143,7 @@ protected:
 TEST_F(SelfUpdate, TheServedReleaseReplacesTheProgramWhichStartsAgainAsTheNewVersion) {
     Serve(testsupport::ReadFileBytes(HttpRootPath(L"\\release\\version32.txt")));
     ASSERT_EQ(VersionOfCopy(), u"0.3.11.0");
-    SombrixProcess sombrix(fExe, L"/a", fFolder);
+    ProgramProcess sombrix(fExe, L"/a", fFolder);
     OfferAndStartUpdate(sombrix, kNextVersion);
 
     HWND restarted = WaitForRestartedCopy();
@@ -165,7 +165,7 @@ TEST_F(SelfUpdate, ATamperedArchiveIsNotUnpackedAndTheOldProgramStartsAgain) {
     text.replace(text.find("/release/"), 9, "/tampered/");  // same digest, other bytes
     Serve({text.begin(), text.end()});
 
-    SombrixProcess sombrix(fExe, L"/a", fFolder);
+    ProgramProcess sombrix(fExe, L"/a", fFolder);
     OfferAndStartUpdate(sombrix, kNextVersion);
     HWND box = WaitForUpdaterBox();
     ASSERT_NE(box, nullptr);
@@ -180,7 +180,7 @@ TEST_F(SelfUpdate, ATamperedArchiveIsNotUnpackedAndTheOldProgramStartsAgain) {
 
 TEST_F(SelfUpdate, EntriesThatLeadOutsideTheProgramFolderWriteNothing) {
     Serve(testsupport::ReadFileBytes(HttpRootPath(L"\\hostile\\traversal-version.txt")));
-    SombrixProcess sombrix(fExe, L"/a", fFolder);
+    ProgramProcess sombrix(fExe, L"/a", fFolder);
     OfferAndStartUpdate(sombrix, L"9.9.9.9");
     // Only other files changed: the program goes on, started again.
     ASSERT_NE(WaitForRestartedCopy(), nullptr);
@@ -196,9 +196,9 @@ TEST_F(SelfUpdate, EntriesThatLeadOutsideTheProgramFolderWriteNothing) {
 }
 
 TEST_F(SelfUpdate, UpdateWithoutAnArchiveClosesTheRunningOneReportsAndStartsItAgain) {
-    SombrixProcess running(fExe, L"", fFolder);
+    ProgramProcess running(fExe, L"", fFolder);
     ASSERT_NE(running.WaitForMainWindow(), nullptr);
-    SombrixProcess updater(fExe, L"/update", fFolder);
+    ProgramProcess updater(fExe, L"/update", fFolder);
     EXPECT_TRUE(running.WaitForExit(30000));
     HWND box = updater.WaitForMessageBox();
     ASSERT_NE(box, nullptr);

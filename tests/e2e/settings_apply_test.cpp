@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "core/settings_file.h"
-#include "sombrix_process.h"
+#include "program_process.h"
+#include "test_windows.h"
 #include "win32/application.h"
 #include "win32/form.h"
 #include "win32/window_enum.h"
@@ -26,38 +27,6 @@ constexpr int kDefaultSize = 18;
 constexpr int kNewSize = 30;
 constexpr int kInnerShift = 3;  // the default, left alone here
 
-class TargetWindow : public ui::Form {
-public:
-    TargetWindow() {
-        CreateForm(L"SettingsApplyTarget", u"対象", 300, 200, 0, 0, WS_OVERLAPPEDWINDOW);
-        ::SetWindowPos(Handle(), nullptr, kTargetRect.left, kTargetRect.top, kTargetRect.right - kTargetRect.left,
-                       kTargetRect.bottom - kTargetRect.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        ::ShowWindow(Handle(), SW_SHOWNORMAL);
-    }
-    ~TargetWindow() override { Destroy(); }
-};
-
-// A white window below everything else, so shadow pixels can be read. It stays
-// left of where the settings window is put, which it must never hide.
-class Backdrop : public ui::Form {
-public:
-    Backdrop() {
-        CreateForm(L"SettingsApplyBackdrop", u"", 10, 10, 0, 0, WS_POPUP);
-        ::SetWindowPos(Handle(), HWND_BOTTOM, 0, 0, 700, 600, SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    }
-    ~Backdrop() override { Destroy(); }
-
-protected:
-    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-        if (message == WM_ERASEBKGND) {
-            RECT r;
-            ::GetClientRect(Handle(), &r);
-            ::FillRect(reinterpret_cast<HDC>(wparam), &r, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-            return 1;
-        }
-        return Form::HandleMessage(message, wparam, lparam);
-    }
-};
 
 // Where the strips of a window belong for a shadow size: right, left,
 // bottom, top, starting under the window's edge.
@@ -251,12 +220,13 @@ protected:
 
 TEST_F(SettingsApply, NewSizeAndColourRebuildTheShadowsAndComeBackAfterARestart) {
     ui::Application app(u"テスト");
-    Backdrop backdrop;
-    TargetWindow target;
+    // The backdrop stays left of where the settings window is put, which it must never hide.
+    e2e::Backdrop backdrop(SIZE{700, 600});
+    e2e::TargetWindow target(kTargetRect, L"SettingsApplyTarget");
     const HWND t = target.Handle();
 
     {
-        SombrixProcess sombrix(L"/a", fDirectory);
+        ProgramProcess sombrix(L"/a", fDirectory);
         HWND main = sombrix.WaitForMainWindow();
         ASSERT_NE(main, nullptr);
         std::vector<HWND> strips;
@@ -323,7 +293,7 @@ TEST_F(SettingsApply, NewSizeAndColourRebuildTheShadowsAndComeBackAfterARestart)
     EXPECT_TRUE(saved == expected) << "other settings changed on the way";
 
     // The next start in the same folder shows and uses them.
-    SombrixProcess again(L"/a", fDirectory);
+    ProgramProcess again(L"/a", fDirectory);
     HWND main = again.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     const SettingsWindow settings = OpenedSettings(main);

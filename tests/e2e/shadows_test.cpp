@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "core/settings_file.h"
-#include "sombrix_process.h"
+#include "program_process.h"
+#include "test_windows.h"
 #include "win32/file_io.h"
 #include "win32/form.h"
 #include "win32/application.h"
@@ -18,40 +19,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class TargetWindow : public ui::Form {
-public:
-    explicit TargetWindow(RECT at = RECT{300, 200, 700, 500}, const wchar_t* class_name = L"ShadowTestTarget",
-                          DWORD style = WS_OVERLAPPEDWINDOW, bool visible = true) {
-        CreateForm(class_name, u"対象", 300, 200, 0, 0, style);
-        ::SetWindowPos(Handle(), nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
-        if (visible) {
-            ::ShowWindow(Handle(), SW_SHOWNORMAL);
-        }
-    }
-    ~TargetWindow() override { Destroy(); }
-};
-
-// A white window below everything else, so shadow pixels can be read.
-class Backdrop : public ui::Form {
-public:
-    Backdrop() {
-        CreateForm(L"ShadowTestBackdrop", u"", 10, 10, 0, 0, WS_POPUP);
-        ::SetWindowPos(Handle(), HWND_BOTTOM, 0, 0, 1000, 700, SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    }
-    ~Backdrop() override { Destroy(); }
-
-protected:
-    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-        if (message == WM_ERASEBKGND) {
-            RECT r;
-            ::GetClientRect(Handle(), &r);
-            ::FillRect(reinterpret_cast<HDC>(wparam), &r, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-            return 1;
-        }
-        return Form::HandleMessage(message, wparam, lparam);
-    }
-};
+using e2e::Backdrop;
+using e2e::TargetWindow;
 
 struct StripSet {
     std::vector<HWND> strips;  // below the target, nearest first
@@ -112,7 +81,7 @@ protected:
 TEST_F(SombrixShadows, FollowTheWindowAndGoWhenItGoes) {
     ui::Application app(u"テスト");
     auto target = std::make_unique<TargetWindow>();
-    SombrixProcess sombrix(L"", fDirectory);
+    ProgramProcess sombrix(L"", fDirectory);
     HWND main = sombrix.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
 
@@ -154,7 +123,7 @@ TEST_F(SombrixShadows, FollowTheWindowAndGoWhenItGoes) {
 TEST_F(SombrixShadows, ClosingTheProgramRemovesEveryStripFirst) {
     ui::Application app(u"テスト");
     TargetWindow target;
-    SombrixProcess sombrix(L"", fDirectory);
+    ProgramProcess sombrix(L"", fDirectory);
     HWND main = sombrix.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return StripsBelow(target.Handle(), sombrix.Id()).strips.size() == 4; }));
@@ -168,7 +137,7 @@ TEST_F(SombrixShadows, ClosingTheProgramRemovesEveryStripFirst) {
 TEST_F(SombrixShadows, ANewWindowGetsItsShadowWithinASecond) {
     ui::Application app(u"テスト");
     TargetWindow first;
-    SombrixProcess sombrix(L"", fDirectory);
+    ProgramProcess sombrix(L"", fDirectory);
     ASSERT_NE(sombrix.WaitForMainWindow(), nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return HasStrips(first.Handle(), sombrix.Id()); }));
     TargetWindow second(RECT{100, 520, 400, 650});
@@ -183,7 +152,7 @@ TEST_F(SombrixShadows, TheForegroundWindowHasTheDarkerShadow) {
     TargetWindow a(RECT{100, 100, 400, 300});
     TargetWindow b(RECT{550, 100, 850, 300});
     ::SetForegroundWindow(a.Handle());
-    SombrixProcess sombrix(L"", fDirectory);
+    ProgramProcess sombrix(L"", fDirectory);
     ASSERT_NE(sombrix.WaitForMainWindow(), nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return HasStrips(a.Handle(), sombrix.Id()) && HasStrips(b.Handle(), sombrix.Id()); }));
     // Colours 0x80000000 for the foreground window, 0x4B000000 for the others;
@@ -209,7 +178,7 @@ TEST_F(SombrixShadows, WindowsTheRulesRejectGetNone) {
     TargetWindow popup(RECT{350, 100, 550, 250}, L"ShadowTestPopup", WS_POPUP);
     TargetWindow excluded(RECT{600, 100, 800, 250}, L"ShadowTestExcluded");
     TargetWindow accepted(RECT{100, 400, 300, 550});
-    SombrixProcess sombrix(L"", fDirectory);
+    ProgramProcess sombrix(L"", fDirectory);
     ASSERT_NE(sombrix.WaitForMainWindow(), nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return HasStrips(accepted.Handle(), sombrix.Id()); }));
     testsupport::PumpMessages(200ms);  // a few more passes
@@ -221,7 +190,7 @@ TEST_F(SombrixShadows, WindowsTheRulesRejectGetNone) {
 TEST_F(SombrixShadows, MaximizedAndMinimizedWindowsHaveNone) {
     ui::Application app(u"テスト");
     TargetWindow target;
-    SombrixProcess sombrix(L"", fDirectory);
+    ProgramProcess sombrix(L"", fDirectory);
     ASSERT_NE(sombrix.WaitForMainWindow(), nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return StripsBelow(target.Handle(), sombrix.Id()).strips.size() == 4; }));
     ::ShowWindow(target.Handle(), SW_MINIMIZE);

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "core/settings_file.h"
-#include "sombrix_process.h"
+#include "program_process.h"
 #include "win32/window_enum.h"
 #include "wine_test_support.h"
 
@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(SombrixStartup, FirstStartWritesNothingUntilExitThenTheDefaults) {
-    SombrixProcess sombrix(L"", fDirectory);
+    ProgramProcess sombrix(L"", fDirectory);
     ASSERT_TRUE(sombrix.Started());
     HWND main = sombrix.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
@@ -60,7 +60,7 @@ TEST_F(SombrixStartup, SettingsComeFromAndGoToTheWorkingDirectory) {
         ::WriteFile(f, image.data(), static_cast<DWORD>(image.size()), &wrote, nullptr);
         ::CloseHandle(f);
     }
-    SombrixProcess sombrix(L"", fDirectory);
+    ProgramProcess sombrix(L"", fDirectory);
     HWND main = sombrix.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     ::PostMessageW(main, WM_CLOSE, 0, 0);
@@ -69,9 +69,9 @@ TEST_F(SombrixStartup, SettingsComeFromAndGoToTheWorkingDirectory) {
 }
 
 TEST_F(SombrixStartup, SecondStartSaysItEndsAndBothProcessesEnd) {
-    SombrixProcess first(L"", fDirectory);
+    ProgramProcess first(L"", fDirectory);
     ASSERT_NE(first.WaitForMainWindow(), nullptr);
-    SombrixProcess second(L"/a", fDirectory);
+    ProgramProcess second(L"/a", fDirectory);
     HWND box = second.WaitForMessageBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(testsupport::WindowText(box), L"Sombrix");
@@ -88,9 +88,9 @@ TEST_F(SombrixStartup, SecondStartSaysItEndsAndBothProcessesEnd) {
 }
 
 TEST_F(SombrixStartup, UpperCaseUpdateIsAnOrdinaryStart) {
-    SombrixProcess first(L"", fDirectory);
+    ProgramProcess first(L"", fDirectory);
     ASSERT_NE(first.WaitForMainWindow(), nullptr);
-    SombrixProcess second(L"/UPDATE \"http://127.0.0.1/x.zip\"", fDirectory);
+    ProgramProcess second(L"/UPDATE \"http://127.0.0.1/x.zip\"", fDirectory);
     HWND box = second.WaitForMessageBox();
     ASSERT_NE(box, nullptr);
     PressOk(box);
@@ -99,7 +99,7 @@ TEST_F(SombrixStartup, UpperCaseUpdateIsAnOrdinaryStart) {
 }
 
 TEST_F(SombrixStartup, SwitchAOpensTheWindowAndHidesTheTrayIcon) {
-    SombrixProcess sombrix(L"/A", fDirectory);
+    ProgramProcess sombrix(L"/A", fDirectory);
     HWND main = sombrix.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowVisible(main) != FALSE; }));
@@ -112,14 +112,14 @@ TEST_F(SombrixStartup, SwitchAOpensTheWindowAndHidesTheTrayIcon) {
 }
 
 TEST_F(SombrixStartup, SwitchHLeavesNoVisibleTrace) {
-    SombrixProcess sombrix(L"/hide", fDirectory);
+    ProgramProcess sombrix(L"/hide", fDirectory);
     HWND main = sombrix.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     ::Sleep(300);
     EXPECT_FALSE(::IsWindowVisible(main));
     EXPECT_FALSE(sombrix.TrayIconShown());
     // Only a further start reaches it.
-    SombrixProcess second(L"", fDirectory);
+    ProgramProcess second(L"", fDirectory);
     HWND box = second.WaitForMessageBox();
     ASSERT_NE(box, nullptr);
     PressOk(box);
@@ -127,7 +127,7 @@ TEST_F(SombrixStartup, SwitchHLeavesNoVisibleTrace) {
 }
 
 TEST_F(SombrixStartup, TrayClickOpensTheWindowAndTrayButtonPutsItBack) {
-    SombrixProcess sombrix(L"", fDirectory);
+    ProgramProcess sombrix(L"", fDirectory);
     HWND main = sombrix.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return sombrix.TrayIconShown(); }));
@@ -152,7 +152,7 @@ TEST_F(SombrixStartup, TrayClickOpensTheWindowAndTrayButtonPutsItBack) {
 }
 
 TEST_F(SombrixStartup, EndOfTheSessionSavesTheSettings) {
-    SombrixProcess sombrix(L"", fDirectory);
+    ProgramProcess sombrix(L"", fDirectory);
     HWND main = sombrix.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     // What the system sends before it ends every program at log-off.
@@ -164,7 +164,7 @@ TEST_F(SombrixStartup, EndOfTheSessionSavesTheSettings) {
 
 TEST_F(SombrixStartup, UnwritableSettingsFileIsReportedAndTheProgramStillEnds) {
     ASSERT_TRUE(::CreateDirectoryW(SettingsPath().c_str(), nullptr));
-    SombrixProcess sombrix(L"", fDirectory);
+    ProgramProcess sombrix(L"", fDirectory);
     HWND main = sombrix.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     ::PostMessageW(main, WM_CLOSE, 0, 0);

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/settings_file.h"
-#include "sombrix_process.h"
+#include "program_process.h"
 #include "wine_test_support.h"
 
 namespace {
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(SombrixVersionCheck, AnotherVersionOpensTheSettingsOnTheVersionTabWithoutTheTrayIcon) {
     Serve("$version=0.4.0.0\r\n新しい版\r\n");
-    SombrixProcess sombrix(L"", fDirectory);
+    ProgramProcess sombrix(L"", fDirectory);
     HWND main = sombrix.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowVisible(main) != FALSE; }, std::chrono::seconds(30)));
@@ -67,7 +67,7 @@ TEST_F(SombrixVersionCheck, AnotherVersionOpensTheSettingsOnTheVersionTabWithout
 
 TEST_F(SombrixVersionCheck, TheSameVersionShowsNothing) {
     Serve("$version=0.3.11.0\r\n");
-    SombrixProcess sombrix(L"", fDirectory);
+    ProgramProcess sombrix(L"", fDirectory);
     HWND main = sombrix.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(testsupport::WaitUntil(VersionFileFetched, std::chrono::seconds(30)));
@@ -80,7 +80,7 @@ TEST_F(SombrixVersionCheck, TheSameVersionShowsNothing) {
 
 TEST_F(SombrixVersionCheck, CheckingAgainstADeadServerSaysSoAndChangesNothingElse) {
     Serve("$version=0.3.11.0\r\nいつもの版\r\n");
-    SombrixProcess sombrix(L"/a", fDirectory);
+    ProgramProcess sombrix(L"/a", fDirectory);
     HWND main = sombrix.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(testsupport::WaitUntil(VersionFileFetched, std::chrono::seconds(30)));

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "sombrix_process.h"
+#include "program_process.h"
 #include "win32/clipboard.h"
 #include "win32/window.h"
 #include "win32/window_enum.h"
@@ -32,27 +32,16 @@ public:
 
 class WinListerProcess {
 public:
-    explicit WinListerProcess(const std::wstring& directory) {
-        const std::wstring exe = testsupport::WindowsPathFromUnixPath(WINLISTER_EXE_UNIX_PATH);
-        std::wstring command = L"\"" + exe + L"\"";
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        if (::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, directory.c_str(), &si,
-                             &pi)) {
-            ::CloseHandle(pi.hThread);
-            fProcess = pi.hProcess;
-            fId = pi.dwProcessId;
-        }
-    }
+    explicit WinListerProcess(const std::wstring& directory)
+        : fRun(testsupport::WindowsPathFromUnixPath(WINLISTER_EXE_UNIX_PATH), L"", directory),
+          fProcess(::OpenProcess(PROCESS_ALL_ACCESS, FALSE, fRun.Id())),
+          fId(fRun.Id()) {}
     ~WinListerProcess() {
+        if (HWND main = Main()) {
+            ::PostMessageW(main, WM_CLOSE, 0, 0);
+        }
+        fRun.WaitForExit();
         if (fProcess) {
-            if (HWND main = Main()) {
-                ::PostMessageW(main, WM_CLOSE, 0, 0);
-            }
-            if (::WaitForSingleObject(fProcess, 10000) != WAIT_OBJECT_0) {
-                ::TerminateProcess(fProcess, 1);
-            }
             ::CloseHandle(fProcess);
         }
     }
@@ -119,7 +108,8 @@ public:
     }
 
 private:
-    HANDLE fProcess = nullptr;
+    ProgramProcess fRun;  // ends it if the test left it running
+    HANDLE fProcess = nullptr;  // for reading and writing its memory
     DWORD fId = 0;
 };
 
@@ -158,7 +148,7 @@ TEST_F(WinListerApp, ListsOurWindowsAndSinksAClosedOneWhileInTheBackground) {
 
 TEST_F(WinListerApp, TheShadowStripsAndTheOverlayAreNeverListedAndTheOverlayCoversTheHoveredWindow) {
     Driven target(L"DrivenTarget", u"重ねる対象", RECT{200, 150, 500, 400});
-    SombrixProcess sombrix(L"", fDirectory);
+    ProgramProcess sombrix(L"", fDirectory);
     ASSERT_NE(sombrix.WaitForMainWindow(), nullptr);
     WinListerProcess lister(fDirectory);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return lister.Main() && lister.RowOf(L"DrivenTarget") >= 0; }));

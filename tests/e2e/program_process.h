@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
-// One Sombrix.exe started by a test, with the windows it shows.
-class SombrixProcess {
+// One of our programs started by a test (Sombrix.exe unless another is
+// named), with the windows it shows.
+class ProgramProcess {
 public:
-    // The built Sombrix.exe, or another copy of it.
-    SombrixProcess(const std::wstring& arguments, const std::wstring& directory);
-    SombrixProcess(const std::wstring& exe, const std::wstring& arguments, const std::wstring& directory);
-    ~SombrixProcess();  // ends the process if the test left it running
-    SombrixProcess(const SombrixProcess&) = delete;
-    SombrixProcess& operator=(const SombrixProcess&) = delete;
+    // The built Sombrix.exe, or another program (a copy of Sombrix, WinLister).
+    ProgramProcess(const std::wstring& arguments, const std::wstring& directory);
+    ProgramProcess(const std::wstring& exe, const std::wstring& arguments, const std::wstring& directory);
+    ~ProgramProcess();  // ends the process if the test left it running
+    ProgramProcess(const ProgramProcess&) = delete;
+    ProgramProcess& operator=(const ProgramProcess&) = delete;
 
     bool Started() const { return fProcess != nullptr; }
     DWORD Id() const { return fId; }

@@ -1,4 +1,4 @@
-#include "sombrix_process.h"
+#include "program_process.h"
 
 #include <cstdio>
 
@@ -7,10 +7,10 @@
 
 std::wstring BuiltSombrixExe() { return testsupport::WindowsPathFromUnixPath(SOMBRIX_EXE_UNIX_PATH); }
 
-SombrixProcess::SombrixProcess(const std::wstring& arguments, const std::wstring& directory)
-    : SombrixProcess(BuiltSombrixExe(), arguments, directory) {}
+ProgramProcess::ProgramProcess(const std::wstring& arguments, const std::wstring& directory)
+    : ProgramProcess(BuiltSombrixExe(), arguments, directory) {}
 
-SombrixProcess::SombrixProcess(const std::wstring& exe, const std::wstring& arguments, const std::wstring& directory) {
+ProgramProcess::ProgramProcess(const std::wstring& exe, const std::wstring& arguments, const std::wstring& directory) {
     std::wstring command = L"\"" + exe + L"\"";
     if (!arguments.empty()) {
         command += L" " + arguments;
@@ -28,7 +28,7 @@ SombrixProcess::SombrixProcess(const std::wstring& exe, const std::wstring& argu
     }
 }
 
-SombrixProcess::~SombrixProcess() {
+ProgramProcess::~ProgramProcess() {
     if (fProcess) {
         if (::WaitForSingleObject(fProcess, 0) == WAIT_TIMEOUT) {
             ::TerminateProcess(fProcess, 1);
@@ -38,7 +38,7 @@ SombrixProcess::~SombrixProcess() {
     }
 }
 
-HWND SombrixProcess::WaitForMainWindow() {
+HWND ProgramProcess::WaitForMainWindow() {
     HWND found = nullptr;
     testsupport::WaitUntil([&] {
         const auto windows = testsupport::TopLevelWindowsOf(fId, L"TFormMain_Sombrix");
@@ -48,17 +48,17 @@ HWND SombrixProcess::WaitForMainWindow() {
     return found;
 }
 
-HWND SombrixProcess::TrayWindow() const {
+HWND ProgramProcess::TrayWindow() const {
     const auto windows = testsupport::TopLevelWindowsOf(fId, ui::TrayIcon::kWindowClass);
     return windows.empty() ? nullptr : windows.front();
 }
 
-bool SombrixProcess::TrayIconShown() const {
+bool ProgramProcess::TrayIconShown() const {
     HWND tray = TrayWindow();
     return tray && testsupport::TrayIconPresent(tray, ui::TrayIcon::kIconId);
 }
 
-HWND SombrixProcess::WaitForMessageBox() {
+HWND ProgramProcess::WaitForMessageBox() {
     HWND found = nullptr;
     testsupport::WaitUntil([&] {
         for (HWND w : testsupport::TopLevelWindowsOf(fId, L"#32770")) {
@@ -71,11 +71,11 @@ HWND SombrixProcess::WaitForMessageBox() {
     return found;
 }
 
-bool SombrixProcess::WaitForExit(DWORD milliseconds) {
+bool ProgramProcess::WaitForExit(DWORD milliseconds) {
     return fProcess && ::WaitForSingleObject(fProcess, milliseconds) == WAIT_OBJECT_0;
 }
 
-DWORD SombrixProcess::ExitCode() const {
+DWORD ProgramProcess::ExitCode() const {
     DWORD code = STILL_ACTIVE;
     ::GetExitCodeProcess(fProcess, &code);
     return code;
