@@ -2,9 +2,6 @@
 
 namespace core {
 
-namespace {
-
-// The digit's value, or -1 for anything that is not an ASCII hexadecimal digit.
 int HexDigitValue(char16_t c) noexcept {
     if (c >= u'0' && c <= u'9') {
         return c - u'0';
@@ -17,8 +14,6 @@ int HexDigitValue(char16_t c) noexcept {
     }
     return -1;
 }
-
-}  // namespace
 
 std::uint32_t HexTextToInt(std::u16string_view text) noexcept {
     std::uint32_t value = 0;

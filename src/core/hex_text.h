@@ -6,6 +6,9 @@
 
 namespace core {
 
+// The value of one ASCII hexadecimal digit (either case); -1 for anything else.
+int HexDigitValue(char16_t c) noexcept;
+
 // Any text to a 32-bit value: the ASCII hexadecimal digits of the text, in
 // order, at most the first eight, read as a number; 0 when there are none.
 // Everything else (spaces, signs, "$", the "x" of "0x", full-width digits) is

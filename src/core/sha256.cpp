@@ -1,6 +1,9 @@
 #include "core/sha256.h"
 
 #include <algorithm>
+#include <tuple>
+
+#include "core/hex_text.h"
 
 namespace core {
 
@@ -23,19 +26,6 @@ constexpr std::array<std::uint32_t, 8> kInitialState = {0x6a09e667, 0xbb67ae85, 
 
 constexpr std::uint32_t RotateRight(std::uint32_t x, int n) {
     return (x >> n) | (x << (32 - n));
-}
-
-int HexDigitValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') {
-        return c - u'0';
-    }
-    if (c >= u'a' && c <= u'f') {
-        return c - u'a' + 10;
-    }
-    if (c >= u'A' && c <= u'F') {
-        return c - u'A' + 10;
-    }
-    return -1;
 }
 
 }  // namespace
@@ -141,14 +131,19 @@ std::u16string Sha256Hex(const Sha256Digest& digest) {
     return text;
 }
 
+bool IsSha256Text(std::u16string_view text) {
+    return text.size() == 2 * std::tuple_size_v<Sha256Digest> &&
+           std::all_of(text.begin(), text.end(), [](char16_t c) { return HexDigitValue(c) >= 0; });
+}
+
 bool Sha256TextMatches(std::u16string_view expected_hex, const Sha256Digest& digest) {
-    if (expected_hex.size() != digest.size() * 2) {
+    if (!IsSha256Text(expected_hex)) {
         return false;
     }
     for (std::size_t i = 0; i < digest.size(); ++i) {
         const int high = HexDigitValue(expected_hex[2 * i]);
         const int low = HexDigitValue(expected_hex[2 * i + 1]);
-        if (high < 0 || low < 0 || (high << 4 | low) != digest[i]) {
+        if ((high << 4 | low) != digest[i]) {
             return false;
         }
     }

@@ -34,9 +34,11 @@ private:
 // The digest as 64 lower-case hex digits.
 std::u16string Sha256Hex(const Sha256Digest& digest);
 
-// Whether a digest as the version file gives it names this digest: exactly 64
-// hex digits, of either case; anything else (blanks, a prefix, a short text)
-// never matches.
+// A digest as the version file gives it: exactly 64 hex digits, either case.
+bool IsSha256Text(std::u16string_view text);
+
+// Whether such a text names this digest; anything else (blanks, a prefix, a
+// short text) never matches.
 bool Sha256TextMatches(std::u16string_view expected_hex, const Sha256Digest& digest);
 
 }  // namespace core

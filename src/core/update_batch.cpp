@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/version_file.h"
+
 namespace core {
 
 namespace {
@@ -38,12 +40,7 @@ std::u16string UpdateBatchText(std::u16string_view exe_name) {
         u"start \"\" " + n + u" /a",
         u"del clearn.bat",
     };
-    std::u16string text;
-    for (const auto& line : lines) {
-        text += line;
-        text += u"\r\n";
-    }
-    return text;
+    return JoinLinesCrLf(lines);
 }
 
 }  // namespace core

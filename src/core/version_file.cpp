@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/sha256.h"
 #include "core/utf8.h"
 
 namespace core {
@@ -105,12 +106,6 @@ bool IsPlainFileName(std::u16string_view name) {
     return std::none_of(name.begin(), name.end(), [](char16_t c) {
         return c < 0x20 || std::u16string_view(u"\\/:<>\"|?*").find(c) != std::u16string_view::npos;
     });
-}
-
-bool IsSha256Text(std::u16string_view text) {
-    return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char16_t c) {
-               return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-           });
 }
 
 VersionPageContent ApplyVersionSource(std::span<const std::u16string> lines) {

@@ -51,9 +51,6 @@ std::u16string FileNameOfURL(std::u16string_view url);
 // ? *), no trailing dot or blank (which Windows strips, naming another file).
 bool IsPlainFileName(std::u16string_view name);
 
-// A SHA-256 digest as the version file gives it: exactly 64 hex digits.
-bool IsSha256Text(std::u16string_view text);
-
 // What the version page shows of a version file.
 struct VersionPageContent {
     std::u16string NewVersion = u"?.?.?.?";

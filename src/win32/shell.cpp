@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "win32/file_writer.h"
 #include "win32/wide.h"
 
 namespace ui {
@@ -25,11 +26,7 @@ void OpenWithShell(HWND owner, std::u16string_view target) {
 
 bool DeleteFileIfExists(std::u16string_view path) {
     const std::u16string file(path);
-    const DWORD attributes = ::GetFileAttributesW(W(file));
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return false;
-    }
-    return ::DeleteFileW(W(file)) != FALSE;
+    return FileExists(file) && ::DeleteFileW(W(file)) != FALSE;
 }
 
 }  // namespace ui

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/sha256.h"
+
 namespace core {
 namespace {
 
