@@ -2,26 +2,55 @@
 
 namespace core {
 
-std::u16string ResolveLocation(std::u16string_view base, std::u16string_view location) {
-    if (location.starts_with(u"http://") || location.starts_with(u"https://")) {
-        return std::u16string(location);
+namespace {
+
+constexpr char16_t LowerAscii(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+}
+
+constexpr bool IsAsciiLetter(char16_t c) {
+    return LowerAscii(c) >= u'a' && LowerAscii(c) <= u'z';
+}
+
+constexpr bool IsSchemeChar(char16_t c) {
+    return IsAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
+}
+
+// The length of url's scheme, or 0 when url does not start with one
+// ("//host/x", "/x" and "x" have none).
+std::u16string_view::size_type SchemeLength(std::u16string_view url) {
+    const auto colon = url.find(u':');
+    if (colon == std::u16string_view::npos || colon == 0 || !IsAsciiLetter(url[0])) {
+        return 0;
     }
-    const size_t scheme_end = base.find(u"://");
-    if (scheme_end == std::u16string_view::npos) {
-        return std::u16string(location);
+    for (std::u16string_view::size_type i = 1; i < colon; ++i) {
+        if (!IsSchemeChar(url[i])) {
+            return 0;
+        }
     }
-    const size_t path_start = base.find(u'/', scheme_end + 3);
-    const std::u16string_view origin = base.substr(0, path_start);
-    if (location.starts_with(u"//")) {
-        return std::u16string(base.substr(0, scheme_end + 1)) + std::u16string(location);
+    return colon;
+}
+
+bool SchemeIs(std::u16string_view url, std::u16string_view lower_scheme) {
+    if (SchemeLength(url) != lower_scheme.size()) {
+        return false;
     }
-    if (location.starts_with(u"/")) {
-        return std::u16string(origin) + std::u16string(location);
+    for (std::u16string_view::size_type i = 0; i < lower_scheme.size(); ++i) {
+        if (LowerAscii(url[i]) != lower_scheme[i]) {
+            return false;
+        }
     }
-    // Relative to the folder of the base's path (its query left out).
-    std::u16string_view path = path_start == std::u16string_view::npos ? u"/" : base.substr(path_start);
-    path = path.substr(0, path.find_first_of(u"?#"));
-    return std::u16string(origin) + std::u16string(path.substr(0, path.rfind(u'/') + 1)) + std::u16string(location);
+    return true;
+}
+
+}  // namespace
+
+bool RedirectAllowed(std::u16string_view from, std::u16string_view to) {
+    if (SchemeIs(to, u"https")) {
+        return true;
+    }
+    // Plain http only when the request did not start out encrypted.
+    return SchemeIs(to, u"http") && !SchemeIs(from, u"https");
 }
 
 }  // namespace core

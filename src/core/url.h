@@ -1,13 +1,12 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace core {
 
-// A redirect's Location made absolute against the URL that sent it: an
-// absolute URL stays, "//host/..." takes the base's scheme, "/path" its
-// origin, anything else the folder of its path.
-std::u16string ResolveLocation(std::u16string_view base, std::u16string_view location);
+// Whether a redirect from the absolute URL `from` may be followed to the
+// absolute URL `to`: only to http or https (any letter case), and never from
+// https down to plain http. A URL without a scheme is refused: resolve first.
+bool RedirectAllowed(std::u16string_view from, std::u16string_view to);
 
 }  // namespace core

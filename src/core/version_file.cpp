@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/sha256.h"
+#include "core/update_plan.h"
 #include "core/utf8.h"
 
 namespace core {
@@ -140,7 +141,7 @@ VersionPageContent ApplyVersionSource(std::span<const std::u16string> lines) {
 }
 
 bool OffersUpdate(const VersionPageContent& content) {
-    return IsPlainFileName(FileNameOfURL(content.ZipURL)) && IsSha256Text(content.Sha256);
+    return IsUsableArchiveName(FileNameOfURL(content.ZipURL)) && IsSha256Text(content.Sha256);
 }
 
 }  // namespace core

@@ -67,7 +67,8 @@ struct VersionPageContent {
 VersionPageContent ApplyVersionSource(std::span<const std::u16string> lines);
 
 // Whether the page may offer the update: an archive URL whose file name is
-// usable, and a well-formed digest to check the archive against.
+// usable (IsUsableArchiveName), and a well-formed digest to check the archive
+// against.
 bool OffersUpdate(const VersionPageContent& content);
 
 }  // namespace core

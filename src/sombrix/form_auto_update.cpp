@@ -1,16 +1,21 @@
 #include "sombrix/form_auto_update.h"
 
+#include <chrono>
 #include <vector>
 
 #include "core/update_batch.h"
 #include "sombrix/auto_update_thread.h"
+#include "sombrix/update_swap.h"
 #include "win32/application.h"
-#include "win32/file_io.h"
-#include "win32/file_writer.h"
 #include "win32/font.h"
+#include "win32/process.h"
 #include "win32/shell.h"
 #include "win32/version_info.h"
 #include "win32/wide.h"
+
+#ifndef SOMBRIX_DOWNLOAD_STALL_SECONDS
+#define SOMBRIX_DOWNLOAD_STALL_SECONDS 30
+#endif
 
 namespace sombrix {
 
@@ -22,18 +27,12 @@ constexpr int kLabelTop = 16;
 constexpr int kFontHeight = 11;
 constexpr int kLabelHeight = 16;
 constexpr char16_t kFailed[] = u"アップデートに失敗しました。";
-
-std::vector<std::uint8_t> ToAnsi(const std::u16string& text) {
-    const int size = ::WideCharToMultiByte(CP_ACP, 0, ui::W(text), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::vector<std::uint8_t> bytes(static_cast<size_t>(std::max(size, 0)));
-    ::WideCharToMultiByte(CP_ACP, 0, ui::W(text), static_cast<int>(text.size()),
-                          reinterpret_cast<char*>(bytes.data()), size, nullptr, nullptr);
-    return bytes;
-}
+// How long the instance that was asked to close may take to end.
+constexpr unsigned long kInstanceExitWaitMs = 15000;
 }  // namespace
 
-TFormAutoUpdate::TFormAutoUpdate(std::span<const std::u16string> params) {
+TFormAutoUpdate::TFormAutoUpdate(std::span<const std::u16string> params, ui::KernelHandle running_instance)
+    : fRunningInstance(std::move(running_instance)) {
     CreateForm(kClassName, u"Kestrane 自動更新プログラム", kClientWidth, kClientHeight, 0, 0,
                WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
     ::SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -42,10 +41,13 @@ TFormAutoUpdate::TFormAutoUpdate(std::span<const std::u16string> params) {
     Label_Progress.SetOwnFont(ui::FontFaceInstalled(u"Tahoma") ? ui::CreateFontOfHeight(u"Tahoma", Scale(kFontHeight))
                                                                : ui::CreateResizedFont(Font(), Scale(kFontHeight)));
     Relayout();
+    fCloseTimer.OnTimer = [this] { CloseTimerTick(); };
     FormCreate(params);
 }
 
-TFormAutoUpdate::~TFormAutoUpdate() { Destroy(); }
+TFormAutoUpdate::~TFormAutoUpdate() {
+    Destroy();
+}
 
 void TFormAutoUpdate::FormCreate(std::span<const std::u16string> params) {
     ExePath = ui::ExecutablePath();
@@ -54,6 +56,9 @@ void TFormAutoUpdate::FormCreate(std::span<const std::u16string> params) {
     Exe_Argument = ExePath.substr(separator + 1) + u" /a";
     ZipURL = params.size() > 1 ? params[1] : std::u16string();
     Sha256 = params.size() > 2 ? params[2] : std::u16string();
+    // A new executable left by an earlier run must never be swapped in by
+    // this one.
+    ::DeleteFileW(ui::W(ExePath + std::u16string(core::kNewExecutableSuffix)));
 }
 
 void TFormAutoUpdate::FormActivate() {
@@ -71,57 +76,92 @@ void TFormAutoUpdate::FormActivate() {
     thread->ZipURL = ZipURL;
     thread->Sha256 = Sha256;
     thread->Exe_Argument = Exe_Argument;
+    thread->StallTimeout = std::chrono::seconds(SOMBRIX_DOWNLOAD_STALL_SECONDS);
     thread->OnMessage = [this](const std::u16string& message) { UpdateThreadMessage(message); };
-    thread->OnTerminate = [this, thread] { UpdateThreadTerminate(thread->Succeeded()); };
+    thread->OnTerminate = [this, thread] { UpdateThreadTerminate(*thread); };
     fThread = thread;
-    thread->Start(/*idle_priority=*/false);
+    if (!thread->Start(/*idle_priority=*/false)) {
+        fThread = nullptr;  // already gone
+        Fail();
+    }
 }
 
-void TFormAutoUpdate::UpdateThreadMessage(const std::u16string& message) { Label_Progress.SetText(message); }
+void TFormAutoUpdate::UpdateThreadMessage(const std::u16string& message) {
+    Label_Progress.SetText(message);
+}
 
-void TFormAutoUpdate::UpdateThreadTerminate(bool succeeded) {
+void TFormAutoUpdate::UpdateThreadTerminate(const TAutoUpdateThread& thread) {
     fThread = nullptr;
-    if (!succeeded) {
-        Fail();
+    fCloseTimer.SetEnabled(false);
+    if (!thread.Succeeded()) {
+        if (fClosing) {
+            // Stopped because the user closed the window: no message.
+            RestartApplication();
+            Close();
+        } else {
+            Fail();
+        }
         return;
     }
-    const bool new_executable = ui::FileExists(ExePath + u"_");
-    if (new_executable) {
-        WriteAndRunBatch();
-    } else {
+    if (!thread.NewExecutable()) {
         RestartApplication();  // only other files changed: the program goes on as it was
+        Close();
+    } else if (WriteAndRunBatch()) {
+        Close();  // the batch starts the new program
+    } else {
+        Fail();
     }
-    Close();
 }
 
 void TFormAutoUpdate::Fail() {
+    ::DeleteFileW(ui::W(ExePath + std::u16string(core::kNewExecutableSuffix)));
     ui::Application::Instance().ShowMessageBox(kFailed, MB_OK);
     RestartApplication();
     Close();
 }
 
+void TFormAutoUpdate::WaitForRunningInstance() {
+    // A start while it still runs would only ask it to close and end.
+    ui::WaitForProcessExit(fRunningInstance, kInstanceExitWaitMs);
+    fRunningInstance.Reset();
+}
+
 void TFormAutoUpdate::RestartApplication() {
+    WaitForRunningInstance();
     ui::LaunchThroughShell(Handle(), ui::LaunchRequest{u"", ExePath, u"/a"});
 }
 
-void TFormAutoUpdate::WriteAndRunBatch() {
-    const std::u16string exe_name = ExePath.substr(ExePath.find_last_of(u'\\') + 1);
-    const std::u16string batch_path = RootDir + u"\\" + std::u16string(core::kUpdateBatchName);
-    if (ui::WriteWholeFile(batch_path, ToAnsi(core::UpdateBatchText(exe_name))) != 0) {
+bool TFormAutoUpdate::WriteAndRunBatch() {
+    WaitForRunningInstance();
+    return StartUpdateSwap(ExePath);
+}
+
+bool TFormAutoUpdate::CanClose() {
+    if (!fThread || fAbandoned) {
+        return true;
+    }
+    if (!fClosing) {
+        fClosing = true;
+        fThread->Terminate();
+        fCloseTimer.SetEnabled(true);
+    }
+    return false;  // the worker's end (or the timer) closes the window
+}
+
+void TFormAutoUpdate::CloseTimerTick() {
+    // Files being moved into place are never cut off half-way.
+    if (!fThread || fThread->Committing()) {
         return;
     }
-    std::u16string command = u"Cmd.exe /C \"" + batch_path + u"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
-    PROCESS_INFORMATION process{};
-    // In the program's folder: the batch names its files bare.
-    if (::CreateProcessW(nullptr, ui::W(command.data()), nullptr, nullptr, FALSE, CREATE_DEFAULT_ERROR_MODE, nullptr,
-                         ui::W(RootDir), &startup, &process)) {
-        ::CloseHandle(process.hThread);
-        ::CloseHandle(process.hProcess);
-    }
+    // The worker is stuck in a read that only its deadline ends: the process
+    // ends without it, and its unfinished download goes with its handle.
+    fCloseTimer.SetEnabled(false);
+    fThread->OnMessage = nullptr;
+    fThread->OnTerminate = nullptr;
+    fThread = nullptr;
+    fAbandoned = true;
+    RestartApplication();
+    Close();
 }
 
 void TFormAutoUpdate::Layout(int width, int /*height*/) {

@@ -5,6 +5,8 @@
 
 #include "win32/form.h"
 #include "win32/label.h"
+#include "win32/timer.h"
+#include "win32/unique_handle.h"
 
 namespace sombrix {
 
@@ -18,7 +20,9 @@ public:
     static constexpr wchar_t kClassName[] = L"TFormAutoUpdate";
 
     // params: "/update", the archive URL, the archive's SHA-256.
-    explicit TFormAutoUpdate(std::span<const std::u16string> params);
+    // running_instance: the instance that was asked to close (may be empty);
+    // nothing starts the program again before it has ended.
+    TFormAutoUpdate(std::span<const std::u16string> params, ui::KernelHandle running_instance);
     ~TFormAutoUpdate() override;
 
     std::u16string ZipURL;
@@ -30,11 +34,13 @@ private:
     void FormCreate(std::span<const std::u16string> params);
     void FormActivate();
     void UpdateThreadMessage(const std::u16string& message);
-    void UpdateThreadTerminate(bool succeeded);
+    void UpdateThreadTerminate(const TAutoUpdateThread& thread);
     void Fail();
     void RestartApplication();
-    void WriteAndRunBatch();
-    bool CanClose() override { return fThread == nullptr; }
+    bool WriteAndRunBatch();
+    void WaitForRunningInstance();
+    void CloseTimerTick();
+    bool CanClose() override;
     void Layout(int width, int height) override;
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
@@ -43,6 +49,11 @@ private:
     std::u16string Exe_Argument;
     bool fActivated = false;
     TAutoUpdateThread* fThread = nullptr;  // frees itself after UpdateThreadTerminate
+    ui::KernelHandle fRunningInstance;
+    // Closing while the worker runs: it is asked to stop, and given a second.
+    ui::Timer fCloseTimer{1000};
+    bool fClosing = false;
+    bool fAbandoned = false;
 };
 
 }  // namespace sombrix

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/update_plan.h"
 #include "sombrix/version_checker.h"
 #include "win32/application.h"
 #include "win32/font.h"
@@ -26,8 +27,7 @@ constexpr int kBannerHeight = 41;
 constexpr const char16_t* kBitness = sizeof(void*) == 8 ? u"64bit" : u"32bit";
 }  // namespace
 
-TFrameProperty_Version::TFrameProperty_Version(HWND parent)
-    : fAlive(std::make_shared<TFrameProperty_Version*>(this)) {
+TFrameProperty_Version::TFrameProperty_Version(HWND parent) : fAlive(std::make_shared<TFrameProperty_Version*>(this)) {
     CreateFrame(parent, u"メイリオ", 13);
     GroupBox1.Create(Handle());
     const HWND box = GroupBox1.Handle();
@@ -101,7 +101,10 @@ void TFrameProperty_Version::BtnCheckVersionClick() {
         }
     };
     fVersionChecker = checker;
-    checker->Start(/*idle_priority=*/false);
+    if (!checker->Start(/*idle_priority=*/false)) {
+        fVersionChecker = nullptr;  // already gone; the button works again
+        BtnCheckVersion.SetEnabled(true);
+    }
 }
 
 void TFrameProperty_Version::VersionCheckerTerminate(const std::u16string& source) {
@@ -115,16 +118,23 @@ void TFrameProperty_Version::VersionCheckerTerminate(const std::u16string& sourc
     }
 }
 
-void TFrameProperty_Version::CBElevationClick() { BtnAutoUpdate.SetShield(CBElevation.Checked()); }
+void TFrameProperty_Version::CBElevationClick() {
+    BtnAutoUpdate.SetShield(CBElevation.Checked());
+}
 
 void TFrameProperty_Version::AutoUpdate() {
-    const std::u16string archive = core::FileNameOfURL(fContent.ZipURL);
-    // The name comes from the server: one that could name another place is
-    // not used, neither to delete a left-over nor for the update.
-    if (!core::OffersUpdate(fContent) || !core::IsPlainFileName(archive)) {
+    // The archive's name comes from the server: only a plain archive name
+    // that is none of the program's own files is used, and only in the
+    // program's folder, whatever the current directory is.
+    if (!core::OffersUpdate(fContent)) {
         return;
     }
-    ui::DeleteFileIfExists(archive);  // a left-over of an earlier update
+    const std::u16string exe = ui::ExecutablePath();
+    const std::u16string folder = exe.substr(0, exe.find_last_of(u'\\') + 1);
+    for (const std::u16string& leftover :
+         {std::u16string(core::kUpdateDownloadName), core::FileNameOfURL(fContent.ZipURL)}) {
+        ui::DeleteFileIfExists(folder + leftover);  // from an earlier update
+    }
     ui::LaunchRequest request;
     request.Verb = BtnAutoUpdate.Shield() ? u"runas" : u"";
     request.File = ui::ExecutablePath();
@@ -132,7 +142,9 @@ void TFrameProperty_Version::AutoUpdate() {
     Launch(Handle(), request);
 }
 
-void TFrameProperty_Version::Image1Click() { ui::OpenWithShell(Handle(), DownloadPageURL()); }
+void TFrameProperty_Version::Image1Click() {
+    ui::OpenWithShell(Handle(), DownloadPageURL());
+}
 
 void TFrameProperty_Version::DrawBanner() {
     ui::DibSurface banner;

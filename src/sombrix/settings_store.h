@@ -11,8 +11,8 @@ namespace sombrix {
 // one. Never fails: whatever the file lacks keeps its current value.
 void LoadSettings(core::ShadowSettings& settings);
 
-// Writes "property.ini" in the current directory anew. On failure, the text
-// to show the user.
+// Replaces "property.ini" in the current directory in one step; a save that
+// fails leaves the old file as it was. On failure, the text to show the user.
 std::optional<std::u16string> SaveSettings(const core::ShadowSettings& settings);
 
 }  // namespace sombrix

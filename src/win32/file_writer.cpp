@@ -3,46 +3,99 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "win32/wide.h"
 
 namespace ui {
 
+namespace {
+
+// The mark that makes the system remove the file when its last handle closes,
+// whatever way the process ends.
+bool MarkForDeletion(HANDLE file, bool remove) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = remove ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
+}
+
+}  // namespace
+
 ReplacingFileWriter::ReplacingFileWriter(std::u16string target)
     : fTarget(std::move(target)), fTemporary(fTarget + u".part") {
-    fFile.Reset(::CreateFileW(W(fTemporary), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    fFile.Reset(::CreateFileW(W(fTemporary), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!fFile) {
+        Fail(::GetLastError());
+        return;
+    }
+    // A file system that refuses the mark still gets the file removed by name
+    // when we give up on it; only a killed process would leave it then.
+    fDeleteOnClose = MarkForDeletion(fFile.Get(), true);
 }
 
 ReplacingFileWriter::~ReplacingFileWriter() {
-    if (fFile) {
-        fFile.Reset();
+    Discard();
+}
+
+void ReplacingFileWriter::Fail(unsigned long error) {
+    if (fError == 0) {
+        fError = error != 0 ? error : ERROR_GEN_FAILURE;
+    }
+}
+
+void ReplacingFileWriter::Discard() {
+    if (!fFile) {
+        return;
+    }
+    fFile.Reset();
+    if (!fDeleteOnClose) {
         ::DeleteFileW(W(fTemporary));
     }
 }
 
 bool ReplacingFileWriter::Write(std::span<const std::uint8_t> bytes) {
-    while (fFile && !fFailed && !bytes.empty()) {
+    while (fFile && fError == 0 && !bytes.empty()) {
         DWORD wrote = 0;
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-        if (!::WriteFile(fFile.Get(), bytes.data(), want, &wrote, nullptr) || wrote == 0) {
-            fFailed = true;
+        if (!::WriteFile(fFile.Get(), bytes.data(), want, &wrote, nullptr)) {
+            Fail(::GetLastError());
+        } else if (wrote == 0) {
+            Fail(ERROR_WRITE_FAULT);
         }
         bytes = bytes.subspan(wrote);
     }
-    return fFile && !fFailed;
+    return fFile && fError == 0;
 }
 
 bool ReplacingFileWriter::Commit() {
-    if (!fFile || fFailed) {
+    if (!fFile) {
+        Fail(ERROR_INVALID_HANDLE);  // never opened, or committed already
         return false;
     }
-    const bool closed = ::CloseHandle(fFile.Release()) != FALSE;
-    if (closed &&
-        ::MoveFileExW(W(fTemporary), W(fTarget), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return true;
+    if (fError == 0 && !::FlushFileBuffers(fFile.Get())) {
+        Fail(::GetLastError());
     }
-    ::DeleteFileW(W(fTemporary));
-    return false;
+    // Until the move, the only copy of the new content is the temporary: it
+    // must now outlive its handle.
+    if (fError == 0 && fDeleteOnClose && !MarkForDeletion(fFile.Get(), false)) {
+        Fail(::GetLastError());
+    }
+    if (fError != 0) {
+        Discard();
+        return false;
+    }
+    fDeleteOnClose = false;
+    if (!::CloseHandle(fFile.Release())) {
+        Fail(::GetLastError());
+    } else if (!::MoveFileExW(W(fTemporary), W(fTarget), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        Fail(::GetLastError());
+    }
+    if (fError != 0) {
+        ::DeleteFileW(W(fTemporary));
+        return false;
+    }
+    return true;
 }
 
 bool CreateFolders(const std::u16string& folder) {
@@ -69,8 +122,8 @@ bool FileExists(const std::u16string& path) {
 }
 
 bool ReadFileInPieces(const std::u16string& path, const std::function<void(std::span<const std::uint8_t>)>& piece) {
-    FileHandle file(::CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(
+        ::CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         return false;
     }

@@ -10,8 +10,9 @@
 namespace ui {
 
 // A file written piece by piece under a temporary name beside its target and
-// put in place only when complete: a failure half-way leaves the old file
-// (or none) rather than a broken one.
+// put in place in one step only when complete: a failure half-way leaves the
+// old file (or none) rather than a broken one. The temporary is marked for
+// deletion from the start, so even a process that ends mid-write leaves none.
 class ReplacingFileWriter {
 public:
     explicit ReplacingFileWriter(std::u16string target);
@@ -21,14 +22,22 @@ public:
 
     bool Opened() const { return static_cast<bool>(fFile); }
     bool Write(std::span<const std::uint8_t> bytes);
-    // Moves the finished file onto the target (replacing it); false when that fails.
+    // Flushes the finished file and moves it onto the target (replacing it);
+    // false when any step fails, and then the target is as it was.
     bool Commit();
+    // The system error code of the first step that failed, 0 while none has.
+    unsigned long Error() const { return fError; }
 
 private:
+    void Fail(unsigned long error);
+    // Closes the temporary and makes sure it is gone.
+    void Discard();
+
     std::u16string fTarget;
     std::u16string fTemporary;
     FileHandle fFile;
-    bool fFailed = false;
+    bool fDeleteOnClose = false;
+    unsigned long fError = 0;
 };
 
 // Creates a folder and any missing parents; true when it exists afterwards.

@@ -1,6 +1,10 @@
 #include "win32/http_client.h"
 
+#include <shlwapi.h>
 #include <winhttp.h>
+
+#include <algorithm>
+#include <climits>
 
 #include "core/url.h"
 #include "win32/wide.h"
@@ -8,10 +12,19 @@
 namespace ui {
 
 namespace {
+// Name lookup and connecting stay short whatever the stall deadline is.
 constexpr int kResolveTimeoutMs = 10000;
 constexpr int kConnectTimeoutMs = 10000;
-constexpr int kSendTimeoutMs = 30000;
-constexpr int kReceiveTimeoutMs = 30000;
+// Bodies are read in pieces of this size at most.
+constexpr std::size_t kReadPieceBytes = 64 * 1024;
+// Longer than any URL a server sends in practice; a longer one is retried
+// with the size the parser asks for.
+constexpr DWORD kUrlBufferChars = 2048;
+
+// WinHTTP reads 0 as "wait forever", which no deadline here means.
+int TimeoutMs(std::chrono::milliseconds timeout) {
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 1, INT_MAX));
+}
 
 struct CrackedUrl {
     bool Secure = false;
@@ -37,7 +50,8 @@ std::optional<CrackedUrl> Crack(const std::u16string& url) {
     cracked.Secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
     cracked.Host = U16(parts.lpszHostName, parts.dwHostNameLength);
     cracked.Port = parts.nPort;
-    cracked.PathAndQuery = U16(parts.lpszUrlPath, parts.dwUrlPathLength) + U16(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    cracked.PathAndQuery =
+        U16(parts.lpszUrlPath, parts.dwUrlPathLength) + U16(parts.lpszExtraInfo, parts.dwExtraInfoLength);
     if (cracked.PathAndQuery.empty()) {
         cracked.PathAndQuery = u"/";
     }
@@ -74,17 +88,48 @@ std::optional<std::uint64_t> ContentLength(HINTERNET request) {
     return value;
 }
 
-bool IsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+bool IsRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 }  // namespace
 
-void InternetHandleTraits::Free(Handle h) { ::WinHttpCloseHandle(h); }
+void InternetHandleTraits::Free(Handle h) {
+    ::WinHttpCloseHandle(h);
+}
+
+std::optional<std::u16string> ResolveRedirect(std::u16string_view base, std::u16string_view location) {
+    const std::u16string base_text(base);
+    const std::u16string location_text(location);
+    std::u16string combined(kUrlBufferChars, u'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        DWORD size = static_cast<DWORD>(combined.size());
+        const HRESULT result = ::UrlCombineW(W(base_text), W(location_text), W(combined.data()), &size, 0);
+        if (result == E_POINTER && size > combined.size()) {
+            combined.assign(size, u'\0');  // the size it needs, its terminator included
+            continue;
+        }
+        if (FAILED(result) || size >= combined.size()) {
+            return std::nullopt;
+        }
+        combined.resize(size);
+        if (!core::RedirectAllowed(base, combined)) {
+            return std::nullopt;
+        }
+        return combined;
+    }
+    return std::nullopt;
+}
 
 HttpClient::HttpClient()
     : fSession(::WinHttpOpen(L"Sombrix", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
-                             WINHTTP_NO_PROXY_BYPASS, 0)) {
-    if (fSession) {
-        ::WinHttpSetTimeouts(fSession.Get(), kResolveTimeoutMs, kConnectTimeoutMs, kSendTimeoutMs, kReceiveTimeoutMs);
-    }
+                             WINHTTP_NO_PROXY_BYPASS, 0)) {}
+
+void HttpClient::ApplyTimeouts(void* request) const {
+    const int stall = TimeoutMs(fStallTimeout);
+    ::WinHttpSetTimeouts(request, kResolveTimeoutMs, std::min(stall, kConnectTimeoutMs), stall, stall);
+    // The wait for an answer's headers has a deadline of its own.
+    DWORD response_timeout = static_cast<DWORD>(stall);
+    ::WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &response_timeout, sizeof response_timeout);
 }
 
 InternetHandle HttpClient::Send(const wchar_t* verb, const std::u16string& url, InternetHandle& connection) {
@@ -103,6 +148,7 @@ InternetHandle HttpClient::Send(const wchar_t* verb, const std::u16string& url, 
     if (!request) {
         return {};
     }
+    ApplyTimeouts(request.Get());
     DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
     ::WinHttpSetOption(request.Get(), WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy);
     DWORD disable = WINHTTP_DISABLE_REDIRECTS;
@@ -133,7 +179,11 @@ InternetHandle HttpClient::SendFollowing(const wchar_t* verb, std::u16string_vie
         if (location.empty()) {
             return request;  // a redirect to nowhere: its status stands
         }
-        current = core::ResolveLocation(current, location);
+        auto next = ResolveRedirect(current, location);
+        if (!next) {
+            return {};  // a target we do not follow ends the request
+        }
+        current = std::move(*next);
     }
     return {};  // a loop of redirects
 }
@@ -144,25 +194,36 @@ bool HttpClient::Head(std::u16string_view url) {
     return request && fLastStatus >= 200 && fLastStatus < 300;
 }
 
-bool HttpClient::Get(std::u16string_view url, const Sink& sink, const Progress& progress) {
+bool HttpClient::Get(std::u16string_view url, const Sink& sink, const Progress& progress, std::uint64_t max_bytes) {
     InternetHandle connection;
     const InternetHandle request = SendFollowing(L"GET", url, connection);
     if (!request || fLastStatus < 200 || fLastStatus >= 300) {
         return false;
     }
     const std::optional<std::uint64_t> total = ContentLength(request.Get());
+    if (total && *total > max_bytes) {
+        return false;
+    }
     std::uint64_t received = 0;
     if (progress && !progress(received, total)) {
         return false;
     }
-    std::vector<std::uint8_t> buffer(64 * 1024);
+    std::vector<std::uint8_t> buffer(kReadPieceBytes);
     for (;;) {
+        // Asking for one byte past the cap is enough to see a body too long.
+        // (No WinHttpQueryDataAvailable first: Wine fails it on an empty
+        // chunked body.)
+        const std::uint64_t allowed = max_bytes - received;
+        const DWORD wanted = static_cast<DWORD>(allowed < buffer.size() ? allowed + 1 : buffer.size());
         DWORD read = 0;
-        if (!::WinHttpReadData(request.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read)) {
+        if (!::WinHttpReadData(request.Get(), buffer.data(), wanted, &read)) {
             return false;
         }
         if (read == 0) {
             break;
+        }
+        if (read > allowed) {
+            return false;
         }
         received += read;
         if (!sink(buffer.data(), read) || (progress && !progress(received, total))) {
@@ -175,13 +236,13 @@ bool HttpClient::Get(std::u16string_view url, const Sink& sink, const Progress& 
 
 std::optional<std::vector<std::uint8_t>> HttpClient::GetBytes(std::u16string_view url, std::size_t max_bytes) {
     std::vector<std::uint8_t> body;
-    const bool ok = Get(url, [&](const std::uint8_t* data, std::size_t size) {
-        if (size > max_bytes - body.size()) {
-            return false;
-        }
-        body.insert(body.end(), data, data + size);
-        return true;
-    });
+    const bool ok = Get(
+        url,
+        [&](const std::uint8_t* data, std::size_t size) {
+            body.insert(body.end(), data, data + size);
+            return true;
+        },
+        {}, max_bytes);
     if (!ok) {
         return std::nullopt;
     }

@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,11 @@ struct InternetHandleTraits {
 };
 using InternetHandle = UniqueHandle<InternetHandleTraits>;
 
+// The absolute URL that a redirect's Location names, resolved against the URL
+// that answered with it by the system's URL parser. Nothing when the parser
+// fails or the hop is not one to follow (see core::RedirectAllowed).
+std::optional<std::u16string> ResolveRedirect(std::u16string_view base, std::u16string_view location);
+
 // A small HTTP(S) client over WinHTTP. Redirects are followed here, not by
 // WinHTTP, so the final URL is always known (Wine does not report it).
 class HttpClient {
@@ -31,15 +38,25 @@ public:
     using Sink = std::function<bool(const std::uint8_t* data, std::size_t size)>;
 
     static constexpr int kMaxRedirects = 10;
+    static constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
+    static constexpr std::chrono::milliseconds kDefaultStallTimeout{30000};
 
     HttpClient();
 
+    // How long a connection, a request or an answer may go without a byte
+    // before the transfer ends as failed. Applies to the requests sent after.
+    void SetStallTimeout(std::chrono::milliseconds timeout) { fStallTimeout = timeout; }
+
     // HEAD for url, following redirects. True on a 2xx answer at the end;
-    // FinalURL() then names where it came from.
+    // FinalURL() then names where it came from. A redirect that is not to be
+    // followed (ResolveRedirect gives nothing) fails the request.
     bool Head(std::u16string_view url);
-    // GET for url, following redirects, the body into sink. True when a 2xx
-    // answer's whole body has arrived.
-    bool Get(std::u16string_view url, const Sink& sink, const Progress& progress = {});
+    // GET for url, following redirects as Head does, the body into sink. True
+    // when a 2xx answer's whole body has arrived. A body longer than max_bytes
+    // fails, before it is read when the server announces its length, else as
+    // soon as it grows past; the sink never gets more than max_bytes.
+    bool Get(std::u16string_view url, const Sink& sink, const Progress& progress = {},
+             std::uint64_t max_bytes = kNoLimit);
     // GET into memory; nothing on failure or when the body exceeds max_bytes.
     std::optional<std::vector<std::uint8_t>> GetBytes(std::u16string_view url, std::size_t max_bytes);
 
@@ -53,8 +70,11 @@ private:
     InternetHandle Send(const wchar_t* verb, const std::u16string& url, InternetHandle& connection);
     // Sends verb, following redirects; the request of the final answer.
     InternetHandle SendFollowing(const wchar_t* verb, std::u16string_view url, InternetHandle& connection);
+    // Gives the request this client's deadlines.
+    void ApplyTimeouts(void* request) const;
 
     InternetHandle fSession;
+    std::chrono::milliseconds fStallTimeout = kDefaultStallTimeout;
     int fLastStatus = 0;
     std::u16string fFinalURL;
 };

@@ -6,17 +6,18 @@
 
 namespace ui {
 
-void Thread::Start(bool idle_priority) {
+bool Thread::Start(bool idle_priority) {
     HANDLE handle = ::CreateThread(nullptr, 0, &Thread::Run, this, CREATE_SUSPENDED, nullptr);
     if (!handle) {
         delete this;
-        return;
+        return false;
     }
     if (idle_priority) {
         ::SetThreadPriority(handle, THREAD_PRIORITY_IDLE);
     }
     ::ResumeThread(handle);
     ::CloseHandle(handle);  // the thread runs on; nobody waits for it
+    return true;
 }
 
 unsigned long __stdcall Thread::Run(void* param) {

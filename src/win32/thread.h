@@ -14,8 +14,10 @@ public:
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
 
-    // Starts the body at idle priority or normal priority.
-    void Start(bool idle_priority);
+    // Starts the body at idle priority or normal priority. False when no
+    // thread could be made: the object is gone then (OnTerminate never runs)
+    // and its owner must forget it.
+    bool Start(bool idle_priority);
     // Asks the body to stop; does not wait.
     void Terminate() { fTerminated.store(true); }
     bool Terminated() const { return fTerminated.load(); }

@@ -2,18 +2,51 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace core {
 namespace {
 
-TEST(ResolveLocation, MakesTheRedirectTargetAbsolute) {
-    const std::u16string base = u"http://127.0.0.1:8080/dir/file.txt?x=1";
-    EXPECT_EQ(ResolveLocation(base, u"https://other/a.txt"), u"https://other/a.txt");
-    EXPECT_EQ(ResolveLocation(base, u"//other/a.txt"), u"http://other/a.txt");
-    EXPECT_EQ(ResolveLocation(base, u"/moved/v.txt"), u"http://127.0.0.1:8080/moved/v.txt");
-    EXPECT_EQ(ResolveLocation(base, u"v2.txt"), u"http://127.0.0.1:8080/dir/v2.txt");
-    EXPECT_EQ(ResolveLocation(u"http://host", u"v.txt"), u"http://host/v.txt");
-    EXPECT_EQ(ResolveLocation(u"http://host/a/b/?q=/x", u"c"), u"http://host/a/b/c");
+struct RedirectCase {
+    const char* name;
+    friend void PrintTo(const RedirectCase& c, std::ostream* os) { *os << c.name; }
+    std::u16string from;
+    std::u16string to;
+    bool allowed;
+};
+
+class RedirectAllowedTable : public testing::TestWithParam<RedirectCase> {};
+
+TEST_P(RedirectAllowedTable, OnlyToHttpOrHttpsAndNeverDownFromHttps) {
+    EXPECT_EQ(RedirectAllowed(GetParam().from, GetParam().to), GetParam().allowed);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RedirectAllowedTable,
+    testing::Values(RedirectCase{"HttpToHttp", u"http://a/x", u"http://b/y", true},
+                    RedirectCase{"HttpToHttps", u"http://a/x", u"https://b/y", true},
+                    RedirectCase{"HttpsToHttps", u"https://a/x", u"https://b/y", true},
+                    RedirectCase{"HttpsToHttp", u"https://a/x", u"http://a/x", false},
+                    RedirectCase{"HttpsToUpperCaseHttp", u"https://a/x", u"HTTP://a/x", false},
+                    RedirectCase{"HttpsToMixedCaseHttp", u"https://a/x", u"Http://a/x", false},
+                    RedirectCase{"UpperCaseHttpsToHttp", u"HTTPS://a/x", u"http://a/x", false},
+                    RedirectCase{"UpperCaseHttpsToHttps", u"HTTPS://a/x", u"https://b/y", true},
+                    RedirectCase{"HttpsToUpperCaseHttps", u"https://a/x", u"HTTPS://b/y", true},
+                    RedirectCase{"HttpToMixedCaseHttp", u"http://a/x", u"Http://b/y", true},
+                    RedirectCase{"Ftp", u"http://a/x", u"ftp://b/y", false},
+                    RedirectCase{"File", u"http://a/x", u"file:///C:/Windows/win.ini", false},
+                    RedirectCase{"JavaScript", u"http://a/x", u"javascript:alert(1)", false},
+                    RedirectCase{"SchemeThatStartsLikeHttp", u"http://a/x", u"httpx://b/y", false},
+                    RedirectCase{"SchemeThatStartsLikeHttps", u"http://a/x", u"https-x://b/y", false},
+                    RedirectCase{"HttpAfterSomethingElse", u"http://a/x", u"x-http://b/y", false},
+                    RedirectCase{"NetworkPathUnresolved", u"http://a/x", u"//b/y", false},
+                    RedirectCase{"AbsolutePathUnresolved", u"http://a/x", u"/y", false},
+                    RedirectCase{"RelativeNameUnresolved", u"http://a/x", u"y", false},
+                    RedirectCase{"RelativeNameWithColonLater", u"http://a/x", u"y/http://b", false},
+                    RedirectCase{"LeadingSpace", u"http://a/x", u" http://b/y", false},
+                    RedirectCase{"Empty", u"http://a/x", u"", false},
+                    RedirectCase{"ColonOnly", u"http://a/x", u":", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace core

@@ -1,6 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the update archives that try to escape the program's folder, each
-with the version file that offers it: make_test_archives.py OUT_DIR BASE_URL"""
+"""Writes the update archives that must fail or change little, each with the
+version file that offers it: make_test_archives.py OUT_DIR BASE_URL
+
+  traversal.zip   entries that try to leave the program's folder
+  damaged.zip     good entries and one whose data no longer matches its CRC
+  no-exe.zip      only a document: no new executable
+  property.ini    offered as the archive itself ($url names the settings file)
+"""
 import hashlib
 import os
 import sys
@@ -8,12 +14,47 @@ import zipfile
 
 out, base_url = sys.argv[1], sys.argv[2].rstrip("/")
 os.makedirs(out, exist_ok=True)
-archive = os.path.join(out, "traversal.zip")
-with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
-    for name in ("../outside.txt", "sub/../../outside-sub.txt", "..\\outside-backslash.txt", "/rooted.txt",
-                 "C:/drive.txt", "inside/kept.txt"):
-        z.writestr(zipfile.ZipInfo(name), f"written as {name}\r\n")
-with open(archive, "rb") as f:
-    digest = hashlib.sha256(f.read()).hexdigest()
-with open(os.path.join(out, "traversal-version.txt"), "wb") as f:
-    f.write(f"$version=9.9.9.9\r\n$url={base_url}/traversal.zip\r\n$sha256={digest}\r\n".encode())
+
+
+def digest_of(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def announce(name, archive_url, digest):
+    with open(os.path.join(out, name), "wb") as f:
+        f.write(f"$version=9.9.9.9\r\n$url={archive_url}\r\n$sha256={digest}\r\n".encode())
+
+
+def write_archive(name, entries, method=zipfile.ZIP_DEFLATED):
+    path = os.path.join(out, name)
+    with zipfile.ZipFile(path, "w", method) as z:
+        for entry, text in entries:
+            z.writestr(zipfile.ZipInfo(entry), text)
+    return path
+
+
+path = write_archive("traversal.zip", [(name, f"written as {name}\r\n") for name in (
+    "../outside.txt", "sub/../../outside-sub.txt", "..\\outside-backslash.txt", "/rooted.txt", "C:/drive.txt",
+    "inside/kept.txt")])
+announce("traversal-version.txt", f"{base_url}/traversal.zip", digest_of(path))
+
+# Stored, so one flipped byte of the last entry's data reaches the CRC check
+# while the archive's own structure stays sound.
+path = write_archive("damaged.zip", [("docs/new.txt", "new document\r\n"), ("readme.txt", "new readme\r\n"),
+                                     ("broken.txt", "this entry's data is damaged\r\n")], zipfile.ZIP_STORED)
+with open(path, "r+b") as f:
+    data = bytearray(f.read())
+    at = data.index(b"this entry's data")
+    data[at] ^= 0x20
+    f.seek(0)
+    f.write(data)
+announce("damaged-version.txt", f"{base_url}/damaged.zip", digest_of(path))
+
+path = write_archive("no-exe.zip", [("docs/only-docs.txt", "only a document\r\n")])
+announce("no-exe-version.txt", f"{base_url}/no-exe.zip", digest_of(path))
+
+path = os.path.join(out, "property.ini")
+with open(path, "wb") as f:
+    f.write(b"not the user's settings")
+announce("property-ini-version.txt", f"{base_url}/property.ini", digest_of(path))

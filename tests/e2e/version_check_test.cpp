@@ -30,14 +30,15 @@ protected:
         testsupport::SetHttpServerDown(false);
     }
     static std::wstring VersionFilePath() {
-        return testsupport::WindowsPathFromUnixPath(SOMBRIX_TEST_HTTP_ROOT_UNIX_PATH) + L"\\sombrix\\version32.txt";
+        return testsupport::WindowsPathFromUnixPath(SOMBRIX_TEST_HTTP_ROOT_UNIX_PATH) +
+               L"\\sombrix\\" SOMBRIX_VERSION_FILE_NAME;
     }
     static void Serve(const std::string& text) {
-        ASSERT_TRUE(testsupport::WriteHttpFile(L"/sombrix/version32.txt", {text.begin(), text.end()}));
+        ASSERT_TRUE(testsupport::WriteHttpFile(L"/sombrix/" SOMBRIX_VERSION_FILE_NAME, {text.begin(), text.end()}));
     }
     static bool VersionFileFetched() {
         const auto log = testsupport::HttpRequestLog();
-        return std::find(log.begin(), log.end(), L"GET /sombrix/version32.txt") != log.end();
+        return std::find(log.begin(), log.end(), L"GET /sombrix/" SOMBRIX_VERSION_FILE_NAME) != log.end();
     }
     static HWND Tabs(HWND main) { return testsupport::FindDescendant(main, WC_TABCONTROLW); }
     static bool ShowsText(HWND main, const wchar_t* text) {
@@ -65,7 +66,9 @@ TEST_F(SombrixVersionCheck, AnotherVersionOpensTheSettingsOnTheVersionTabWithout
     EXPECT_TRUE(sombrix.WaitForExit());
 }
 
-TEST_F(SombrixVersionCheck, TheSameVersionShowsNothing) {
+TEST_F(SombrixVersionCheck, TheSameVersionShowsNothingAndEachBuildAsksItsOwnChannel) {
+    // A 64-bit install must never be offered the 32-bit archive, nor the other way round.
+    EXPECT_STREQ(SOMBRIX_VERSION_FILE_NAME, sizeof(void*) == 8 ? "version64.txt" : "version32.txt");
     Serve("$version=0.3.11.0\r\n");
     ProgramProcess sombrix(L"", fDirectory);
     HWND main = sombrix.WaitForMainWindow();

@@ -9,6 +9,14 @@ server goes wrong:
   /close/...          closes the connection without an answer
   /nohead/rest        refuses HEAD (405); GET serves /rest
   /cut/rest           GET announces the whole length of /rest, sends half, closes
+  /stall/rest         GET announces the whole length of /rest, sends half, then
+                      nothing more with the connection left open (until the
+                      client goes away or 120 s pass)
+  /trickle/rest       GET serves /rest in pieces of 1 KiB, one every 50 ms
+  /chunked/rest       GET serves /rest chunked, without a Content-Length
+                      (these three answer HEAD as /rest does)
+  /silent/...         reads the request and never answers, the connection
+                      left open (until the client goes away or 120 s pass)
   /__log              the requests so far, one "METHOD PATH" line each
   /__clear            forgets them
   /__down, /__up      from now on every other request has its connection
@@ -18,8 +26,14 @@ import argparse
 import http.server
 import os
 import posixpath
+import select
 import threading
+import time
 import urllib.parse
+
+PIECE = 1024
+TRICKLE_PAUSE = 0.05
+LONGEST_HOLD = 120
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -48,6 +62,51 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def file_of(self, path):
         parts = [p for p in posixpath.normpath(urllib.parse.unquote(path)).split("/") if p not in ("", ".", "..")]
         return os.path.join(Handler.root, *parts)
+
+    def body_of(self, path):
+        name = self.file_of(path)
+        if not os.path.isfile(name):
+            return None
+        with open(name, "rb") as f:
+            return f.read()
+
+    def hold_until_client_leaves(self):
+        """Keeps the connection open, saying nothing, until the client closes it."""
+        deadline = time.monotonic() + LONGEST_HOLD
+        self.close_connection = True
+        try:
+            while time.monotonic() < deadline:
+                readable, _, _ = select.select([self.connection], [], [], 1.0)
+                if readable and not self.connection.recv(PIECE):
+                    return
+        except OSError:
+            pass
+
+    def serve_slowly(self, kind, path):
+        """GET for /stall, /trickle and /chunked; a missing file is a plain 404."""
+        body = self.body_of(path)
+        if body is None:
+            self.answer(404, b"not found")
+            return
+        try:
+            if kind == "stall":
+                self.answer(200, body[: len(body) // 2], length=len(body))
+                self.hold_until_client_leaves()
+            elif kind == "trickle":
+                self.answer(200, send_body=False, length=len(body))
+                for start in range(0, len(body), PIECE):
+                    self.wfile.write(body[start:start + PIECE])
+                    time.sleep(TRICKLE_PAUSE)
+            else:
+                self.send_response(200)
+                self.send_header("Transfer-Encoding", "chunked")
+                self.end_headers()
+                for start in range(0, len(body), PIECE):
+                    piece = body[start:start + PIECE]
+                    self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+                self.wfile.write(b"0\r\n\r\n")
+        except OSError:  # the client went away
+            self.close_connection = True
 
     def serve(self, path, head):
         name = self.file_of(path)
@@ -101,6 +160,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 body = f.read()
             self.answer(200, body[: len(body) // 2], length=len(body))
             self.close_connection = True
+        elif kind == "silent":
+            self.hold_until_client_leaves()
+        elif kind in ("stall", "trickle", "chunked"):
+            rest = path[len(kind) + 1:]
+            if head:
+                self.serve(rest, head=True)
+            else:
+                self.serve_slowly(kind, rest)
         else:
             self.serve(path[len("/cut"):] if kind == "cut" else path, head)
 

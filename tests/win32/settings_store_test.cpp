@@ -2,11 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "core/settings_file.h"
 #include "win32/locale_compare.h"
+#include "win32/system_error.h"
+#include "win32/unique_handle.h"
 #include "wine_test_support.h"
 
 namespace {
+
+// Settings a user already has on disk.
+const std::vector<unsigned char> kOldFile = [] {
+    const std::string_view text = "[Options]\r\nShadowSize=7\r\n";
+    return std::vector<unsigned char>(text.begin(), text.end());
+}();
+
+struct FindTraits {
+    using Handle = HANDLE;
+    static Handle Empty() { return INVALID_HANDLE_VALUE; }
+    static void Free(Handle h) { ::FindClose(h); }
+};
 
 class SettingsStore : public testing::Test {
 protected:
@@ -21,6 +39,35 @@ protected:
         core::ShadowSettings s(ui::CompareTextLocaleIgnoreCase);
         core::SetDefaultSettings(s);
         return s;
+    }
+
+    std::wstring SettingsPath() const { return fDirectory + L"\\property.ini"; }
+    std::wstring TemporaryPath() const { return SettingsPath() + L".part"; }
+
+    // What the folder holds, by name.
+    std::vector<std::wstring> Entries() const {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW found;
+        const ui::UniqueHandle<FindTraits> search(::FindFirstFileW((fDirectory + L"\\*").c_str(), &found));
+        for (bool more = static_cast<bool>(search); more; more = ::FindNextFileW(search.Get(), &found)) {
+            if (std::wstring name = found.cFileName; name != L"." && name != L"..") {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+
+    // A save that fails shows the user which file and the system's reason,
+    // and the settings they had stay on disk untouched.
+    void ExpectSaveRefusedWith(unsigned long error) {
+        auto changed = Defaults();
+        changed.ShadowSize = 33;
+        const auto text = sombrix::SaveSettings(changed);
+        ASSERT_TRUE(text.has_value());
+        const std::wstring path = SettingsPath();
+        EXPECT_EQ(*text, u"ファイル \"" + std::u16string(path.begin(), path.end()) + u"\" を作成できません。\r\n" +
+                             ui::SystemErrorText(error));
+        EXPECT_EQ(testsupport::ReadFileBytes(SettingsPath()), kOldFile);
     }
 
     std::wstring fDirectory;
@@ -60,6 +107,37 @@ TEST_F(SettingsStore, UnwritableFileGivesAnErrorText) {
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find(u"property.ini"), std::u16string::npos);
     EXPECT_NE(error->find(u"作成できません"), std::u16string::npos);
+    EXPECT_FALSE(testsupport::FileExists(TemporaryPath()));
+}
+
+TEST_F(SettingsStore, SavingOverAnOldFileLeavesOnlyTheNewFile) {
+    ASSERT_TRUE(testsupport::WriteFileBytes(SettingsPath(), kOldFile));
+    auto s = Defaults();
+    s.ShadowSize = 33;
+    ASSERT_FALSE(sombrix::SaveSettings(s).has_value());
+    EXPECT_EQ(Entries(), std::vector<std::wstring>{L"property.ini"});
+    auto loaded = Defaults();
+    sombrix::LoadSettings(loaded);
+    EXPECT_EQ(loaded, s);
+}
+
+TEST_F(SettingsStore, TemporaryThatCannotBeCreatedLeavesTheOldFile) {
+    ASSERT_TRUE(testsupport::WriteFileBytes(SettingsPath(), kOldFile));
+    ASSERT_TRUE(::CreateDirectoryW(TemporaryPath().c_str(), nullptr));
+    ExpectSaveRefusedWith(ERROR_ACCESS_DENIED);
+}
+
+TEST_F(SettingsStore, RefusedSwapLeavesTheOldFileAndNoTemporary) {
+    ASSERT_TRUE(testsupport::WriteFileBytes(SettingsPath(), kOldFile));
+    {
+        // Another program reading the file, not sharing its deletion.
+        ui::FileHandle reader(::CreateFileW(SettingsPath().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(reader);
+        ExpectSaveRefusedWith(ERROR_ACCESS_DENIED);
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(SettingsPath()), kOldFile);
+    EXPECT_EQ(Entries(), std::vector<std::wstring>{L"property.ini"});
 }
 
 TEST(LocaleCompare, ListsIgnoreCaseTheWayTheSystemDoes) {

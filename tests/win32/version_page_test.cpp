@@ -54,10 +54,11 @@ TEST(VersionPage, AFileWithVersionUrlAndDigestOffersTheUpdateAndShowsOnlyTheNote
 }
 
 TEST(VersionPage, NoUpdateIsOfferedWithoutAUsableArchiveNameAndDigest) {
-    for (const std::u16string& file : {std::u16string(u"$version=1\r\n$url=http://h/Sombrix.zip\r\n"),
-                                       u"$version=1\r\n$url=\r\n$sha256=" + kDigest,
-                                       u"$version=1\r\n$url=http://h/..\r\n$sha256=" + kDigest,
-                                       std::u16string(u"$version=1\r\n$url=http://h/a.zip\r\n$sha256=xyz")}) {
+    for (const std::u16string& file :
+         {std::u16string(u"$version=1\r\n$url=http://h/Sombrix.zip\r\n"), u"$version=1\r\n$url=\r\n$sha256=" + kDigest,
+          u"$version=1\r\n$url=http://h/..\r\n$sha256=" + kDigest,
+          std::u16string(u"$version=1\r\n$url=http://h/a.zip\r\n$sha256=xyz"),
+          u"$version=1\r\n$url=http://h/property.ini\r\n$sha256=" + kDigest}) {
         VersionPage page;
         page.frame.VersionCheck(file);
         EXPECT_FALSE(page.frame.BtnAutoUpdate.Enabled());
@@ -66,12 +67,20 @@ TEST(VersionPage, NoUpdateIsOfferedWithoutAUsableArchiveNameAndDigest) {
     }
 }
 
-TEST(VersionPage, AutoUpdateStartsThisProgramWithTheArchiveAndItsDigestAndDeletesALeftOver) {
+TEST(VersionPage, AutoUpdateStartsThisProgramWithTheArchiveAndItsDigestAndDeletesLeftOversInItsFolder) {
     wchar_t old_directory[MAX_PATH] = {};
     ::GetCurrentDirectoryW(MAX_PATH, old_directory);
     const std::wstring directory = testsupport::MakeTempDirectory(L"version-page");
     ASSERT_TRUE(::SetCurrentDirectoryW(directory.c_str()));
-    ASSERT_TRUE(testsupport::WriteFileBytes(directory + L"\\Sombrix-0.4.zip", {1, 2, 3}));
+    // Left-overs of an earlier update beside the program; a file of the same
+    // name in the current directory is someone else's.
+    const std::u16string exe = ui::ExecutablePath();
+    const std::wstring program_folder(exe.begin(), exe.begin() + static_cast<ptrdiff_t>(exe.find_last_of(u'\\')));
+    for (const std::wstring& file :
+         {program_folder + L"\\Sombrix-0.4.zip", program_folder + L"\\~sombrix-update.download",
+          directory + L"\\Sombrix-0.4.zip"}) {
+        ASSERT_TRUE(testsupport::WriteFileBytes(file, {1, 2, 3}));
+    }
 
     VersionPage page;
     page.frame.VersionCheck(u"$version=0.4.0.0\r\n$url=http://h/dl/Sombrix-0.4.zip\r\n$sha256=" + kDigest);
@@ -80,7 +89,9 @@ TEST(VersionPage, AutoUpdateStartsThisProgramWithTheArchiveAndItsDigestAndDelete
     EXPECT_EQ(page.launched->Verb, u"");
     EXPECT_EQ(page.launched->File, ui::ExecutablePath());
     EXPECT_EQ(page.launched->Parameters, u"/update \"http://h/dl/Sombrix-0.4.zip\" " + kDigest);
-    EXPECT_FALSE(testsupport::FileExists(directory + L"\\Sombrix-0.4.zip"));
+    EXPECT_FALSE(testsupport::FileExists(program_folder + L"\\Sombrix-0.4.zip"));
+    EXPECT_FALSE(testsupport::FileExists(program_folder + L"\\~sombrix-update.download"));
+    EXPECT_TRUE(testsupport::FileExists(directory + L"\\Sombrix-0.4.zip"));
 
     // With the box ticked the button carries the shield and asks for elevation.
     page.Press(page.frame.CBElevation);
@@ -110,7 +121,7 @@ void RunPageCheck(VersionPage& page) {
 TEST(VersionPage, CheckShowsTheServedFileAndAFailedCheckKeepsWhatWasShown) {
     const std::string file = "$version=0.5.0.0\r\n$url=http://127.0.0.1/Sombrix.zip\r\n$sha256=" +
                              std::string(kDigest.begin(), kDigest.end()) + "\r\nnote\r\n";
-    ASSERT_TRUE(testsupport::WriteHttpFile(L"/sombrix/version32.txt", {file.begin(), file.end()}));
+    ASSERT_TRUE(testsupport::WriteHttpFile(L"/sombrix/" SOMBRIX_VERSION_FILE_NAME, {file.begin(), file.end()}));
     VersionPage page;
     RunPageCheck(page);
     EXPECT_EQ(page.frame.LNewVersion.Text(), u"0.5.0.0");
@@ -119,7 +130,7 @@ TEST(VersionPage, CheckShowsTheServedFileAndAFailedCheckKeepsWhatWasShown) {
 
     // The file is gone: the box says so, and the page keeps what it showed.
     ASSERT_TRUE(::DeleteFileW((testsupport::WindowsPathFromUnixPath(SOMBRIX_TEST_HTTP_ROOT_UNIX_PATH) +
-                               L"\\sombrix\\version32.txt")
+                               L"\\sombrix\\" SOMBRIX_VERSION_FILE_NAME)
                                   .c_str()));
     std::vector<std::wstring> box_texts;
     testsupport::DialogDriver driver(L"#32770", nullptr, [&](HWND box) {
@@ -128,7 +139,8 @@ TEST(VersionPage, CheckShowsTheServedFileAndAFailedCheckKeepsWhatWasShown) {
     });
     RunPageCheck(page);
     ASSERT_TRUE(driver.Found());
-    EXPECT_NE(std::find(box_texts.begin(), box_texts.end(), L"バージョン情報の取得ができませんでした。"), box_texts.end());
+    EXPECT_NE(std::find(box_texts.begin(), box_texts.end(), L"バージョン情報の取得ができませんでした。"),
+              box_texts.end());
     EXPECT_EQ(page.frame.LNewVersion.Text(), u"0.5.0.0");
     EXPECT_EQ(page.frame.MemoReleaseNote.Text(), u"note\r\n");
     EXPECT_TRUE(page.frame.BtnAutoUpdate.Enabled());

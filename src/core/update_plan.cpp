@@ -1,0 +1,45 @@
+#include "core/update_plan.h"
+
+#include "core/text_compare.h"
+#include "core/update_batch.h"
+#include "core/version_file.h"
+#include "core/zip_archive.h"
+
+namespace core {
+
+namespace {
+bool SameName(std::u16string_view a, std::u16string_view b) {
+    return CompareTextOrdinalIgnoreCase(a, b) == 0;
+}
+
+bool EndsWithAsciiIgnoreCase(std::u16string_view text, std::u16string_view suffix) {
+    return text.size() >= suffix.size() && SameName(text.substr(text.size() - suffix.size()), suffix);
+}
+}  // namespace
+
+bool IsUsableArchiveName(std::u16string_view name) {
+    return IsPlainFileName(name) && name.size() > 4 && EndsWithAsciiIgnoreCase(name, u".zip") &&
+           !SameName(name, kUpdateDownloadName) && !SameName(name, kUpdateStagingName);
+}
+
+std::optional<UpdateTarget> UpdateTargetOf(std::u16string_view stored_name, std::u16string_view exe_name) {
+    const std::u16string exe(exe_name);
+    if (stored_name == exe_name) {
+        return UpdateTarget{exe + std::u16string(kNewExecutableSuffix), true};
+    }
+    auto relative = SafeRelativePath(stored_name);
+    if (!relative) {
+        return std::nullopt;
+    }
+    const std::u16string_view first = std::u16string_view(*relative).substr(0, relative->find(u'\\'));
+    for (const std::u16string& own :
+         {exe, exe + std::u16string(kNewExecutableSuffix), exe + std::u16string(kMovedAsideSuffix),
+          std::u16string(kUpdateBatchName), std::u16string(kUpdateDownloadName), std::u16string(kUpdateStagingName)}) {
+        if (SameName(first, own)) {
+            return std::nullopt;
+        }
+    }
+    return UpdateTarget{std::move(*relative), false};
+}
+
+}  // namespace core

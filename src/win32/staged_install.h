@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+// Files for a folder are first unpacked into a staging folder inside it and
+// then put in place all together or not at all: a failure half-way leaves
+// every file of the folder as it was.
+class StagedInstall {
+public:
+    // root: the folder to install into; staging_name: a folder in it that
+    // belongs to the installer alone (whatever an earlier run left there is
+    // removed first).
+    StagedInstall(std::u16string root, std::u16string_view staging_name);
+    // Removes the staging folder and all it still holds.
+    ~StagedInstall();
+    StagedInstall(const StagedInstall&) = delete;
+    StagedInstall& operator=(const StagedInstall&) = delete;
+
+    bool Ready() const { return fReady; }
+
+    // Where the file for relative (under root, "\" separators) is written
+    // while staged; its folder exists once this returns a path, empty when
+    // it cannot be made.
+    std::u16string StageFile(const std::u16string& relative);
+    // A folder that must exist under root once installed.
+    void AddFolder(const std::u16string& relative);
+
+    // Moves every staged file to its place under root, replacing what is
+    // there. On any failure everything is put back as it was (files moved in
+    // go back, files moved aside return, folders made are removed) and the
+    // result is false.
+    bool Commit();
+
+private:
+    struct Placed {
+        std::u16string Relative;
+        bool HadOld = false;
+    };
+    bool Place(const std::u16string& relative, std::vector<Placed>& placed);
+    void Undo(const std::vector<Placed>& placed);
+    bool MakeFolders(const std::u16string& folder);
+
+    std::u16string fRoot;
+    std::u16string fStaging;
+    bool fReady = false;
+    std::vector<std::u16string> fFiles;
+    std::vector<std::u16string> fFolders;
+    std::vector<std::u16string> fMadeFolders;  // under root, in the order made
+};
+
+// Removes a folder with everything in it; links inside are removed, never
+// followed. True when it is gone.
+bool RemoveFolderTree(const std::u16string& folder);
+
+}  // namespace ui

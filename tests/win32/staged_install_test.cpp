@@ -1,0 +1,95 @@
+// Files unpacked into a staging folder reach their folder all together or not
+// at all.
+#include "win32/staged_install.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "win32/file_io.h"
+#include "wine_test_support.h"
+
+namespace {
+
+std::u16string U(const std::wstring& text) {
+    return {text.begin(), text.end()};
+}
+std::vector<unsigned char> Bytes(const char* text) {
+    return {text, text + std::char_traits<char>::length(text)};
+}
+
+class StagedInstallTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fRoot = testsupport::MakeTempDirectory(L"staged");
+        ASSERT_TRUE(testsupport::WriteFileBytes(fRoot + L"\\readme.txt", Bytes("old readme")));
+        ASSERT_TRUE(testsupport::WriteFileBytes(fRoot + L"\\tool.dll", Bytes("old tool")));
+    }
+    void TearDown() override { ui::RemoveFolderTree(U(fRoot)); }
+
+    // Stages each file with its text.
+    void Stage(ui::StagedInstall& install, const std::vector<std::pair<std::wstring, const char*>>& files) {
+        for (const auto& [relative, text] : files) {
+            const std::u16string staged = install.StageFile(U(relative));
+            ASSERT_FALSE(staged.empty());
+            ASSERT_EQ(ui::WriteWholeFile(staged, Bytes(text)), 0u);
+        }
+    }
+    bool Exists(const std::wstring& relative) const {
+        return ::GetFileAttributesW((fRoot + relative).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+
+    std::wstring fRoot;
+};
+
+TEST_F(StagedInstallTest, CommitPlacesEveryFileAndFolderAndLeavesNoStaging) {
+    {
+        ui::StagedInstall install(U(fRoot), u"~staging");
+        ASSERT_TRUE(install.Ready());
+        Stage(install, {{L"readme.txt", "new readme"}, {L"docs\\guide\\intro.txt", "intro"}});
+        install.AddFolder(u"empty\\");
+        ASSERT_TRUE(install.Commit());
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(fRoot + L"\\readme.txt"), Bytes("new readme"));
+    EXPECT_EQ(testsupport::ReadFileBytes(fRoot + L"\\docs\\guide\\intro.txt"), Bytes("intro"));
+    EXPECT_EQ(testsupport::ReadFileBytes(fRoot + L"\\tool.dll"), Bytes("old tool"));
+    EXPECT_TRUE(Exists(L"\\empty"));
+    EXPECT_FALSE(Exists(L"\\~staging"));
+}
+
+TEST_F(StagedInstallTest, AFileInUseUndoesEverythingBeforeIt) {
+    // tool.dll is held open without delete sharing: it can be neither moved
+    // aside nor replaced.
+    HANDLE held = ::CreateFileW((fRoot + L"\\tool.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    {
+        ui::StagedInstall install(U(fRoot), u"~staging");
+        Stage(install, {{L"readme.txt", "new readme"}, {L"new\\sub\\file.txt", "new"}, {L"tool.dll", "new tool"}});
+        EXPECT_FALSE(install.Commit());
+    }
+    ::CloseHandle(held);
+    EXPECT_EQ(testsupport::ReadFileBytes(fRoot + L"\\readme.txt"), Bytes("old readme"));
+    EXPECT_EQ(testsupport::ReadFileBytes(fRoot + L"\\tool.dll"), Bytes("old tool"));
+    EXPECT_FALSE(Exists(L"\\new")) << "folders made for the update go again";
+    EXPECT_FALSE(Exists(L"\\~staging"));
+}
+
+TEST_F(StagedInstallTest, WhatAnEarlierRunLeftInStagingIsGoneAndNeverInstalled) {
+    ASSERT_TRUE(::CreateDirectoryW((fRoot + L"\\~staging").c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW((fRoot + L"\\~staging\\new").c_str(), nullptr));
+    ASSERT_TRUE(testsupport::WriteFileBytes(fRoot + L"\\~staging\\new\\stale.txt", Bytes("stale")));
+    {
+        ui::StagedInstall install(U(fRoot), u"~staging");
+        ASSERT_TRUE(install.Ready());
+        Stage(install, {{L"readme.txt", "new readme"}});
+        ASSERT_TRUE(install.Commit());
+    }
+    EXPECT_FALSE(Exists(L"\\stale.txt"));
+    EXPECT_FALSE(Exists(L"\\~staging"));
+}
+
+}  // namespace
