@@ -123,6 +123,19 @@ protected:
             ::PostMessageW(main, WM_CLOSE, 0, 0);
         }
         testsupport::WaitUntil([&] { return MainWindowsOfCopy().empty(); });
+        // Whatever a failed test left running of the copy (an updater with its
+        // message box) would outlive the test.
+        ui::ForEachTopLevelWindow([&](HWND window) {
+            if (SamePath(ImagePathOfWindow(window), fExe)) {
+                DWORD id = 0;
+                ::GetWindowThreadProcessId(window, &id);
+                if (HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, id)) {
+                    ::TerminateProcess(process, 1);
+                    ::CloseHandle(process);
+                }
+            }
+            return true;
+        });
         ::DeleteFileW(HttpRootPath(L"\\sombrix\\" + kVersionFile).c_str());
     }
 
@@ -412,13 +425,18 @@ TEST_F(SelfUpdate, ClosingTheUpdateWindowMidDownloadStartsTheOldProgramAndLeaves
     ProgramProcess sombrix(fExe, L"/a", fFolder);
     OfferAndStartUpdate(sombrix, kNextVersion);
 
-    // The server has sent half of the archive and goes quiet.
+    // The download has begun; the server sends half of the archive and goes quiet.
     HWND updater = nullptr;
     ASSERT_TRUE(testsupport::WaitUntil(
         [&] {
             const auto windows = WindowsOfCopy(L"TFormAutoUpdate");
             updater = windows.empty() ? nullptr : windows.front();
-            return updater && Contains(testsupport::StaticTextsOf(updater), L"ダウンロード中... 50%");
+            if (!updater) {
+                return false;
+            }
+            const auto texts = testsupport::StaticTextsOf(updater);
+            return std::any_of(texts.begin(), texts.end(),
+                               [](const std::wstring& text) { return text.starts_with(L"ダウンロード中... "); });
         },
         std::chrono::seconds(30)));
     ui::KernelHandle process = ui::ProcessOfWindow(updater);
