@@ -13,7 +13,7 @@ size_t ClassNameList::LowerBound(std::u16string_view name) const {
 
 bool ClassNameList::Add(std::u16string_view name) {
     const size_t at = LowerBound(name);
-    if (at < fItems.size() && fCompare(fItems[at], name) == 0) {
+    if (fItems.size() >= kMaxNames || (at < fItems.size() && fCompare(fItems[at], name) == 0)) {
         return false;
     }
     fItems.insert(fItems.begin() + static_cast<std::ptrdiff_t>(at), std::u16string(name));
@@ -28,12 +28,12 @@ bool ClassNameList::Contains(std::u16string_view name) const {
 void ClassNameList::SetText(std::u16string_view text) {
     fItems.clear();
     size_t pos = 0;
-    while (pos < text.size()) {
+    while (pos < text.size() && fItems.size() < kMaxNames) {
         size_t end = pos;
         while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') {
             ++end;
         }
-        Add(text.substr(pos, end - pos));
+        fItems.emplace_back(text.substr(pos, end - pos));
         pos = end;
         if (pos < text.size() && text[pos] == u'\r') {
             ++pos;
@@ -42,6 +42,13 @@ void ClassNameList::SetText(std::u16string_view text) {
             ++pos;
         }
     }
+    // Sorting once, then dropping repeats, keeps a long list from costing a
+    // move of every later name per name. Stable: of equal names the first
+    // one read stays, as adding them one by one would keep it.
+    const auto before = [this](const std::u16string& a, const std::u16string& b) { return fCompare(a, b) < 0; };
+    std::stable_sort(fItems.begin(), fItems.end(), before);
+    const auto equal = [this](const std::u16string& a, const std::u16string& b) { return fCompare(a, b) == 0; };
+    fItems.erase(std::unique(fItems.begin(), fItems.end(), equal), fItems.end());
 }
 
 std::u16string ClassNameList::Text() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,15 +14,22 @@ namespace core {
 // one already present except for case is not added again.
 class ClassNameList {
 public:
+    // Far beyond any real rule list (a desktop has a few hundred classes),
+    // low enough that a hostile settings file loads in a blink: names past it
+    // are not taken.
+    static constexpr std::size_t kMaxNames = 65536;
+
     explicit ClassNameList(TextCompare compare) : fCompare(compare) {}
 
-    // False when the name (in any case) is already present.
+    // False when the name (in any case) is already present, or the list is full.
     bool Add(std::u16string_view name);
     bool Contains(std::u16string_view name) const;
     void Clear() { fItems.clear(); }
 
     // Replaces the entries by the lines of text (split at CR LF, CR or LF; a
-    // final line break does not start another entry; an empty line is an entry).
+    // final line break does not start another entry; an empty line is an
+    // entry), the first kMaxNames of them; of names equal but for case the
+    // first one stays.
     void SetText(std::u16string_view text);
     // Every entry followed by CR LF, the last one too; empty for no entries.
     std::u16string Text() const;

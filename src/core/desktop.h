@@ -16,8 +16,9 @@ struct Rect {
     std::int32_t right = 0;
     std::int32_t bottom = 0;
 
-    std::int32_t Width() const { return right - left; }
-    std::int32_t Height() const { return bottom - top; }
+    // In 64 bits: two far-apart 32-bit edges do not fit a 32-bit difference.
+    std::int64_t Width() const { return std::int64_t{right} - left; }
+    std::int64_t Height() const { return std::int64_t{bottom} - top; }
     bool operator==(const Rect&) const = default;
 };
 
@@ -77,8 +78,12 @@ public:
     virtual WindowHandle NextInZOrder(WindowHandle window) = 0;
     // Cloaked windows (another virtual desktop, a suspended app) are not on screen.
     virtual bool IsCloaked(WindowHandle window) = 0;
+    // The frame the user sees, in screen coordinates, when the system reports
+    // it (without the invisible resize borders a window rectangle may hold);
+    // false when it does not say.
+    virtual bool VisibleFrame(WindowHandle /*window*/, Rect& /*rect*/) { return false; }
 
-    // A new, hidden strip window with no owner.
+    // A new, hidden strip window with no owner; null when no window could be made.
     virtual std::unique_ptr<ShadowStrip> CreateStrip() = 0;
     // Moves and sizes the strip, stacks it directly below target and shows it
     // without activating it. False when the system refuses.

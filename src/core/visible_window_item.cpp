@@ -41,11 +41,22 @@ Box ToBox(const Rect& r) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
-// Out-of-range values wrap (C++20 defines the conversion); the system clips anyway.
-Rect ToRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
-    return {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
-            static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom)};
+// Far beyond any screen, and small enough that a width or height of two such
+// coordinates still fits in 32 bits: a huge shadow size from a settings file
+// gives a huge strip, never a wrapped one.
+constexpr std::int64_t MaxCoordinate = std::int64_t{1} << 29;
+
+std::int32_t Clamped(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp(value, -MaxCoordinate, MaxCoordinate));
 }
+
+Rect ToRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+    return {Clamped(left), Clamped(top), Clamped(right), Clamped(bottom)};
+}
+
+// Placing each strip directly below the target in turn leaves them beneath
+// it in this order.
+constexpr std::array<std::size_t, 4> StripsFromTheTargetDown = {StripRight, StripLeft, StripBottom, StripTop};
 
 }  // namespace
 
@@ -109,12 +120,12 @@ void TVisibleWindowItem::SetShadow() {
         }
     }
 
-    // The right strip is stacked last, so it sits directly below the target as
-    // long as nobody has come between them.
-    if (!Changed && FormShadow[StripRight] &&
-        fDesktop.NextInZOrder(fHandle) != FormShadow[StripRight]->Handle()) {
+    // The whole chain of strips must lie directly beneath the window: a
+    // window come between, or a strip lifted elsewhere, places all four again.
+    if (!Changed && fSeenBelowFresh && !StripsSeenInPlace()) {
         Changed = true;
     }
+    fSeenBelowFresh = false;
 
     if (!Eligible()) {
         CloseStrips();
@@ -123,8 +134,7 @@ void TVisibleWindowItem::SetShadow() {
     }
     // Uncloaking changes none of the values above, and a strip that could not
     // be made is still missing: an eligible window must have all four.
-    if (!Changed && std::any_of(FormShadow.begin(), FormShadow.end(),
-                                [](const auto& strip) { return !strip; })) {
+    if (!Changed && std::any_of(FormShadow.begin(), FormShadow.end(), [](const auto& strip) { return !strip; })) {
         Changed = true;
     }
     if (!Changed) {
@@ -139,6 +149,28 @@ void TVisibleWindowItem::SetShadow() {
     }
     PlaceStrips(r);
     Changed = false;
+}
+
+void TVisibleWindowItem::SetSeenBelow(std::span<const WindowHandle> below) {
+    fSeenBelowCount = std::min(below.size(), fSeenBelow.size());
+    std::copy_n(below.begin(), fSeenBelowCount, fSeenBelow.begin());
+    fSeenBelowFresh = true;
+}
+
+bool TVisibleWindowItem::StripsSeenInPlace() const {
+    if (std::none_of(FormShadow.begin(), FormShadow.end(), [](const auto& strip) { return strip != nullptr; })) {
+        return true;  // nothing to keep in place
+    }
+    if (fSeenBelowCount < StripsFromTheTargetDown.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < StripsFromTheTargetDown.size(); ++k) {
+        const auto& strip = FormShadow[StripsFromTheTargetDown[k]];
+        if (!strip || strip->Handle() != fSeenBelow[k]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool TVisibleWindowItem::Eligible() {
@@ -182,11 +214,15 @@ void TVisibleWindowItem::CreateMissingStrips(std::uint8_t alpha) {
 
 void TVisibleWindowItem::PlaceStrips(const core::Rect& window_rect) {
     Box g = ToBox(window_rect);
-    core::Rect client;
-    if (!fDesktop.ClientRect(fHandle, client)) {
-        client = {};
-    }
-    if ((WS & ThinFrameRequired) == ThinFrameRequired && (WS & ThinFrameForbidden) == 0) {
+    core::Rect frame;
+    if (fDesktop.VisibleFrame(fHandle, frame)) {
+        // The system says where the visible edge is: no guessing.
+        g = ToBox(frame);
+    } else if ((WS & ThinFrameRequired) == ThinFrameRequired && (WS & ThinFrameForbidden) == 0) {
+        core::Rect client;
+        if (!fDesktop.ClientRect(fHandle, client)) {
+            client = {};
+        }
         const std::int64_t slack = g.Width() - ToBox(client).Width();
         if (slack < ThinFrameMaxSlack && slack != 0) {
             g.Inflate(ThinFrameGrowth);
@@ -207,8 +243,7 @@ void TVisibleWindowItem::PlaceStrips(const core::Rect& window_rect) {
     // ends up nearest to it. If the system refuses the first one (a window of
     // higher integrity, for instance), it will refuse the rest too: give up on
     // this window for good.
-    if (FormShadow[StripTop] &&
-        !fDesktop.PlaceStripBelow(*FormShadow[StripTop], fHandle, bounds[StripTop])) {
+    if (FormShadow[StripTop] && !fDesktop.PlaceStripBelow(*FormShadow[StripTop], fHandle, bounds[StripTop])) {
         UAC = true;
         return;
     }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "core/desktop.h"
@@ -39,6 +40,10 @@ public:
     // A focus change recolours (and re-places) the strips at once.
     void SetFocused(bool value);
 
+    // What the pass's walk of the z-order met directly below the window (up
+    // to four windows); looked at by the next SetShadow only.
+    void SetSeenBelow(std::span<const WindowHandle> below);
+
     // Looks at the window again and creates, places, recolours or closes its
     // strips as needed.
     void SetShadow();
@@ -54,6 +59,7 @@ public:
 
 private:
     bool Eligible();
+    bool StripsSeenInPlace() const;
     void CloseStrips();
     void CreateMissingStrips(std::uint8_t alpha);
     void PlaceStrips(const core::Rect& window_rect);
@@ -63,6 +69,9 @@ private:
     WindowHandle fHandle = 0;
     std::int32_t fZOrder = 0;
     bool fFocused = false;
+    std::array<WindowHandle, 4> fSeenBelow{};
+    std::size_t fSeenBelowCount = 0;
+    bool fSeenBelowFresh = false;
 };
 
 }  // namespace core

@@ -47,8 +47,7 @@ void TVisibleWindowItemList::Update() {
         // Mostly the window at this rank is the one that was there last pass,
         // and its item has not moved: that saves the search.
         std::size_t at = i < fRankHints.size() ? fRankHints[i] : fItems.size();
-        if ((at >= fItems.size() || fItems[at]->Handle() != window.Handle) &&
-            !Find(window.Handle, at)) {
+        if ((at >= fItems.size() || fItems[at]->Handle() != window.Handle) && !Find(window.Handle, at)) {
             auto item = std::make_unique<TVisibleWindowItem>(fDesktop, fSettings);
             item->SetHandle(window.Handle);
             fItems.insert(fItems.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
@@ -59,6 +58,7 @@ void TVisibleWindowItemList::Update() {
             fRankHints.push_back(at);
         }
         TVisibleWindowItem& item = *fItems[at];
+        item.SetSeenBelow(fEnumerator.Below(window.Rank, item.FormShadow.size()));
         // Copying an equal name would only cost time.
         if (!SameClassName(item.ClassName, window.ClassName)) {
             item.ClassName = window.ClassName;

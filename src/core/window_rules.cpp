@@ -21,8 +21,7 @@ bool AcceptWindow(std::u16string_view class_name, std::uint32_t style, std::uint
         if (!HasAll(style, style::Visible)) {
             return false;
         }
-    } else if (!HasAll(style, settings.IncludeWStyle) ||
-               !HasAll(ex_style, settings.IncludeWStyleEx)) {
+    } else if (!HasAll(style, settings.IncludeWStyle) || !HasAll(ex_style, settings.IncludeWStyleEx)) {
         return false;
     }
     if (settings.ExcludeClassNames.Contains(class_name)) {
@@ -43,11 +42,20 @@ WindowEnumerator::WindowEnumerator(Desktop& desktop, const ShadowSettings& setti
 
 std::span<const TWSHandle> WindowEnumerator::Enumerate() {
     fCount = 0;
+    fZOrder.clear();
     fDesktop.EnumerateTopLevelWindows(fVisit);
     return Windows();
 }
 
+std::span<const WindowHandle> WindowEnumerator::Below(std::size_t rank, std::size_t count) const {
+    if (rank >= fZOrder.size()) {
+        return {};
+    }
+    return std::span<const WindowHandle>(fZOrder).subspan(rank + 1, std::min(count, fZOrder.size() - rank - 1));
+}
+
 void WindowEnumerator::Visit(WindowHandle window) {
+    fZOrder.push_back(window);
     // The desktop promises room for the terminator; a failed read is an empty name.
     const std::size_t length = std::min(fDesktop.ClassName(window, fBuffer), fBuffer.size() - 1);
     const std::u16string_view name(fBuffer.data(), length);
@@ -65,6 +73,7 @@ void WindowEnumerator::Visit(WindowHandle window) {
     }
     TWSHandle& entry = fWindows[fCount++];
     entry.Handle = window;
+    entry.Rank = fZOrder.size() - 1;
     // On a still desktop every slot already holds its window's name.
     if (!SameClassName(entry.ClassName, name)) {
         entry.ClassName.assign(name);

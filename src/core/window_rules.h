@@ -21,8 +21,7 @@ inline constexpr std::u16string_view StripClassName = u"TFormDusklet_1";
 // Exact comparison of two class names. Done on the bytes: the engine compares
 // names of every window in every pass and needs no ordering.
 inline bool SameClassName(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
 }
 
 // Characters of the class-name buffer, terminator included: names are cut to 99.
@@ -38,6 +37,7 @@ bool AcceptWindow(std::u16string_view class_name, std::uint32_t style, std::uint
 struct TWSHandle {
     WindowHandle Handle = 0;
     std::u16string ClassName;
+    std::size_t Rank = 0;  // its place in ZOrder()
 };
 
 // Collects the accepted top-level windows, topmost first. The result lives in
@@ -54,6 +54,10 @@ public:
     std::span<const TWSHandle> Enumerate();
     // The last result: valid until the next Enumerate.
     std::span<const TWSHandle> Windows() const { return {fWindows.data(), fCount}; }
+    // Every window the last walk met, accepted or not (strips among them), topmost first.
+    std::span<const WindowHandle> ZOrder() const { return fZOrder; }
+    // Up to count windows that the last walk met directly below the one at rank.
+    std::span<const WindowHandle> Below(std::size_t rank, std::size_t count) const;
 
 private:
     void Visit(WindowHandle window);
@@ -63,6 +67,7 @@ private:
     // Entries past fCount are kept only for their string capacity.
     std::vector<TWSHandle> fWindows;
     std::size_t fCount = 0;
+    std::vector<WindowHandle> fZOrder;  // its capacity is kept from pass to pass
     std::array<char16_t, ClassNameCapacity> fBuffer{};
     // Built once: a std::function per pass would be needless work.
     std::function<void(WindowHandle)> fVisit;

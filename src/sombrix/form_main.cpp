@@ -6,12 +6,12 @@
 #include "sombrix/frame_property_start.h"
 #include "sombrix/frame_property_version.h"
 #include "sombrix/frame_property_window.h"
-#include "sombrix/version_checker.h"
-#include "win32/version_info.h"
 #include "sombrix/settings_store.h"
 #include "sombrix/shadow_manager.h"
+#include "sombrix/version_checker.h"
 #include "win32/application.h"
 #include "win32/locale_compare.h"
+#include "win32/version_info.h"
 
 namespace sombrix {
 
@@ -39,8 +39,7 @@ ui::IconHandle LoadAppIcon(int size) {
 }
 }  // namespace
 
-TFormMain_Sombrix::TFormMain_Sombrix(std::span<const std::u16string> params,
-                                     common::TFormWindowStyle& style_dialog)
+TFormMain_Sombrix::TFormMain_Sombrix(std::span<const std::u16string> params, common::TFormWindowStyle& style_dialog)
     : ShadowSettings(ui::CompareTextLocaleIgnoreCase), fStyleDialog(style_dialog) {
     auto& app = ui::Application::Instance();
     CreateForm(kClassName, app.Title(), kClientWidth, kClientHeight, kMinWidth, kMinHeight);
@@ -114,8 +113,8 @@ void TFormMain_Sombrix::NPropertyClick() {
 void TFormMain_Sombrix::FormShow() {
     // Each page is filled before it is connected: loading it enables nothing.
     if (!fFrameInclude) {
-        fFrameInclude = std::make_unique<TFrameProperty_Window>(PageControl.Page(kTabWindowInclude).Handle(),
-                                                                 fStyleDialog);
+        fFrameInclude =
+            std::make_unique<TFrameProperty_Window>(PageControl.Page(kTabWindowInclude).Handle(), fStyleDialog);
         fFrameInclude->FillParent();
         fFrameInclude->SetWStyle(ShadowSettings.IncludeWStyle);
         fFrameInclude->SetWStyleEx(ShadowSettings.IncludeWStyleEx);
@@ -126,8 +125,8 @@ void TFormMain_Sombrix::FormShow() {
         fFrameInclude->OnChanged = [this] { PageChanged(); };
     }
     if (!fFrameExclude) {
-        fFrameExclude = std::make_unique<TFrameProperty_Window>(PageControl.Page(kTabWindowExclude).Handle(),
-                                                                 fStyleDialog);
+        fFrameExclude =
+            std::make_unique<TFrameProperty_Window>(PageControl.Page(kTabWindowExclude).Handle(), fStyleDialog);
         fFrameExclude->FillParent();
         fFrameExclude->SetWStyle(ShadowSettings.ExcludeWStyle);
         fFrameExclude->SetWStyleEx(ShadowSettings.ExcludeWStyleEx);
@@ -136,7 +135,7 @@ void TFormMain_Sombrix::FormShow() {
     }
     if (!fFrameShadow) {
         fFrameShadow = std::make_unique<TFrameProperty_Shadow>(PageControl.Page(kTabShadow).Handle(),
-                                                                ShadowSettings.SampleBackColor);
+                                                               ShadowSettings.SampleBackColor);
         fFrameShadow->FillParent();
         fFrameShadow->SetShadowSize(ShadowSettings.ShadowSize);
         fFrameShadow->SetShadowColor(ShadowSettings.ShadowColor);
@@ -171,7 +170,9 @@ void TFormMain_Sombrix::StartVersionChecker() {
     checker->URL = VersionFileURL();
     checker->OnTerminate = [this, checker] { VersionCheckerTerminate(checker->Source); };
     fVersionChecker = checker;
-    checker->Start(/*idle_priority=*/false);
+    if (!checker->Start(/*idle_priority=*/false)) {
+        fVersionChecker = nullptr;  // already gone; a later check may try again
+    }
 }
 
 void TFormMain_Sombrix::VersionCheckerTerminate(const std::u16string& source) {
@@ -194,7 +195,9 @@ void TFormMain_Sombrix::CBAutoCheckClick() {
     }
 }
 
-void TFormMain_Sombrix::PageChanged() { BtnApply.SetEnabled(true); }
+void TFormMain_Sombrix::PageChanged() {
+    BtnApply.SetEnabled(true);
+}
 
 void TFormMain_Sombrix::BtnApplyClick() {
     if (!fFrameShadow || !fFrameInclude || !fFrameExclude) {
@@ -217,7 +220,9 @@ void TFormMain_Sombrix::BtnTrayClick() {
     TrayIcon.SetVisible(true);
 }
 
-void TFormMain_Sombrix::NCloseClick() { Close(); }
+void TFormMain_Sombrix::NCloseClick() {
+    Close();
+}
 
 bool TFormMain_Sombrix::FormCloseQuery() {
     if (!SM) {
@@ -233,7 +238,11 @@ void TFormMain_Sombrix::StartShadowManager() {
     auto* manager = new TShadowManager(fDesktop, ShadowSettings);
     manager->OnTerminate = [this] { ShadowManagerTerminate(); };
     SM = manager;
-    manager->Start(/*idle_priority=*/true);
+    if (!manager->Start(/*idle_priority=*/true)) {
+        // Already gone. No shadows for now, but closing works, and "適用"
+        // tries to start an engine again.
+        SM = nullptr;
+    }
 }
 
 void TFormMain_Sombrix::ShadowManagerTerminate() {

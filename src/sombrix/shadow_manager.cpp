@@ -18,8 +18,8 @@ TShadowManager::~TShadowManager() = default;
 
 void TShadowManager::Execute() {
     auto& app = ui::Application::Instance();
-    VWIL = std::make_unique<core::TVisibleWindowItemList>(fDesktop, fSettings);
     try {
+        VWIL = std::make_unique<core::TVisibleWindowItemList>(fDesktop, fSettings);
         while (app.Synchronize([this] { VWIL->Update(); })) {
             ::Sleep(kPassInterval);
             if (Terminated()) {
@@ -30,7 +30,17 @@ void TShadowManager::Execute() {
         // A failed pass ends the run; its strips still go below.
     }
     // Strips are windows of the UI thread: the list dies there, closing them all.
-    app.Synchronize([this] { VWIL.reset(); });
+    bool closed = false;
+    try {
+        closed = app.Synchronize([this] { VWIL.reset(); });
+    } catch (...) {
+    }
+    if (!closed && VWIL) {
+        // No UI thread takes calls any more: the process is ending and its
+        // windows go with it. Destroyed here, on the wrong thread, they would
+        // stay behind pointing at freed objects.
+        static_cast<void>(VWIL.release());
+    }
 }
 
 }  // namespace sombrix

@@ -18,6 +18,7 @@ public:
     bool LayeredAlpha(core::WindowHandle window, std::uint8_t& alpha) override;
     core::WindowHandle NextInZOrder(core::WindowHandle window) override;
     bool IsCloaked(core::WindowHandle window) override;
+    bool VisibleFrame(core::WindowHandle window, core::Rect& rect) override;
     std::unique_ptr<core::ShadowStrip> CreateStrip() override;
     bool PlaceStripBelow(core::ShadowStrip& strip, core::WindowHandle target, const core::Rect& bounds) override;
 };

@@ -2,12 +2,17 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "win32/window_reading.h"
 
 namespace winlister {
 
 namespace {
-HWND AsHwnd(core::WindowHandle handle) { return reinterpret_cast<HWND>(handle); }
+HWND AsHwnd(core::WindowHandle handle) {
+    return reinterpret_cast<HWND>(handle);
+}
 }  // namespace
 
 void DesktopWindowSource::EnumerateTopLevelWindows(const std::function<void(core::WindowHandle)>& visit) {
@@ -22,22 +27,24 @@ std::size_t DesktopWindowSource::WindowText(core::WindowHandle window, std::span
     if (buffer.empty()) {
         return 0;
     }
-    // A window of another process that hangs does not hang the list: the
-    // caption is asked for with a time limit.
-    DWORD_PTR length = 0;
-    if (!::SendMessageTimeoutW(AsHwnd(window), WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
-                               SMTO_ABORTIFHUNG | SMTO_BLOCK, 200, &length)) {
+    // The caption the system keeps for the window, read without sending it a
+    // message: a busy program cannot stall the list.
+    const int length = ::InternalGetWindowText(AsHwnd(window), reinterpret_cast<wchar_t*>(buffer.data()),
+                                               static_cast<int>(std::min<std::size_t>(buffer.size(), INT_MAX)));
+    if (length <= 0) {
         buffer[0] = u'\0';
         return 0;
     }
-    length = std::min<DWORD_PTR>(length, buffer.size() - 1);
-    buffer[length] = u'\0';
-    return static_cast<std::size_t>(length);
+    return std::min(static_cast<std::size_t>(length), buffer.size() - 1);
 }
 
-std::uint32_t DesktopWindowSource::Style(core::WindowHandle window) { return ui::ReadStyle(window); }
+std::uint32_t DesktopWindowSource::Style(core::WindowHandle window) {
+    return ui::ReadStyle(window);
+}
 
-std::uint32_t DesktopWindowSource::ExStyle(core::WindowHandle window) { return ui::ReadExStyle(window); }
+std::uint32_t DesktopWindowSource::ExStyle(core::WindowHandle window) {
+    return ui::ReadExStyle(window);
+}
 
 bool DesktopWindowSource::WindowRect(core::WindowHandle window, core::Rect& rect) {
     return ui::ReadWindowRect(window, rect);

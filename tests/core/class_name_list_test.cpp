@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,7 @@ TEST(ClassNameList, KeepsNamesSortedIgnoringCaseAndDropsCaseDuplicates) {
     EXPECT_TRUE(list.Add(u"cabinetwclass"));
     EXPECT_FALSE(list.Add(u"NOTEPAD"));
     EXPECT_TRUE(list.Add(u"Button"));
-    EXPECT_EQ(Entries(list),
-              (std::vector<std::u16string>{u"#32770", u"Button", u"cabinetwclass", u"Notepad"}));
+    EXPECT_EQ(Entries(list), (std::vector<std::u16string>{u"#32770", u"Button", u"cabinetwclass", u"Notepad"}));
     EXPECT_TRUE(list.Contains(u"notepad"));
     EXPECT_TRUE(list.Contains(u"CabinetWClass"));
     EXPECT_FALSE(list.Contains(u"Note"));
@@ -55,19 +55,38 @@ TEST_P(ClassNameListText, SplitsLines) {
     EXPECT_EQ(Entries(list), GetParam().entries);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ClassNameListText,
-    testing::Values(TextCase{"Empty", u"", {}},
-                    TextCase{"OneWithCrLf", u"Foo\r\n", {u"Foo"}},
-                    TextCase{"OneWithoutFinalBreak", u"Foo", {u"Foo"}},
-                    TextCase{"CrOnly", u"b\ra\r", {u"a", u"b"}},
-                    TextCase{"LfOnly", u"b\na", {u"a", u"b"}},
-                    TextCase{"EmptyLineIsAnEntry", u"a\r\n\r\nb\r\n", {u"", u"a", u"b"}},
-                    TextCase{"LoneBreak", u"\r\n", {u""}},
-                    TextCase{"LfCrIsTwoBreaks", u"a\n\rb", {u"", u"a", u"b"}},
-                    TextCase{"CaseDuplicates", u"Edit\r\nEDIT\r\nedit\r\n", {u"Edit"}},
-                    TextCase{"Japanese", u"ウィンドウ\r\nＡ\r\n", {u"ウィンドウ", u"Ａ"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ClassNameListText,
+                         testing::Values(TextCase{"Empty", u"", {}}, TextCase{"OneWithCrLf", u"Foo\r\n", {u"Foo"}},
+                                         TextCase{"OneWithoutFinalBreak", u"Foo", {u"Foo"}},
+                                         TextCase{"CrOnly", u"b\ra\r", {u"a", u"b"}},
+                                         TextCase{"LfOnly", u"b\na", {u"a", u"b"}},
+                                         TextCase{"EmptyLineIsAnEntry", u"a\r\n\r\nb\r\n", {u"", u"a", u"b"}},
+                                         TextCase{"LoneBreak", u"\r\n", {u""}},
+                                         TextCase{"LfCrIsTwoBreaks", u"a\n\rb", {u"", u"a", u"b"}},
+                                         TextCase{"CaseDuplicates", u"Edit\r\nEDIT\r\nedit\r\n", {u"Edit"}},
+                                         TextCase{"Japanese", u"ウィンドウ\r\nＡ\r\n", {u"ウィンドウ", u"Ａ"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A hostile settings file: millions of names, in falling order and repeated.
+// Only the first kMaxNames lines count, and they come out sorted and unique.
+TEST(ClassNameList, AHugeListIsCutAtTheCapAndStillSortedWithoutRepeats) {
+    std::u16string text;
+    constexpr int kLines = 2'000'000;
+    for (int i = kLines; i > 0; --i) {
+        const std::string digits = std::to_string(i % 100000);  // each name 20 times
+        text += u"w" + std::u16string(digits.begin(), digits.end()) + u"\r\n";
+    }
+    ClassNameList list(CompareTextOrdinalIgnoreCase);
+    list.SetText(text);
+    EXPECT_LE(list.Count(), ClassNameList::kMaxNames);
+    // The first 65536 lines hold 65536 distinct names (one run of 100000 falling ones).
+    EXPECT_EQ(list.Count(), ClassNameList::kMaxNames);
+    EXPECT_TRUE(std::is_sorted(list.Items().begin(), list.Items().end(),
+                               [](const auto& a, const auto& b) { return CompareTextOrdinalIgnoreCase(a, b) < 0; }));
+    EXPECT_TRUE(list.Contains(u"w0"));       // the first line
+    EXPECT_FALSE(list.Contains(u"w34464"));  // first met on line 65537
+    EXPECT_FALSE(list.Add(u"more")) << "a full list takes no more";
+}
 
 TEST(ClassNameList, TextEndsEveryEntryWithCrLf) {
     ClassNameList list(CompareTextOrdinalIgnoreCase);

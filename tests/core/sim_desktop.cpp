@@ -192,7 +192,20 @@ bool SimDesktop::IsCloaked(WindowHandle window) {
     return entry != nullptr && entry->window.Cloaked;
 }
 
+bool SimDesktop::VisibleFrame(WindowHandle window, Rect& rect) {
+    const Entry* entry = Lookup(window);
+    if (entry == nullptr || !entry->window.VisibleFrame) {
+        return false;
+    }
+    rect = *entry->window.VisibleFrame;
+    return true;
+}
+
 std::unique_ptr<ShadowStrip> SimDesktop::CreateStrip() {
+    if (fFailingStripCreations > 0) {
+        --fFailingStripCreations;
+        return nullptr;
+    }
     SimWindow window;
     window.Handle = fNextStrip;
     fNextStrip += 4;
@@ -220,7 +233,8 @@ bool SimDesktop::PlaceStripBelow(ShadowStrip& strip, WindowHandle target, const 
         return false;
     }
     entry->window.WindowRect = bounds;
-    entry->window.ClientRect = {0, 0, bounds.Width(), bounds.Height()};
+    entry->window.ClientRect = {0, 0, static_cast<std::int32_t>(bounds.Width()),
+                                static_cast<std::int32_t>(bounds.Height())};
     entry->window.Style |= style::Visible;
     StackBelow(strip.Handle(), target);
     return true;

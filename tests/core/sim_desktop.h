@@ -32,6 +32,7 @@ struct SimWindow {
     LayeredQuery Layered = LayeredQuery::Fails;
     std::uint8_t LayeredAlpha = 255;
     bool Cloaked = false;
+    std::optional<Rect> VisibleFrame{};  // what the system reports as the visible frame, if anything
 };
 
 // What the engine did to one strip.
@@ -76,6 +77,8 @@ public:
     // Placements of strips below target fail from now on.
     void RefusePlacementsBelow(WindowHandle target) { fRefusedTargets.insert(target); }
     void AllowPlacementsBelow(WindowHandle target) { fRefusedTargets.erase(target); }
+    // The next count strip creations fail (no window to be had).
+    void FailStripCreations(int count) { fFailingStripCreations = count; }
     // Runs after each enumeration, before the engine looks at the windows.
     std::function<void()> AfterEnumeration;
 
@@ -104,6 +107,7 @@ public:
     bool LayeredAlpha(WindowHandle window, std::uint8_t& alpha) override;
     WindowHandle NextInZOrder(WindowHandle window) override;
     bool IsCloaked(WindowHandle window) override;
+    bool VisibleFrame(WindowHandle window, Rect& rect) override;
     std::unique_ptr<ShadowStrip> CreateStrip() override;
     bool PlaceStripBelow(ShadowStrip& strip, WindowHandle target, const Rect& bounds) override;
 
@@ -140,6 +144,7 @@ private:
     WindowHandle fNextStrip = 0x70000000;
     SimCounters fCounters;
     int fLookMisuses = 0;
+    int fFailingStripCreations = 0;
 };
 
 }  // namespace core

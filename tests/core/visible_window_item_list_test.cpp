@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,12 +33,12 @@ protected:
 
     SimWindow& AddWindow(WindowHandle handle, Rect rect, std::uint32_t style = Sizable,
                          std::int32_t client_narrower_by = 16) {
-        return desktop.AddWindow(
-            {.Handle = handle,
-             .ClassName = u"Notepad",
-             .Style = style,
-             .WindowRect = rect,
-             .ClientRect = {0, 0, rect.Width() - client_narrower_by, rect.Height() - 39}});
+        return desktop.AddWindow({.Handle = handle,
+                                  .ClassName = u"Notepad",
+                                  .Style = style,
+                                  .WindowRect = rect,
+                                  .ClientRect = {0, 0, static_cast<std::int32_t>(rect.Width() - client_narrower_by),
+                                                 static_cast<std::int32_t>(rect.Height() - 39)}});
     }
 
     TVisibleWindowItem* Item(WindowHandle window) {
@@ -74,8 +76,7 @@ protected:
 
     bool AllShown(WindowHandle window) {
         const auto strips = StripsOf(window);
-        return std::all_of(strips.begin(), strips.end(),
-                           [&](WindowHandle s) { return s != 0 && desktop.IsShown(s); });
+        return std::all_of(strips.begin(), strips.end(), [&](WindowHandle s) { return s != 0 && desktop.IsShown(s); });
     }
 
     // The four strips lie directly below the window, the right one nearest.
@@ -84,10 +85,9 @@ protected:
         const auto at = std::find(order.begin(), order.end(), window);
         ASSERT_NE(at, order.end());
         const auto strips = StripsOf(window);
-        const std::vector<WindowHandle> below(at + 1,
-                                              at + std::min<std::ptrdiff_t>(5, order.end() - at));
-        EXPECT_EQ(below, (std::vector<WindowHandle>{strips[StripRight], strips[StripLeft],
-                                                    strips[StripBottom], strips[StripTop]}));
+        const std::vector<WindowHandle> below(at + 1, at + std::min<std::ptrdiff_t>(5, order.end() - at));
+        EXPECT_EQ(below, (std::vector<WindowHandle>{strips[StripRight], strips[StripLeft], strips[StripBottom],
+                                                    strips[StripTop]}));
     }
 
     SimDesktop desktop;
@@ -111,13 +111,11 @@ TEST_F(EngineTest, ShadowsANewWindowAsInTheWorkedExample) {
     EXPECT_FALSE(item.Changed);
     EXPECT_FALSE(item.UAC);
 
-    EXPECT_EQ(BoundsOf(0x100),
-              (std::array<Rect, 4>{XYWH(85, 85, 430, 18), XYWH(85, 397, 430, 18),
-                                   XYWH(85, 103, 18, 294), XYWH(497, 103, 18, 294)}));
+    EXPECT_EQ(BoundsOf(0x100), (std::array<Rect, 4>{XYWH(85, 85, 430, 18), XYWH(85, 397, 430, 18),
+                                                    XYWH(85, 103, 18, 294), XYWH(497, 103, 18, 294)}));
     EXPECT_TRUE(AllShown(0x100));
     const auto strips = StripsOf(0x100);
-    EXPECT_EQ(desktop.ZOrder(),
-              (std::vector<WindowHandle>{0x100, strips[3], strips[2], strips[1], strips[0]}));
+    EXPECT_EQ(desktop.ZOrder(), (std::vector<WindowHandle>{0x100, strips[3], strips[2], strips[1], strips[0]}));
     // Created in slot order, each told which edge it is.
     EXPECT_TRUE(std::is_sorted(strips.begin(), strips.end()));
     for (std::size_t i = 0; i < 4; ++i) {
@@ -164,15 +162,14 @@ TEST_P(StripLookTest, ComesFromTheSettings) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, StripLookTest,
-    testing::Values(LookCase{"DefaultSigmoid", 2, 40, 300, 300, 45.259255568175951806},
-                    LookCase{"SigmoidOne", 2, 1, 300, 300, 1.1},
-                    LookCase{"SigmoidTen", 1, 10, 0, 5000, 2.5937424601},
-                    LookCase{"SigmoidHundred", 0, 100, 5000, 0, 13780.612339822270184},
-                    LookCase{"SigmoidZero", 2, 0, 1, 1, 1.0},
-                    LookCase{"SigmoidNegative", 2, -10, 300, 300, 0.38554328942953174736}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, StripLookTest,
+                         testing::Values(LookCase{"DefaultSigmoid", 2, 40, 300, 300, 45.259255568175951806},
+                                         LookCase{"SigmoidOne", 2, 1, 300, 300, 1.1},
+                                         LookCase{"SigmoidTen", 1, 10, 0, 5000, 2.5937424601},
+                                         LookCase{"SigmoidHundred", 0, 100, 5000, 0, 13780.612339822270184},
+                                         LookCase{"SigmoidZero", 2, 0, 1, 1, 1.0},
+                                         LookCase{"SigmoidNegative", 2, -10, 300, 300, 0.38554328942953174736}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, FocusChangeRecoloursBothWindowsInOnePass) {
     AddWindow(0x100, {100, 100, 500, 400});
@@ -216,10 +213,7 @@ TEST_F(EngineTest, StillDesktopCostsNothing) {
     layered.ExStyle = style::ExLayered;
     layered.Layered = LayeredQuery::Alpha;
     layered.LayeredAlpha = 128;
-    desktop.AddWindow({.Handle = 0x400,
-                       .ClassName = u"Popup",
-                       .Style = FramelessPopup,
-                       .WindowRect = {0, 0, 50, 50}});
+    desktop.AddWindow({.Handle = 0x400, .ClassName = u"Popup", .Style = FramelessPopup, .WindowRect = {0, 0, 50, 50}});
     desktop.SetForeground(0x200);
     list.Update();
     const auto order = desktop.ZOrder();
@@ -268,10 +262,7 @@ TEST_P(ChangeTest, PlacesTheStripsAgainOnlyWhenNeeded) {
 }
 
 SimWindow Foreign(WindowHandle handle) {
-    return {.Handle = handle,
-            .ClassName = u"Popup",
-            .Style = FramelessPopup,
-            .WindowRect = {0, 0, 40, 40}};
+    return {.Handle = handle, .ClassName = u"Popup", .Style = FramelessPopup, .WindowRect = {0, 0, 40, 40}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -283,9 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                4},
                     ChangeCase{"Resized",
-                               [](SimDesktop& d, WindowHandle w, WindowHandle) {
-                                   d.Window(w).WindowRect.right += 1;
-                               },
+                               [](SimDesktop& d, WindowHandle w, WindowHandle) { d.Window(w).WindowRect.right += 1; },
                                4},
                     ChangeCase{"StyleChanged",
                                [](SimDesktop& d, WindowHandle w, WindowHandle) {
@@ -293,14 +282,23 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                4},
                     ChangeCase{"ExStyleChanged",
-                               [](SimDesktop& d, WindowHandle w, WindowHandle) {
-                                   d.Window(w).ExStyle |= ExTopmost;
-                               },
+                               [](SimDesktop& d, WindowHandle w, WindowHandle) { d.Window(w).ExStyle |= ExTopmost; },
                                4},
                     ChangeCase{"ForeignWindowBetweenTargetAndStrips",
                                [](SimDesktop& d, WindowHandle w, WindowHandle) {
                                    d.AddWindow(Foreign(0x900));
                                    d.StackBelow(0x900, w);
+                               },
+                               4},
+                    ChangeCase{"ForeignWindowWithinTheStrips",
+                               [](SimDesktop& d, WindowHandle w, WindowHandle) {
+                                   d.AddWindow(Foreign(0x900));
+                                   d.StackBelow(0x900, d.NextInZOrder(w));  // below the right strip
+                               },
+                               4},
+                    ChangeCase{"FarthestStripLiftedAboveTheWindow",
+                               [](SimDesktop& d, WindowHandle, WindowHandle top_strip) {
+                                   d.StackBelow(top_strip, 0x100);  // over this window, under the other
                                },
                                4},
                     ChangeCase{"ForeignWindowBelowTheStrips",
@@ -315,10 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                4},
                     ChangeCase{"RejectedWindowOnTop",
-                               [](SimDesktop& d, WindowHandle, WindowHandle) {
-                                   d.AddWindowOnTop(Foreign(0x900));
-                               },
-                               0}),
+                               [](SimDesktop& d, WindowHandle, WindowHandle) { d.AddWindowOnTop(Foreign(0x900)); }, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct AlphaCase {
@@ -350,8 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AlphaCase{"LayeredHalf", style::ExLayered, LayeredQuery::Alpha, 128, 128},
                     AlphaCase{"LayeredInvisible", style::ExLayered, LayeredQuery::Alpha, 0, 0},
                     AlphaCase{"LayeredQueryFails", style::ExLayered, LayeredQuery::Fails, 128, 255},
-                    AlphaCase{"LayeredWithoutAlpha", style::ExLayered, LayeredQuery::NoAlpha, 128,
-                              255},
+                    AlphaCase{"LayeredWithoutAlpha", style::ExLayered, LayeredQuery::NoAlpha, 128, 255},
                     // Without the layered bit the attributes are not even asked for.
                     AlphaCase{"NotLayered", ExTopmost, LayeredQuery::Alpha, 128, 255}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -424,17 +418,16 @@ TEST_P(IneligibleTest, HasNoStripsAndGetsNewOnesWhenBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, IneligibleTest,
-    testing::Values(
-        IneligibleCase{"Maximized", [](SimWindow& w) { w.Style |= style::Maximize; },
-                       [](SimWindow& w) { w.Style &= ~style::Maximize; }},
-        IneligibleCase{"Minimized", [](SimWindow& w) { w.Style |= style::Minimize; },
-                       [](SimWindow& w) { w.Style &= ~style::Minimize; }},
-        IneligibleCase{"ZeroWidth", [](SimWindow& w) { w.WindowRect.right = w.WindowRect.left; },
-                       [](SimWindow& w) { w.WindowRect.right = w.WindowRect.left + 400; }},
-        IneligibleCase{"ZeroHeight", [](SimWindow& w) { w.WindowRect.bottom = w.WindowRect.top; },
-                       [](SimWindow& w) { w.WindowRect.bottom = w.WindowRect.top + 300; }},
-        IneligibleCase{"Cloaked", [](SimWindow& w) { w.Cloaked = true; },
-                       [](SimWindow& w) { w.Cloaked = false; }}),
+    testing::Values(IneligibleCase{"Maximized", [](SimWindow& w) { w.Style |= style::Maximize; },
+                                   [](SimWindow& w) { w.Style &= ~style::Maximize; }},
+                    IneligibleCase{"Minimized", [](SimWindow& w) { w.Style |= style::Minimize; },
+                                   [](SimWindow& w) { w.Style &= ~style::Minimize; }},
+                    IneligibleCase{"ZeroWidth", [](SimWindow& w) { w.WindowRect.right = w.WindowRect.left; },
+                                   [](SimWindow& w) { w.WindowRect.right = w.WindowRect.left + 400; }},
+                    IneligibleCase{"ZeroHeight", [](SimWindow& w) { w.WindowRect.bottom = w.WindowRect.top; },
+                                   [](SimWindow& w) { w.WindowRect.bottom = w.WindowRect.top + 300; }},
+                    IneligibleCase{"Cloaked", [](SimWindow& w) { w.Cloaked = true; },
+                                   [](SimWindow& w) { w.Cloaked = false; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Where the strips go: the rectangle g that they surround, from the window
@@ -448,6 +441,7 @@ struct GeometryCase {
     std::int32_t shadow_size;
     std::int32_t inner_shift;
     Rect g;
+    std::optional<Rect> visible_frame = std::nullopt;  // what the system reports, if anything
 };
 
 class GeometryTest : public EngineTest, public testing::WithParamInterface<GeometryCase> {};
@@ -456,15 +450,14 @@ TEST_P(GeometryTest, StripsSurroundTheRectangle) {
     const auto& c = GetParam();
     settings.ShadowSize = c.shadow_size;
     settings.InnerShift = c.inner_shift;
-    AddWindow(0x100, c.window, c.style, c.client_narrower_by);
+    AddWindow(0x100, c.window, c.style, c.client_narrower_by).VisibleFrame = c.visible_frame;
     list.Update();
     const std::int32_t s = c.shadow_size;
     const Rect& g = c.g;
-    EXPECT_EQ(BoundsOf(0x100),
-              (std::array<Rect, 4>{Rect{g.left - s, g.top - s, g.right + s, g.top},
-                                   Rect{g.left - s, g.bottom, g.right + s, g.bottom + s},
-                                   Rect{g.left - s, g.top, g.left, g.bottom},
-                                   Rect{g.right, g.top, g.right + s, g.bottom}}));
+    EXPECT_EQ(BoundsOf(0x100), (std::array<Rect, 4>{Rect{g.left - s, g.top - s, g.right + s, g.top},
+                                                    Rect{g.left - s, g.bottom, g.right + s, g.bottom + s},
+                                                    Rect{g.left - s, g.top, g.left, g.bottom},
+                                                    Rect{g.right, g.top, g.right + s, g.bottom}}));
 }
 
 constexpr Rect Window400x300 = {100, 100, 500, 400};
@@ -476,25 +469,68 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         GeometryCase{"WorkedExample", Sizable, Window400x300, 16, 18, 3, Shifted3},
         GeometryCase{"NoShiftTouchesTheWindow", Sizable, Window400x300, 16, 18, 0, Window400x300},
-        GeometryCase{
-            "NegativeCoordinates", Sizable, {-50, -40, 10, 20}, 16, 2, 0, {-50, -40, 10, 20}},
+        GeometryCase{"NegativeCoordinates", Sizable, {-50, -40, 10, 20}, 16, 2, 0, {-50, -40, 10, 20}},
         GeometryCase{"LargeShift", Sizable, Window400x300, 16, 50, 30, {130, 130, 470, 370}},
         GeometryCase{"ThinFrameWidened", FixedDialog, Window400x300, 12, 18, 3, Widened5Shifted3},
-        GeometryCase{
-            "ThinFrameWidenedNoShift", FixedDialog, Window400x300, 12, 18, 0, {95, 95, 505, 405}},
-        GeometryCase{"ThinFrameSlack15Widened", FixedDialog, Window400x300, 15, 18, 3,
-                     Widened5Shifted3},
+        GeometryCase{"ThinFrameWidenedNoShift", FixedDialog, Window400x300, 12, 18, 0, {95, 95, 505, 405}},
+        GeometryCase{"ThinFrameSlack15Widened", FixedDialog, Window400x300, 15, 18, 3, Widened5Shifted3},
         GeometryCase{"ThinFrameSlack16NotWidened", FixedDialog, Window400x300, 16, 18, 3, Shifted3},
-        GeometryCase{"ThinFrameSameWidthNotWidened", FixedDialog, Window400x300, 0, 18, 3,
-                     Shifted3},
+        GeometryCase{"ThinFrameSameWidthNotWidened", FixedDialog, Window400x300, 0, 18, 3, Shifted3},
         GeometryCase{"SizableNotWidened", Sizable, Window400x300, 12, 18, 3, Shifted3},
-        GeometryCase{"NoClipSiblingsNotWidened", FixedDialog & ~0x04000000u, Window400x300, 12, 18,
-                     3, Shifted3},
-        GeometryCase{"ClassBit0x10NotWidened", FixedDialog | 0x10u, Window400x300, 12, 18, 3,
-                     Shifted3},
-        GeometryCase{"ClassBit0x01Widened", FixedDialog | 0x01u, Window400x300, 12, 18, 3,
-                     Widened5Shifted3}),
+        GeometryCase{"NoClipSiblingsNotWidened", FixedDialog & ~0x04000000u, Window400x300, 12, 18, 3, Shifted3},
+        GeometryCase{"ClassBit0x10NotWidened", FixedDialog | 0x10u, Window400x300, 12, 18, 3, Shifted3},
+        GeometryCase{"ClassBit0x01Widened", FixedDialog | 0x01u, Window400x300, 12, 18, 3, Widened5Shifted3},
+        // Invisible resize borders: the strips meet the edge the user sees.
+        GeometryCase{"VisibleFrameInsetSevenOnThreeSides",
+                     Sizable,
+                     Window400x300,
+                     16,
+                     18,
+                     3,
+                     {110, 103, 490, 390},
+                     Rect{107, 100, 493, 393}},
+        // A reported frame 5 larger replaces the widening guess with what it guessed.
+        GeometryCase{"ThinFrameWithItsVisibleFrameReported", FixedDialog, Window400x300, 12, 18, 3, Widened5Shifted3,
+                     Rect{95, 95, 505, 405}},
+        GeometryCase{"ThinFrameReportedAsTheWindowIsNotWidened", FixedDialog, Window400x300, 12, 18, 3, Shifted3,
+                     Window400x300}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A shadow size from a hostile settings file makes huge strips, never wrapped
+// ones: every rectangle handed on keeps its left edge left of its right.
+TEST_F(EngineTest, HugeShadowSizesAreClampedNotWrapped) {
+    for (const std::int32_t size : {std::numeric_limits<std::int32_t>::max(), 1 << 30}) {
+        settings.ShadowSize = size;
+        settings.InnerShift = std::numeric_limits<std::int32_t>::min();
+        AddWindow(0x100, {-1000000000, -1000000000, 1000000000, 1000000000});
+        list.Update();
+        for (const Rect& r : BoundsOf(0x100)) {
+            EXPECT_LE(r.left, r.right);
+            EXPECT_LE(r.top, r.bottom);
+            EXPECT_LE(r.Width(), std::numeric_limits<std::int32_t>::max()) << "fits the system's int";
+        }
+        list.Clear();
+        desktop.DestroyWindow(0x100);
+    }
+}
+
+// No strip window to be had for a moment: the shadow comes once there is,
+// and a still window is not placed again pass after pass meanwhile or after.
+TEST_F(EngineTest, AStripThatCannotBeMadeIsMadeOnALaterPass) {
+    AddWindow(0x100, {100, 100, 500, 400});
+    desktop.FailStripCreations(2);
+    list.Update();
+    EXPECT_EQ(desktop.Strips().size(), 2u);
+    EXPECT_FALSE(Item(0x100)->UAC) << "a missing strip is no refusal";
+    list.Update();
+    EXPECT_EQ(desktop.Strips().size(), 4u);
+    EXPECT_TRUE(AllShown(0x100));
+    ExpectStackedBelow(0x100);
+    const int settled = PlacementsOf(0x100);
+    list.Update();
+    list.Update();
+    EXPECT_EQ(PlacementsOf(0x100), settled);
+}
 
 TEST_F(EngineTest, RefusedTopStripMeansNoShadowUntilTheItemDies) {
     AddWindow(0x100, {100, 100, 500, 400});
@@ -646,8 +682,7 @@ TEST_F(EngineTest, FindsHandlesThatLieFarApart) {
         std::size_t index = 99;
         EXPECT_FALSE(list.Find(missing, index));
         EXPECT_EQ(index,
-                  static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), missing) -
-                                           sorted.begin()));
+                  static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), missing) - sorted.begin()));
     }
 }
 

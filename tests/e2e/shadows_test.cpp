@@ -10,9 +10,9 @@
 #include "core/settings_file.h"
 #include "program_process.h"
 #include "test_windows.h"
+#include "win32/application.h"
 #include "win32/file_io.h"
 #include "win32/form.h"
-#include "win32/application.h"
 #include "wine_test_support.h"
 
 namespace {
@@ -49,7 +49,8 @@ StripSet StripsBelow(HWND target, DWORD pid) {
 std::vector<RECT> ExpectedStrips(const RECT& w) {
     const RECT g{w.left + 3, w.top + 3, w.right - 3, w.bottom - 3};
     return {RECT{g.right, g.top, g.right + 18, g.bottom}, RECT{g.left - 18, g.top, g.left, g.bottom},
-            RECT{g.left - 18, g.bottom, g.right + 18, g.bottom + 18}, RECT{g.left - 18, g.top - 18, g.right + 18, g.top}};
+            RECT{g.left - 18, g.bottom, g.right + 18, g.bottom + 18},
+            RECT{g.left - 18, g.top - 18, g.right + 18, g.top}};
 }
 
 bool SameRects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
@@ -112,9 +113,8 @@ TEST_F(SombrixShadows, FollowTheWindowAndGoWhenItGoes) {
     // A closed window takes its shadow with it.
     const std::vector<HWND> strips = set.strips;
     target.reset();
-    EXPECT_TRUE(testsupport::WaitUntil([&] {
-        return std::none_of(strips.begin(), strips.end(), [](HWND w) { return ::IsWindow(w) != FALSE; });
-    }));
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] { return std::none_of(strips.begin(), strips.end(), [](HWND w) { return ::IsWindow(w) != FALSE; }); }));
 
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(sombrix.WaitForExit());
@@ -146,6 +146,55 @@ TEST_F(SombrixShadows, ANewWindowGetsItsShadowWithinASecond) {
     EXPECT_TRUE(testsupport::WaitUntil([&] { return HasStrips(first.Handle(), sombrix.Id()); }, 1s));
 }
 
+// Every visible strip of pid lies among the four windows directly below some
+// other window: none stands apart, above a window that is not its own.
+bool NoStrayStrips(DWORD pid) {
+    int below_last_window = 4;  // nothing above the topmost window
+    for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(w, &owner);
+        const bool strip = testsupport::ClassOf(w) == L"TFormDusklet_1";
+        if (!strip) {
+            below_last_window = 0;
+        } else if (owner == pid && ::IsWindowVisible(w) && ++below_last_window > 4) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Three windows of this program and one of another appear at the same
+// moment, again and again: each gets its four strips directly beneath it
+// within a second, and no strip is left anywhere else.
+TEST_F(SombrixShadows, WindowsThatAppearTogetherEachGetTheirStripsDirectlyBeneath) {
+    ui::Application app(u"テスト");
+    ProgramProcess sombrix(L"", fDirectory);
+    ASSERT_NE(sombrix.WaitForMainWindow(), nullptr);
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        ProgramProcess lister(testsupport::WindowsPathFromUnixPath(WINLISTER_EXE_UNIX_PATH), L"", fDirectory);
+        const LONG x = 40 + 15 * round;
+        TargetWindow a(RECT{x, 40, x + 300, 240});
+        TargetWindow b(RECT{x + 320, 60, x + 620, 260});
+        TargetWindow c(RECT{x + 100, 300, x + 400, 500});
+        HWND other = nullptr;
+        ASSERT_TRUE(testsupport::WaitUntil([&] {
+            const auto windows = testsupport::TopLevelWindowsOf(lister.Id(), L"TFormMain");
+            other = windows.empty() || !::IsWindowVisible(windows.front()) ? nullptr : windows.front();
+            return other != nullptr;
+        }));
+        EXPECT_TRUE(testsupport::WaitUntil(
+            [&] {
+                return HasStrips(a.Handle(), sombrix.Id()) && HasStrips(b.Handle(), sombrix.Id()) &&
+                       HasStrips(c.Handle(), sombrix.Id()) && HasStrips(other, sombrix.Id()) &&
+                       NoStrayStrips(sombrix.Id());
+            },
+            1s));
+        ::PostMessageW(other, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(lister.WaitForExit());
+    }
+}
+
 TEST_F(SombrixShadows, TheForegroundWindowHasTheDarkerShadow) {
     ui::Application app(u"テスト");
     Backdrop backdrop;
@@ -154,7 +203,8 @@ TEST_F(SombrixShadows, TheForegroundWindowHasTheDarkerShadow) {
     ::SetForegroundWindow(a.Handle());
     ProgramProcess sombrix(L"", fDirectory);
     ASSERT_NE(sombrix.WaitForMainWindow(), nullptr);
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return HasStrips(a.Handle(), sombrix.Id()) && HasStrips(b.Handle(), sombrix.Id()); }));
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] { return HasStrips(a.Handle(), sombrix.Id()) && HasStrips(b.Handle(), sombrix.Id()); }));
     // Colours 0x80000000 for the foreground window, 0x4B000000 for the others;
     // the strips have faded in once their darkness holds still.
     EXPECT_TRUE(testsupport::WaitUntil([&] { return Darkness(a.Handle()) > 90 && Darkness(b.Handle()) > 40; }));

@@ -112,4 +112,27 @@ TEST_F(SettingsWindow, TheAutoCheckBoxChangesTheSettingAtOnceWithoutApply) {
     EXPECT_EQ(Form().Settings().AutoCheck, before);
 }
 
+// The engine's end decides what follows: whichever request came last.
+TEST_F(SettingsWindow, ACloseRequestDuringAnApplyRestartEndsTheProgram) {
+    ASSERT_TRUE(Form().EngineRunning());
+    const HWND window = Form().Handle();
+    Form().RestartShadowManager();
+    Form().NCloseClick();
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        testsupport::PumpMessages(std::chrono::milliseconds(20));
+        return !::IsWindow(window);
+    }));
+    fForm.reset();
+}
+
+TEST_F(SettingsWindow, AnApplyDuringACloseRestartsTheEngineAndTheWindowStays) {
+    const HWND window = Form().Handle();
+    Form().NCloseClick();
+    Form().RestartShadowManager();
+    // Long enough for the stopped engine to end and a new one to run passes.
+    testsupport::PumpMessages(std::chrono::milliseconds(300));
+    EXPECT_TRUE(::IsWindow(window));
+    EXPECT_TRUE(Form().EngineRunning());
+}
+
 }  // namespace

@@ -1,0 +1,94 @@
+// The engine thread against the real window manager: however a run ends, its
+// strips close on the UI thread and its owner hears of the end.
+#include "sombrix/shadow_manager.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+
+#include "core/shadow_settings.h"
+#include "sombrix/form_dusklet.h"
+#include "sombrix/window_manager_desktop.h"
+#include "win32/application.h"
+#include "win32/form.h"
+#include "win32/locale_compare.h"
+#include "wine_test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// An ordinary framed window, the kind that gets a shadow.
+class FramedWindow : public ui::Form {
+public:
+    FramedWindow() {
+        CreateForm(L"ShadowManagerTestWindow", u"影のテスト", 300, 200);
+        ::SetWindowPos(Handle(), HWND_TOP, 200, 200, 300, 200, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    }
+    ~FramedWindow() override { Destroy(); }
+};
+
+// The real desktop, except that a pass fails once it has been asked to.
+class FailingDesktop : public sombrix::WindowManagerDesktop {
+public:
+    std::atomic<bool> fail{false};
+    void EnumerateTopLevelWindows(const std::function<void(core::WindowHandle)>& visit) override {
+        if (fail) {
+            throw std::runtime_error("the pass fails");
+        }
+        WindowManagerDesktop::EnumerateTopLevelWindows(visit);
+    }
+};
+
+std::size_t StripsOfThisProcess() {
+    return testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), sombrix::TFormDusklet_1::kClassName).size();
+}
+
+struct EngineScene {
+    ui::Application app{u"Sombrix"};
+    FramedWindow window;
+    FailingDesktop desktop;
+    core::ShadowSettings settings{ui::CompareTextLocaleIgnoreCase};
+    bool ended = false;
+
+    EngineScene() { core::SetDefaultSettings(settings); }
+
+    bool Start() {
+        auto* manager = new sombrix::TShadowManager(desktop, settings);  // frees itself
+        manager->OnTerminate = [this] { ended = true; };
+        fManager = manager;
+        return manager->Start(/*idle_priority=*/true);
+    }
+    bool PumpUntil(const std::function<bool()>& done) {
+        return testsupport::WaitUntil(
+            [&] {
+                testsupport::PumpMessages(20ms);
+                return done();
+            },
+            std::chrono::seconds(20));
+    }
+    sombrix::TShadowManager* fManager = nullptr;
+};
+
+TEST(ShadowManager, APassThatThrowsClosesEveryStripAndStillEnds) {
+    EngineScene scene;
+    ASSERT_TRUE(scene.Start());
+    ASSERT_TRUE(scene.PumpUntil([] { return StripsOfThisProcess() == 4; }));
+    scene.desktop.fail = true;
+    ASSERT_TRUE(scene.PumpUntil([&] { return scene.ended; }));
+    EXPECT_EQ(StripsOfThisProcess(), 0u) << "no ghost strips";
+}
+
+TEST(ShadowManager, AStopRequestClosesEveryStripAndEnds) {
+    EngineScene scene;
+    ASSERT_TRUE(scene.Start());
+    ASSERT_TRUE(scene.PumpUntil([] { return StripsOfThisProcess() == 4; }));
+    scene.fManager->Terminate();
+    ASSERT_TRUE(scene.PumpUntil([&] { return scene.ended; }));
+    EXPECT_EQ(StripsOfThisProcess(), 0u);
+}
+
+}  // namespace
