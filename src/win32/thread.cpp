@@ -6,8 +6,19 @@
 
 namespace ui {
 
+namespace {
+std::atomic<int> gFailingStarts{0};
+}  // namespace
+
+void Thread::FailNextStarts(int count) {
+    gFailingStarts = count;
+}
+
 bool Thread::Start(bool idle_priority) {
-    HANDLE handle = ::CreateThread(nullptr, 0, &Thread::Run, this, CREATE_SUSPENDED, nullptr);
+    int failing = gFailingStarts.load();
+    while (failing > 0 && !gFailingStarts.compare_exchange_weak(failing, failing - 1)) {
+    }
+    HANDLE handle = failing > 0 ? nullptr : ::CreateThread(nullptr, 0, &Thread::Run, this, CREATE_SUSPENDED, nullptr);
     if (!handle) {
         delete this;
         return false;

@@ -18,6 +18,9 @@ public:
     // thread could be made: the object is gone then (OnTerminate never runs)
     // and its owner must forget it.
     bool Start(bool idle_priority);
+    // For tests: the next count starts fail as if the system had no thread to give.
+    static void FailNextStarts(int count);
+
     // Asks the body to stop; does not wait.
     void Terminate() { fTerminated.store(true); }
     bool Terminated() const { return fTerminated.load(); }

@@ -14,6 +14,7 @@
 #include "sombrix/frame_property_version.h"
 #include "sombrix/frame_property_window.h"
 #include "win32/application.h"
+#include "win32/thread.h"
 #include "wine_test_support.h"
 
 namespace {
@@ -132,6 +133,20 @@ TEST_F(SettingsWindow, AnApplyDuringACloseRestartsTheEngineAndTheWindowStays) {
     // Long enough for the stopped engine to end and a new one to run passes.
     testsupport::PumpMessages(std::chrono::milliseconds(300));
     EXPECT_TRUE(::IsWindow(window));
+    EXPECT_TRUE(Form().EngineRunning());
+}
+
+// No thread to be had for the engine: no shadows for now, but the program
+// still closes, and "適用" starts an engine again.
+TEST_F(SettingsWindow, AnEngineThatCannotStartLeavesTheProgramClosableAndApplyTriesAgain) {
+    ui::Thread::FailNextStarts(1);
+    Form().RestartShadowManager();  // the running engine stops; its successor cannot start
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        testsupport::PumpMessages(std::chrono::milliseconds(20));
+        return !Form().EngineRunning();
+    }));
+    EXPECT_TRUE(::IsWindow(Form().Handle()));
+    Form().RestartShadowManager();
     EXPECT_TRUE(Form().EngineRunning());
 }
 

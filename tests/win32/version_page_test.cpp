@@ -9,6 +9,7 @@
 
 #include "control_test_form.h"
 #include "dialog_driver.h"
+#include "win32/thread.h"
 #include "win32/version_info.h"
 #include "wine_test_support.h"
 
@@ -144,6 +145,21 @@ TEST(VersionPage, CheckShowsTheServedFileAndAFailedCheckKeepsWhatWasShown) {
     EXPECT_EQ(page.frame.LNewVersion.Text(), u"0.5.0.0");
     EXPECT_EQ(page.frame.MemoReleaseNote.Text(), u"note\r\n");
     EXPECT_TRUE(page.frame.BtnAutoUpdate.Enabled());
+}
+
+TEST(VersionPage, ACheckThatCannotStartLeavesTheButtonUsableForTheNextOne) {
+    const std::string file = "$version=0.6.0.0\r\n";
+    ASSERT_TRUE(testsupport::WriteHttpFile(L"/sombrix/" SOMBRIX_VERSION_FILE_NAME, {file.begin(), file.end()}));
+    VersionPage page;
+    ui::Thread::FailNextStarts(1);
+    page.Press(page.frame.BtnCheckVersion);
+    EXPECT_TRUE(page.frame.BtnCheckVersion.Enabled());
+    RunPageCheck(page);
+    EXPECT_EQ(page.frame.LNewVersion.Text(), u"0.6.0.0");
+    // Other tests start Sombrix with its start-up check on.
+    ::DeleteFileW((testsupport::WindowsPathFromUnixPath(SOMBRIX_TEST_HTTP_ROOT_UNIX_PATH) +
+                   L"\\sombrix\\" SOMBRIX_VERSION_FILE_NAME)
+                      .c_str());
 }
 
 }  // namespace
