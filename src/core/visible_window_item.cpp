@@ -134,7 +134,8 @@ void TVisibleWindowItem::SetShadow() {
     }
     // Uncloaking changes none of the values above, and a strip that could not
     // be made is still missing: an eligible window must have all four.
-    if (!Changed && std::any_of(FormShadow.begin(), FormShadow.end(), [](const auto& strip) { return !strip; })) {
+    if (!Changed && std::any_of(FormShadow.begin(), FormShadow.end(),
+                                [](const auto& strip) { return !strip; })) {
         Changed = true;
     }
     if (!Changed) {
@@ -243,7 +244,8 @@ void TVisibleWindowItem::PlaceStrips(const core::Rect& window_rect) {
     // ends up nearest to it. If the system refuses the first one (a window of
     // higher integrity, for instance), it will refuse the rest too: give up on
     // this window for good.
-    if (FormShadow[StripTop] && !fDesktop.PlaceStripBelow(*FormShadow[StripTop], fHandle, bounds[StripTop])) {
+    if (FormShadow[StripTop] &&
+        !fDesktop.PlaceStripBelow(*FormShadow[StripTop], fHandle, bounds[StripTop])) {
         UAC = true;
         return;
     }

@@ -47,7 +47,8 @@ void TVisibleWindowItemList::Update() {
         // Mostly the window at this rank is the one that was there last pass,
         // and its item has not moved: that saves the search.
         std::size_t at = i < fRankHints.size() ? fRankHints[i] : fItems.size();
-        if ((at >= fItems.size() || fItems[at]->Handle() != window.Handle) && !Find(window.Handle, at)) {
+        if ((at >= fItems.size() || fItems[at]->Handle() != window.Handle) &&
+            !Find(window.Handle, at)) {
             auto item = std::make_unique<TVisibleWindowItem>(fDesktop, fSettings);
             item->SetHandle(window.Handle);
             fItems.insert(fItems.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));

@@ -21,7 +21,8 @@ bool AcceptWindow(std::u16string_view class_name, std::uint32_t style, std::uint
         if (!HasAll(style, style::Visible)) {
             return false;
         }
-    } else if (!HasAll(style, settings.IncludeWStyle) || !HasAll(ex_style, settings.IncludeWStyleEx)) {
+    } else if (!HasAll(style, settings.IncludeWStyle) ||
+               !HasAll(ex_style, settings.IncludeWStyleEx)) {
         return false;
     }
     if (settings.ExcludeClassNames.Contains(class_name)) {

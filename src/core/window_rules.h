@@ -21,7 +21,8 @@ inline constexpr std::u16string_view StripClassName = u"TFormDusklet_1";
 // Exact comparison of two class names. Done on the bytes: the engine compares
 // names of every window in every pass and needs no ordering.
 inline bool SameClassName(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
 }
 
 // Characters of the class-name buffer, terminator included: names are cut to 99.

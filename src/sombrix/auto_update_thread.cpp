@@ -42,9 +42,7 @@ std::u16string DownloadProgressText(std::uint64_t received, std::optional<std::u
     return u"ダウンロード中... " + Decimal(static_cast<std::uint64_t>(std::max(percent, 0.0))) + u"%";
 }
 
-void TAutoUpdateThread::Execute() {
-    fSucceeded = DownloadAndExtract();
-}
+void TAutoUpdateThread::Execute() { fSucceeded = DownloadAndExtract(); }
 
 bool TAutoUpdateThread::DownloadAndExtract() {
     // The archive is stored under our own name whatever the server calls it;
@@ -86,10 +84,7 @@ bool TAutoUpdateThread::Download(const std::u16string& archive_path) {
         return false;
     }
     const bool received = client.Get(
-        ZipURL,
-        [&](const std::uint8_t* data, std::size_t size) {
-            return file.Write({data, size});
-        },
+        ZipURL, [&](const std::uint8_t* data, std::size_t size) { return file.Write({data, size}); },
         [this](std::uint64_t done, std::optional<std::uint64_t> total) {
             HTTPWork(done, total);
             return !Terminated();

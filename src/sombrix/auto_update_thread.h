@@ -24,8 +24,8 @@ public:
 
     std::u16string RootDir;  // the program's folder, no trailing separator
     std::u16string ExePath;
-    std::u16string ZipURL;  // after the run: where the archive came from
-    std::u16string Sha256;  // the archive's digest, 64 hex digits
+    std::u16string ZipURL;   // after the run: where the archive came from
+    std::u16string Sha256;   // the archive's digest, 64 hex digits
     std::u16string Exe_Argument;
     // No byte for this long ends the download as failed.
     std::chrono::milliseconds StallTimeout{30000};

@@ -1,7 +1,6 @@
 #include "sombrix/form_auto_update.h"
 
 #include <chrono>
-#include <vector>
 
 #include "core/update_batch.h"
 #include "sombrix/auto_update_thread.h"
@@ -45,9 +44,7 @@ TFormAutoUpdate::TFormAutoUpdate(std::span<const std::u16string> params, ui::Ker
     FormCreate(params);
 }
 
-TFormAutoUpdate::~TFormAutoUpdate() {
-    Destroy();
-}
+TFormAutoUpdate::~TFormAutoUpdate() { Destroy(); }
 
 void TFormAutoUpdate::FormCreate(std::span<const std::u16string> params) {
     ExePath = ui::ExecutablePath();
@@ -86,9 +83,7 @@ void TFormAutoUpdate::FormActivate() {
     }
 }
 
-void TFormAutoUpdate::UpdateThreadMessage(const std::u16string& message) {
-    Label_Progress.SetText(message);
-}
+void TFormAutoUpdate::UpdateThreadMessage(const std::u16string& message) { Label_Progress.SetText(message); }
 
 void TFormAutoUpdate::UpdateThreadTerminate(const TAutoUpdateThread& thread) {
     fThread = nullptr;

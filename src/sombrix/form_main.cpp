@@ -6,12 +6,12 @@
 #include "sombrix/frame_property_start.h"
 #include "sombrix/frame_property_version.h"
 #include "sombrix/frame_property_window.h"
+#include "sombrix/version_checker.h"
+#include "win32/version_info.h"
 #include "sombrix/settings_store.h"
 #include "sombrix/shadow_manager.h"
-#include "sombrix/version_checker.h"
 #include "win32/application.h"
 #include "win32/locale_compare.h"
-#include "win32/version_info.h"
 
 namespace sombrix {
 
@@ -39,7 +39,8 @@ ui::IconHandle LoadAppIcon(int size) {
 }
 }  // namespace
 
-TFormMain_Sombrix::TFormMain_Sombrix(std::span<const std::u16string> params, common::TFormWindowStyle& style_dialog)
+TFormMain_Sombrix::TFormMain_Sombrix(std::span<const std::u16string> params,
+                                     common::TFormWindowStyle& style_dialog)
     : ShadowSettings(ui::CompareTextLocaleIgnoreCase), fStyleDialog(style_dialog) {
     auto& app = ui::Application::Instance();
     CreateForm(kClassName, app.Title(), kClientWidth, kClientHeight, kMinWidth, kMinHeight);
@@ -113,8 +114,8 @@ void TFormMain_Sombrix::NPropertyClick() {
 void TFormMain_Sombrix::FormShow() {
     // Each page is filled before it is connected: loading it enables nothing.
     if (!fFrameInclude) {
-        fFrameInclude =
-            std::make_unique<TFrameProperty_Window>(PageControl.Page(kTabWindowInclude).Handle(), fStyleDialog);
+        fFrameInclude = std::make_unique<TFrameProperty_Window>(PageControl.Page(kTabWindowInclude).Handle(),
+                                                                 fStyleDialog);
         fFrameInclude->FillParent();
         fFrameInclude->SetWStyle(ShadowSettings.IncludeWStyle);
         fFrameInclude->SetWStyleEx(ShadowSettings.IncludeWStyleEx);
@@ -125,8 +126,8 @@ void TFormMain_Sombrix::FormShow() {
         fFrameInclude->OnChanged = [this] { PageChanged(); };
     }
     if (!fFrameExclude) {
-        fFrameExclude =
-            std::make_unique<TFrameProperty_Window>(PageControl.Page(kTabWindowExclude).Handle(), fStyleDialog);
+        fFrameExclude = std::make_unique<TFrameProperty_Window>(PageControl.Page(kTabWindowExclude).Handle(),
+                                                                 fStyleDialog);
         fFrameExclude->FillParent();
         fFrameExclude->SetWStyle(ShadowSettings.ExcludeWStyle);
         fFrameExclude->SetWStyleEx(ShadowSettings.ExcludeWStyleEx);
@@ -135,7 +136,7 @@ void TFormMain_Sombrix::FormShow() {
     }
     if (!fFrameShadow) {
         fFrameShadow = std::make_unique<TFrameProperty_Shadow>(PageControl.Page(kTabShadow).Handle(),
-                                                               ShadowSettings.SampleBackColor);
+                                                                ShadowSettings.SampleBackColor);
         fFrameShadow->FillParent();
         fFrameShadow->SetShadowSize(ShadowSettings.ShadowSize);
         fFrameShadow->SetShadowColor(ShadowSettings.ShadowColor);
@@ -195,9 +196,7 @@ void TFormMain_Sombrix::CBAutoCheckClick() {
     }
 }
 
-void TFormMain_Sombrix::PageChanged() {
-    BtnApply.SetEnabled(true);
-}
+void TFormMain_Sombrix::PageChanged() { BtnApply.SetEnabled(true); }
 
 void TFormMain_Sombrix::BtnApplyClick() {
     if (!fFrameShadow || !fFrameInclude || !fFrameExclude) {
@@ -220,9 +219,7 @@ void TFormMain_Sombrix::BtnTrayClick() {
     TrayIcon.SetVisible(true);
 }
 
-void TFormMain_Sombrix::NCloseClick() {
-    Close();
-}
+void TFormMain_Sombrix::NCloseClick() { Close(); }
 
 bool TFormMain_Sombrix::FormCloseQuery() {
     if (!SM) {

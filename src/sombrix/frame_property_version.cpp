@@ -27,7 +27,8 @@ constexpr int kBannerHeight = 41;
 constexpr const char16_t* kBitness = sizeof(void*) == 8 ? u"64bit" : u"32bit";
 }  // namespace
 
-TFrameProperty_Version::TFrameProperty_Version(HWND parent) : fAlive(std::make_shared<TFrameProperty_Version*>(this)) {
+TFrameProperty_Version::TFrameProperty_Version(HWND parent)
+    : fAlive(std::make_shared<TFrameProperty_Version*>(this)) {
     CreateFrame(parent, u"メイリオ", 13);
     GroupBox1.Create(Handle());
     const HWND box = GroupBox1.Handle();
@@ -118,9 +119,7 @@ void TFrameProperty_Version::VersionCheckerTerminate(const std::u16string& sourc
     }
 }
 
-void TFrameProperty_Version::CBElevationClick() {
-    BtnAutoUpdate.SetShield(CBElevation.Checked());
-}
+void TFrameProperty_Version::CBElevationClick() { BtnAutoUpdate.SetShield(CBElevation.Checked()); }
 
 void TFrameProperty_Version::AutoUpdate() {
     // The archive's name comes from the server: only a plain archive name
@@ -142,9 +141,7 @@ void TFrameProperty_Version::AutoUpdate() {
     Launch(Handle(), request);
 }
 
-void TFrameProperty_Version::Image1Click() {
-    ui::OpenWithShell(Handle(), DownloadPageURL());
-}
+void TFrameProperty_Version::Image1Click() { ui::OpenWithShell(Handle(), DownloadPageURL()); }
 
 void TFrameProperty_Version::DrawBanner() {
     ui::DibSurface banner;

@@ -37,8 +37,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Held, never released, until the process ends: that is what marks the
     // running instance. An abandoned mutex (a crashed instance) counts as free.
     HANDLE instance_mutex = ::CreateMutexW(nullptr, FALSE, kInstanceMutexName);
-    const auto role = core::DecideStartupRole(
-        params, [&] { return instance_mutex && ::WaitForSingleObject(instance_mutex, 0) == WAIT_TIMEOUT; });
+    const auto role = core::DecideStartupRole(params, [&] {
+        return instance_mutex && ::WaitForSingleObject(instance_mutex, 0) == WAIT_TIMEOUT;
+    });
 
     switch (role) {
         case core::StartupRole::Stop:

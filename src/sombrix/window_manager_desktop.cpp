@@ -1,7 +1,7 @@
 #include "sombrix/window_manager_desktop.h"
 
-#include <dwmapi.h>
 #include <windows.h>
+#include <dwmapi.h>
 
 #include "sombrix/form_dusklet.h"
 #include "win32/window_reading.h"
@@ -9,18 +9,12 @@
 namespace sombrix {
 
 namespace {
-HWND AsHwnd(core::WindowHandle handle) {
-    return reinterpret_cast<HWND>(handle);
-}
-core::WindowHandle AsHandle(HWND hwnd) {
-    return reinterpret_cast<core::WindowHandle>(hwnd);
-}
+HWND AsHwnd(core::WindowHandle handle) { return reinterpret_cast<HWND>(handle); }
+core::WindowHandle AsHandle(HWND hwnd) { return reinterpret_cast<core::WindowHandle>(hwnd); }
 
 }  // namespace
 
-core::WindowHandle WindowManagerDesktop::ForegroundWindow() {
-    return AsHandle(::GetForegroundWindow());
-}
+core::WindowHandle WindowManagerDesktop::ForegroundWindow() { return AsHandle(::GetForegroundWindow()); }
 
 void WindowManagerDesktop::EnumerateTopLevelWindows(const std::function<void(core::WindowHandle)>& visit) {
     ui::EnumerateTopLevelWindows(visit);
@@ -30,13 +24,9 @@ std::size_t WindowManagerDesktop::ClassName(core::WindowHandle window, std::span
     return ui::ReadClassName(window, buffer);
 }
 
-std::uint32_t WindowManagerDesktop::Style(core::WindowHandle window) {
-    return ui::ReadStyle(window);
-}
+std::uint32_t WindowManagerDesktop::Style(core::WindowHandle window) { return ui::ReadStyle(window); }
 
-std::uint32_t WindowManagerDesktop::ExStyle(core::WindowHandle window) {
-    return ui::ReadExStyle(window);
-}
+std::uint32_t WindowManagerDesktop::ExStyle(core::WindowHandle window) { return ui::ReadExStyle(window); }
 
 bool WindowManagerDesktop::WindowRect(core::WindowHandle window, core::Rect& rect) {
     return ui::ReadWindowRect(window, rect);
@@ -63,7 +53,8 @@ core::WindowHandle WindowManagerDesktop::NextInZOrder(core::WindowHandle window)
 bool WindowManagerDesktop::IsCloaked(core::WindowHandle window) {
     DWORD cloaked = 0;
     // Systems without the compositor's answer (and Wine) say nothing: not cloaked.
-    return SUCCEEDED(::DwmGetWindowAttribute(AsHwnd(window), DWMWA_CLOAKED, &cloaked, sizeof cloaked)) && cloaked != 0;
+    return SUCCEEDED(::DwmGetWindowAttribute(AsHwnd(window), DWMWA_CLOAKED, &cloaked, sizeof cloaked)) &&
+           cloaked != 0;
 }
 
 bool WindowManagerDesktop::VisibleFrame(core::WindowHandle window, core::Rect& rect) {

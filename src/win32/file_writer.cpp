@@ -122,8 +122,8 @@ bool FileExists(const std::u16string& path) {
 }
 
 bool ReadFileInPieces(const std::u16string& path, const std::function<void(std::span<const std::uint8_t>)>& piece) {
-    FileHandle file(
-        ::CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(::CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         return false;
     }

@@ -50,8 +50,7 @@ std::optional<CrackedUrl> Crack(const std::u16string& url) {
     cracked.Secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
     cracked.Host = U16(parts.lpszHostName, parts.dwHostNameLength);
     cracked.Port = parts.nPort;
-    cracked.PathAndQuery =
-        U16(parts.lpszUrlPath, parts.dwUrlPathLength) + U16(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    cracked.PathAndQuery = U16(parts.lpszUrlPath, parts.dwUrlPathLength) + U16(parts.lpszExtraInfo, parts.dwExtraInfoLength);
     if (cracked.PathAndQuery.empty()) {
         cracked.PathAndQuery = u"/";
     }
@@ -88,9 +87,7 @@ std::optional<std::uint64_t> ContentLength(HINTERNET request) {
     return value;
 }
 
-bool IsRedirect(int status) {
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
+bool IsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 }  // namespace
 
 void InternetHandleTraits::Free(Handle h) {

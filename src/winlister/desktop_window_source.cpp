@@ -10,9 +10,7 @@
 namespace winlister {
 
 namespace {
-HWND AsHwnd(core::WindowHandle handle) {
-    return reinterpret_cast<HWND>(handle);
-}
+HWND AsHwnd(core::WindowHandle handle) { return reinterpret_cast<HWND>(handle); }
 }  // namespace
 
 void DesktopWindowSource::EnumerateTopLevelWindows(const std::function<void(core::WindowHandle)>& visit) {
@@ -38,13 +36,9 @@ std::size_t DesktopWindowSource::WindowText(core::WindowHandle window, std::span
     return std::min(static_cast<std::size_t>(length), buffer.size() - 1);
 }
 
-std::uint32_t DesktopWindowSource::Style(core::WindowHandle window) {
-    return ui::ReadStyle(window);
-}
+std::uint32_t DesktopWindowSource::Style(core::WindowHandle window) { return ui::ReadStyle(window); }
 
-std::uint32_t DesktopWindowSource::ExStyle(core::WindowHandle window) {
-    return ui::ReadExStyle(window);
-}
+std::uint32_t DesktopWindowSource::ExStyle(core::WindowHandle window) { return ui::ReadExStyle(window); }
 
 bool DesktopWindowSource::WindowRect(core::WindowHandle window, core::Rect& rect) {
     return ui::ReadWindowRect(window, rect);

@@ -10,18 +10,14 @@ TFormDusklet_1::TFormDusklet_1() {
     ::SetLayeredWindowAttributes(Handle(), 0, kAlpha, LWA_ALPHA);
 }
 
-TFormDusklet_1::~TFormDusklet_1() {
-    Destroy();
-}
+TFormDusklet_1::~TFormDusklet_1() { Destroy(); }
 
 void TFormDusklet_1::PlaceOver(const core::Rect& rect) {
     ::SetWindowPos(Handle(), HWND_TOPMOST, rect.left, rect.top, static_cast<int>(rect.Width()),
                    static_cast<int>(rect.Height()), SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
-void TFormDusklet_1::Hide() {
-    ::ShowWindow(Handle(), SW_HIDE);
-}
+void TFormDusklet_1::Hide() { ::ShowWindow(Handle(), SW_HIDE); }
 
 LRESULT TFormDusklet_1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_ERASEBKGND) {

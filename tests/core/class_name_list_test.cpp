@@ -20,7 +20,8 @@ TEST(ClassNameList, KeepsNamesSortedIgnoringCaseAndDropsCaseDuplicates) {
     EXPECT_TRUE(list.Add(u"cabinetwclass"));
     EXPECT_FALSE(list.Add(u"NOTEPAD"));
     EXPECT_TRUE(list.Add(u"Button"));
-    EXPECT_EQ(Entries(list), (std::vector<std::u16string>{u"#32770", u"Button", u"cabinetwclass", u"Notepad"}));
+    EXPECT_EQ(Entries(list),
+              (std::vector<std::u16string>{u"#32770", u"Button", u"cabinetwclass", u"Notepad"}));
     EXPECT_TRUE(list.Contains(u"notepad"));
     EXPECT_TRUE(list.Contains(u"CabinetWClass"));
     EXPECT_FALSE(list.Contains(u"Note"));

@@ -14,9 +14,7 @@ std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {
     return std::vector<std::uint8_t>(values.begin(), values.end());
 }
 
-std::vector<std::uint8_t> Bytes(std::string_view text) {
-    return std::vector<std::uint8_t>(text.begin(), text.end());
-}
+std::vector<std::uint8_t> Bytes(std::string_view text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
 
 // Stands in for the ANSI code page: marks each byte so the test can see the
 // bytes went through it.
@@ -44,28 +42,21 @@ TEST_P(VersionSourceTable, DecodesSplitsAndEndsEveryLineWithCrLf) {
 INSTANTIATE_TEST_SUITE_P(
     Table, VersionSourceTable,
     testing::Values(
-        DecodeCase{"Empty", {}, u""}, DecodeCase{"Utf8MarkOnly", Bytes({0xEF, 0xBB, 0xBF}), u""},
+        DecodeCase{"Empty", {}, u""},
+        DecodeCase{"Utf8MarkOnly", Bytes({0xEF, 0xBB, 0xBF}), u""},
         DecodeCase{"Utf16LeMarkOnly", Bytes({0xFF, 0xFE}), u""},
         DecodeCase{"OneLineBreak", Bytes({0xEF, 0xBB, 0xBF, '\n'}), u"\r\n"},
-        DecodeCase{"Utf8", Bytes({0xEF, 0xBB, 0xBF, '$', 'v', '=', 0xE6, 0x9C, 0x80, '\n', 'x'}), u"$v=最\r\nx\r\n"},
+        DecodeCase{"Utf8", Bytes({0xEF, 0xBB, 0xBF, '$', 'v', '=', 0xE6, 0x9C, 0x80, '\n', 'x'}),
+                   u"$v=最\r\nx\r\n"},
         DecodeCase{"Utf8Broken", Bytes({0xEF, 0xBB, 0xBF, 'a', 0xE6, 0x9C, 'b', 0xFF}), u"a\uFFFDb\uFFFD\r\n"},
         DecodeCase{"Utf8FourBytes", Bytes({0xEF, 0xBB, 0xBF, 0xF0, 0x9F, 0x98, 0x80}), u"\U0001F600\r\n"},
         DecodeCase{"Utf16Le", Bytes({0xFF, 0xFE, 0x00, 0x67, '\r', 0, '\n', 0, 'a', 0}), u"最\r\na\r\n"},
         DecodeCase{"Utf16Be", Bytes({0xFE, 0xFF, 0x67, 0x00, 0, '\r', 0, 'a', 0}), u"最\r\na\r\n"},
         DecodeCase{"Utf16OddByteDropped", Bytes({0xFF, 0xFE, 'a', 0, 'b'}), u"a\r\n"},
         DecodeCase{"NoMarkGoesThroughAnsi", Bytes("a\nb"), u"[ansi]a\r\nb\r\n"},
-        DecodeCase{"LoneCrAndLoneLf",
-                   Bytes("\xEF\xBB\xBF"
-                         "a\rb\nc\r\n\r\nd"),
-                   u"a\r\nb\r\nc\r\n\r\nd\r\n"},
-        DecodeCase{"NoEmptyLineAfterFinalBreak",
-                   Bytes("\xEF\xBB\xBF"
-                         "a\r\n"),
-                   u"a\r\n"},
-        DecodeCase{"TwoBreaksAtTheEnd",
-                   Bytes("\xEF\xBB\xBF"
-                         "a\n\n"),
-                   u"a\r\n\r\n"},
+        DecodeCase{"LoneCrAndLoneLf", Bytes("\xEF\xBB\xBF" "a\rb\nc\r\n\r\nd"), u"a\r\nb\r\nc\r\n\r\nd\r\n"},
+        DecodeCase{"NoEmptyLineAfterFinalBreak", Bytes("\xEF\xBB\xBF" "a\r\n"), u"a\r\n"},
+        DecodeCase{"TwoBreaksAtTheEnd", Bytes("\xEF\xBB\xBF" "a\n\n"), u"a\r\n\r\n"},
         DecodeCase{"NulEndsTheText", Bytes({0xEF, 0xBB, 0xBF, 'a', '\n', 'b', 0, 'c', '\n'}), u"a\r\nb\r\n"}));
 
 TEST(ParseVersionLine, SplitsAtTheFirstEqualsOfADollarLine) {
@@ -90,14 +81,15 @@ TEST_P(FindVersionValueTable, TakesTheLastLineStartingWithDollarVersion) {
     EXPECT_EQ(FindVersionValue(GetParam().text), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FindVersionValueTable,
-                         testing::Values(FindCase{"None", u"notes\r\n", u""},
-                                         FindCase{"Plain", u"$version=0.3.11.0\r\n", u"0.3.11.0"},
-                                         FindCase{"LastWins", u"$version=1.0.0.0\r\n$version=2.0.0.0\r\n", u"2.0.0.0"},
-                                         FindCase{"LongerKeyCounts", u"$versions=9\r\n", u"9"},
-                                         FindCase{"CapitalVNotFound", u"$Version=1.0.0.0\r\n", u""},
-                                         FindCase{"LastWithoutEqualsEmpties", u"$version=1\r\n$version\r\n", u""},
-                                         FindCase{"LoneLfLines", u"x\n$version=3\nnote", u"3"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, FindVersionValueTable,
+    testing::Values(FindCase{"None", u"notes\r\n", u""},
+                    FindCase{"Plain", u"$version=0.3.11.0\r\n", u"0.3.11.0"},
+                    FindCase{"LastWins", u"$version=1.0.0.0\r\n$version=2.0.0.0\r\n", u"2.0.0.0"},
+                    FindCase{"LongerKeyCounts", u"$versions=9\r\n", u"9"},
+                    FindCase{"CapitalVNotFound", u"$Version=1.0.0.0\r\n", u""},
+                    FindCase{"LastWithoutEqualsEmpties", u"$version=1\r\n$version\r\n", u""},
+                    FindCase{"LoneLfLines", u"x\n$version=3\nnote", u"3"}));
 
 TEST(FileNameOfURL, IsTheTextAfterTheLastSlash) {
     EXPECT_EQ(FileNameOfURL(u"http://host/dir/update.zip"), u"update.zip");
@@ -126,14 +118,12 @@ TEST(IsSha256Text, WantsExactlySixtyFourHexDigits) {
     EXPECT_FALSE(IsSha256Text(u""));
 }
 
-std::vector<std::u16string> Lines(std::u16string_view text) {
-    return SplitVersionLines(text);
-}
+std::vector<std::u16string> Lines(std::u16string_view text) { return SplitVersionLines(text); }
 
 TEST(ApplyVersionSource, TakesTheFirstControlLinesOutAndKeepsTheNotesInOrder) {
-    const auto content = ApplyVersionSource(
-        Lines(u"新機能\r\n$version=1.0.0.0\r\n$url=http://h/u1.zip\r\n$Version=x\r\n$note\r\n$version=2.0.0.0\r\n"
-              u"$url=http://h/u2.zip\r\n$sha256=abc\r\n$other=1\r\n\r\n最後"));
+    const auto content = ApplyVersionSource(Lines(
+        u"新機能\r\n$version=1.0.0.0\r\n$url=http://h/u1.zip\r\n$Version=x\r\n$note\r\n$version=2.0.0.0\r\n"
+        u"$url=http://h/u2.zip\r\n$sha256=abc\r\n$other=1\r\n\r\n最後"));
     EXPECT_EQ(content.NewVersion, u"1.0.0.0");
     EXPECT_EQ(content.ZipURL, u"http://h/u1.zip");
     EXPECT_EQ(content.Sha256, u"abc");

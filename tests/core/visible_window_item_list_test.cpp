@@ -76,7 +76,8 @@ protected:
 
     bool AllShown(WindowHandle window) {
         const auto strips = StripsOf(window);
-        return std::all_of(strips.begin(), strips.end(), [&](WindowHandle s) { return s != 0 && desktop.IsShown(s); });
+        return std::all_of(strips.begin(), strips.end(),
+                           [&](WindowHandle s) { return s != 0 && desktop.IsShown(s); });
     }
 
     // The four strips lie directly below the window, the right one nearest.
@@ -85,9 +86,10 @@ protected:
         const auto at = std::find(order.begin(), order.end(), window);
         ASSERT_NE(at, order.end());
         const auto strips = StripsOf(window);
-        const std::vector<WindowHandle> below(at + 1, at + std::min<std::ptrdiff_t>(5, order.end() - at));
-        EXPECT_EQ(below, (std::vector<WindowHandle>{strips[StripRight], strips[StripLeft], strips[StripBottom],
-                                                    strips[StripTop]}));
+        const std::vector<WindowHandle> below(at + 1,
+                                              at + std::min<std::ptrdiff_t>(5, order.end() - at));
+        EXPECT_EQ(below, (std::vector<WindowHandle>{strips[StripRight], strips[StripLeft],
+                                                    strips[StripBottom], strips[StripTop]}));
     }
 
     SimDesktop desktop;
@@ -111,11 +113,13 @@ TEST_F(EngineTest, ShadowsANewWindowAsInTheWorkedExample) {
     EXPECT_FALSE(item.Changed);
     EXPECT_FALSE(item.UAC);
 
-    EXPECT_EQ(BoundsOf(0x100), (std::array<Rect, 4>{XYWH(85, 85, 430, 18), XYWH(85, 397, 430, 18),
-                                                    XYWH(85, 103, 18, 294), XYWH(497, 103, 18, 294)}));
+    EXPECT_EQ(BoundsOf(0x100),
+              (std::array<Rect, 4>{XYWH(85, 85, 430, 18), XYWH(85, 397, 430, 18),
+                                   XYWH(85, 103, 18, 294), XYWH(497, 103, 18, 294)}));
     EXPECT_TRUE(AllShown(0x100));
     const auto strips = StripsOf(0x100);
-    EXPECT_EQ(desktop.ZOrder(), (std::vector<WindowHandle>{0x100, strips[3], strips[2], strips[1], strips[0]}));
+    EXPECT_EQ(desktop.ZOrder(),
+              (std::vector<WindowHandle>{0x100, strips[3], strips[2], strips[1], strips[0]}));
     // Created in slot order, each told which edge it is.
     EXPECT_TRUE(std::is_sorted(strips.begin(), strips.end()));
     for (std::size_t i = 0; i < 4; ++i) {
@@ -162,14 +166,15 @@ TEST_P(StripLookTest, ComesFromTheSettings) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StripLookTest,
-                         testing::Values(LookCase{"DefaultSigmoid", 2, 40, 300, 300, 45.259255568175951806},
-                                         LookCase{"SigmoidOne", 2, 1, 300, 300, 1.1},
-                                         LookCase{"SigmoidTen", 1, 10, 0, 5000, 2.5937424601},
-                                         LookCase{"SigmoidHundred", 0, 100, 5000, 0, 13780.612339822270184},
-                                         LookCase{"SigmoidZero", 2, 0, 1, 1, 1.0},
-                                         LookCase{"SigmoidNegative", 2, -10, 300, 300, 0.38554328942953174736}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, StripLookTest,
+    testing::Values(LookCase{"DefaultSigmoid", 2, 40, 300, 300, 45.259255568175951806},
+                    LookCase{"SigmoidOne", 2, 1, 300, 300, 1.1},
+                    LookCase{"SigmoidTen", 1, 10, 0, 5000, 2.5937424601},
+                    LookCase{"SigmoidHundred", 0, 100, 5000, 0, 13780.612339822270184},
+                    LookCase{"SigmoidZero", 2, 0, 1, 1, 1.0},
+                    LookCase{"SigmoidNegative", 2, -10, 300, 300, 0.38554328942953174736}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, FocusChangeRecoloursBothWindowsInOnePass) {
     AddWindow(0x100, {100, 100, 500, 400});
@@ -213,7 +218,10 @@ TEST_F(EngineTest, StillDesktopCostsNothing) {
     layered.ExStyle = style::ExLayered;
     layered.Layered = LayeredQuery::Alpha;
     layered.LayeredAlpha = 128;
-    desktop.AddWindow({.Handle = 0x400, .ClassName = u"Popup", .Style = FramelessPopup, .WindowRect = {0, 0, 50, 50}});
+    desktop.AddWindow({.Handle = 0x400,
+                       .ClassName = u"Popup",
+                       .Style = FramelessPopup,
+                       .WindowRect = {0, 0, 50, 50}});
     desktop.SetForeground(0x200);
     list.Update();
     const auto order = desktop.ZOrder();
@@ -262,7 +270,10 @@ TEST_P(ChangeTest, PlacesTheStripsAgainOnlyWhenNeeded) {
 }
 
 SimWindow Foreign(WindowHandle handle) {
-    return {.Handle = handle, .ClassName = u"Popup", .Style = FramelessPopup, .WindowRect = {0, 0, 40, 40}};
+    return {.Handle = handle,
+            .ClassName = u"Popup",
+            .Style = FramelessPopup,
+            .WindowRect = {0, 0, 40, 40}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -274,7 +285,9 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                4},
                     ChangeCase{"Resized",
-                               [](SimDesktop& d, WindowHandle w, WindowHandle) { d.Window(w).WindowRect.right += 1; },
+                               [](SimDesktop& d, WindowHandle w, WindowHandle) {
+                                   d.Window(w).WindowRect.right += 1;
+                               },
                                4},
                     ChangeCase{"StyleChanged",
                                [](SimDesktop& d, WindowHandle w, WindowHandle) {
@@ -282,7 +295,9 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                4},
                     ChangeCase{"ExStyleChanged",
-                               [](SimDesktop& d, WindowHandle w, WindowHandle) { d.Window(w).ExStyle |= ExTopmost; },
+                               [](SimDesktop& d, WindowHandle w, WindowHandle) {
+                                   d.Window(w).ExStyle |= ExTopmost;
+                               },
                                4},
                     ChangeCase{"ForeignWindowBetweenTargetAndStrips",
                                [](SimDesktop& d, WindowHandle w, WindowHandle) {
@@ -313,7 +328,10 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                4},
                     ChangeCase{"RejectedWindowOnTop",
-                               [](SimDesktop& d, WindowHandle, WindowHandle) { d.AddWindowOnTop(Foreign(0x900)); }, 0}),
+                               [](SimDesktop& d, WindowHandle, WindowHandle) {
+                                   d.AddWindowOnTop(Foreign(0x900));
+                               },
+                               0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct AlphaCase {
@@ -345,7 +363,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AlphaCase{"LayeredHalf", style::ExLayered, LayeredQuery::Alpha, 128, 128},
                     AlphaCase{"LayeredInvisible", style::ExLayered, LayeredQuery::Alpha, 0, 0},
                     AlphaCase{"LayeredQueryFails", style::ExLayered, LayeredQuery::Fails, 128, 255},
-                    AlphaCase{"LayeredWithoutAlpha", style::ExLayered, LayeredQuery::NoAlpha, 128, 255},
+                    AlphaCase{"LayeredWithoutAlpha", style::ExLayered, LayeredQuery::NoAlpha, 128,
+                              255},
                     // Without the layered bit the attributes are not even asked for.
                     AlphaCase{"NotLayered", ExTopmost, LayeredQuery::Alpha, 128, 255}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -418,16 +437,17 @@ TEST_P(IneligibleTest, HasNoStripsAndGetsNewOnesWhenBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, IneligibleTest,
-    testing::Values(IneligibleCase{"Maximized", [](SimWindow& w) { w.Style |= style::Maximize; },
-                                   [](SimWindow& w) { w.Style &= ~style::Maximize; }},
-                    IneligibleCase{"Minimized", [](SimWindow& w) { w.Style |= style::Minimize; },
-                                   [](SimWindow& w) { w.Style &= ~style::Minimize; }},
-                    IneligibleCase{"ZeroWidth", [](SimWindow& w) { w.WindowRect.right = w.WindowRect.left; },
-                                   [](SimWindow& w) { w.WindowRect.right = w.WindowRect.left + 400; }},
-                    IneligibleCase{"ZeroHeight", [](SimWindow& w) { w.WindowRect.bottom = w.WindowRect.top; },
-                                   [](SimWindow& w) { w.WindowRect.bottom = w.WindowRect.top + 300; }},
-                    IneligibleCase{"Cloaked", [](SimWindow& w) { w.Cloaked = true; },
-                                   [](SimWindow& w) { w.Cloaked = false; }}),
+    testing::Values(
+        IneligibleCase{"Maximized", [](SimWindow& w) { w.Style |= style::Maximize; },
+                       [](SimWindow& w) { w.Style &= ~style::Maximize; }},
+        IneligibleCase{"Minimized", [](SimWindow& w) { w.Style |= style::Minimize; },
+                       [](SimWindow& w) { w.Style &= ~style::Minimize; }},
+        IneligibleCase{"ZeroWidth", [](SimWindow& w) { w.WindowRect.right = w.WindowRect.left; },
+                       [](SimWindow& w) { w.WindowRect.right = w.WindowRect.left + 400; }},
+        IneligibleCase{"ZeroHeight", [](SimWindow& w) { w.WindowRect.bottom = w.WindowRect.top; },
+                       [](SimWindow& w) { w.WindowRect.bottom = w.WindowRect.top + 300; }},
+        IneligibleCase{"Cloaked", [](SimWindow& w) { w.Cloaked = true; },
+                       [](SimWindow& w) { w.Cloaked = false; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Where the strips go: the rectangle g that they surround, from the window
@@ -454,10 +474,11 @@ TEST_P(GeometryTest, StripsSurroundTheRectangle) {
     list.Update();
     const std::int32_t s = c.shadow_size;
     const Rect& g = c.g;
-    EXPECT_EQ(BoundsOf(0x100), (std::array<Rect, 4>{Rect{g.left - s, g.top - s, g.right + s, g.top},
-                                                    Rect{g.left - s, g.bottom, g.right + s, g.bottom + s},
-                                                    Rect{g.left - s, g.top, g.left, g.bottom},
-                                                    Rect{g.right, g.top, g.right + s, g.bottom}}));
+    EXPECT_EQ(BoundsOf(0x100),
+              (std::array<Rect, 4>{Rect{g.left - s, g.top - s, g.right + s, g.top},
+                                   Rect{g.left - s, g.bottom, g.right + s, g.bottom + s},
+                                   Rect{g.left - s, g.top, g.left, g.bottom},
+                                   Rect{g.right, g.top, g.right + s, g.bottom}}));
 }
 
 constexpr Rect Window400x300 = {100, 100, 500, 400};
@@ -469,13 +490,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         GeometryCase{"WorkedExample", Sizable, Window400x300, 16, 18, 3, Shifted3},
         GeometryCase{"NoShiftTouchesTheWindow", Sizable, Window400x300, 16, 18, 0, Window400x300},
-        GeometryCase{"NegativeCoordinates", Sizable, {-50, -40, 10, 20}, 16, 2, 0, {-50, -40, 10, 20}},
+        GeometryCase{
+            "NegativeCoordinates", Sizable, {-50, -40, 10, 20}, 16, 2, 0, {-50, -40, 10, 20}},
         GeometryCase{"LargeShift", Sizable, Window400x300, 16, 50, 30, {130, 130, 470, 370}},
         GeometryCase{"ThinFrameWidened", FixedDialog, Window400x300, 12, 18, 3, Widened5Shifted3},
-        GeometryCase{"ThinFrameWidenedNoShift", FixedDialog, Window400x300, 12, 18, 0, {95, 95, 505, 405}},
-        GeometryCase{"ThinFrameSlack15Widened", FixedDialog, Window400x300, 15, 18, 3, Widened5Shifted3},
+        GeometryCase{
+            "ThinFrameWidenedNoShift", FixedDialog, Window400x300, 12, 18, 0, {95, 95, 505, 405}},
+        GeometryCase{"ThinFrameSlack15Widened", FixedDialog, Window400x300, 15, 18, 3,
+                     Widened5Shifted3},
         GeometryCase{"ThinFrameSlack16NotWidened", FixedDialog, Window400x300, 16, 18, 3, Shifted3},
-        GeometryCase{"ThinFrameSameWidthNotWidened", FixedDialog, Window400x300, 0, 18, 3, Shifted3},
+        GeometryCase{"ThinFrameSameWidthNotWidened", FixedDialog, Window400x300, 0, 18, 3,
+                     Shifted3},
         GeometryCase{"SizableNotWidened", Sizable, Window400x300, 12, 18, 3, Shifted3},
         GeometryCase{"NoClipSiblingsNotWidened", FixedDialog & ~0x04000000u, Window400x300, 12, 18, 3, Shifted3},
         GeometryCase{"ClassBit0x10NotWidened", FixedDialog | 0x10u, Window400x300, 12, 18, 3, Shifted3},
@@ -682,7 +707,8 @@ TEST_F(EngineTest, FindsHandlesThatLieFarApart) {
         std::size_t index = 99;
         EXPECT_FALSE(list.Find(missing, index));
         EXPECT_EQ(index,
-                  static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), missing) - sorted.begin()));
+                  static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), missing) -
+                                           sorted.begin()));
     }
 }
 

@@ -10,9 +10,9 @@
 #include "core/settings_file.h"
 #include "program_process.h"
 #include "test_windows.h"
-#include "win32/application.h"
 #include "win32/file_io.h"
 #include "win32/form.h"
+#include "win32/application.h"
 #include "wine_test_support.h"
 
 namespace {
@@ -49,8 +49,7 @@ StripSet StripsBelow(HWND target, DWORD pid) {
 std::vector<RECT> ExpectedStrips(const RECT& w) {
     const RECT g{w.left + 3, w.top + 3, w.right - 3, w.bottom - 3};
     return {RECT{g.right, g.top, g.right + 18, g.bottom}, RECT{g.left - 18, g.top, g.left, g.bottom},
-            RECT{g.left - 18, g.bottom, g.right + 18, g.bottom + 18},
-            RECT{g.left - 18, g.top - 18, g.right + 18, g.top}};
+            RECT{g.left - 18, g.bottom, g.right + 18, g.bottom + 18}, RECT{g.left - 18, g.top - 18, g.right + 18, g.top}};
 }
 
 bool SameRects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
@@ -113,8 +112,9 @@ TEST_F(SombrixShadows, FollowTheWindowAndGoWhenItGoes) {
     // A closed window takes its shadow with it.
     const std::vector<HWND> strips = set.strips;
     target.reset();
-    EXPECT_TRUE(testsupport::WaitUntil(
-        [&] { return std::none_of(strips.begin(), strips.end(), [](HWND w) { return ::IsWindow(w) != FALSE; }); }));
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        return std::none_of(strips.begin(), strips.end(), [](HWND w) { return ::IsWindow(w) != FALSE; });
+    }));
 
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(sombrix.WaitForExit());
@@ -203,8 +203,7 @@ TEST_F(SombrixShadows, TheForegroundWindowHasTheDarkerShadow) {
     ::SetForegroundWindow(a.Handle());
     ProgramProcess sombrix(L"", fDirectory);
     ASSERT_NE(sombrix.WaitForMainWindow(), nullptr);
-    ASSERT_TRUE(testsupport::WaitUntil(
-        [&] { return HasStrips(a.Handle(), sombrix.Id()) && HasStrips(b.Handle(), sombrix.Id()); }));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return HasStrips(a.Handle(), sombrix.Id()) && HasStrips(b.Handle(), sombrix.Id()); }));
     // Colours 0x80000000 for the foreground window, 0x4B000000 for the others;
     // the strips have faded in once their darkness holds still.
     EXPECT_TRUE(testsupport::WaitUntil([&] { return Darkness(a.Handle()) > 90 && Darkness(b.Handle()) > 40; }));

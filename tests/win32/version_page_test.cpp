@@ -140,8 +140,7 @@ TEST(VersionPage, CheckShowsTheServedFileAndAFailedCheckKeepsWhatWasShown) {
     });
     RunPageCheck(page);
     ASSERT_TRUE(driver.Found());
-    EXPECT_NE(std::find(box_texts.begin(), box_texts.end(), L"バージョン情報の取得ができませんでした。"),
-              box_texts.end());
+    EXPECT_NE(std::find(box_texts.begin(), box_texts.end(), L"バージョン情報の取得ができませんでした。"), box_texts.end());
     EXPECT_EQ(page.frame.LNewVersion.Text(), u"0.5.0.0");
     EXPECT_EQ(page.frame.MemoReleaseNote.Text(), u"note\r\n");
     EXPECT_TRUE(page.frame.BtnAutoUpdate.Enabled());
