@@ -7,54 +7,16 @@
 #
 #   bench/wine/idle_cpu.sh [SECONDS [WINDOWS]]     defaults: 20 s, 20 windows
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-cd "$root"
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 
 seconds=${1:-20}
 windows=${2:-20}
 settle=5  # the shadows fade in after 300 ms, over 300 ms; the rest is margin
 
-cmake --preset win64 >/dev/null
-cmake --build --preset win64 --target Sombrix desktop_keeper window_farm pass_reads >/dev/null
-
-# shellcheck source=../../scripts/lib/wine-env.sh
-source scripts/lib/wine-env.sh
-bin="$root/build/win64"
-workdir=$(mktemp -d "$root/build/bench-idle.XXXXXX")
-cleanup() {
-  stop_wine_env
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-start_virtual_display
-start_wine "$root/build/wineprefix-bench"
+bench_build Sombrix desktop_keeper window_farm pass_reads
+bench_start_wine
 hz=$(getconf CLK_TCK)
-
-# own_pid PATTERN: the Linux pid of the process of this run (our prefix) whose
-# command line matches; other Wine runs on the machine have other prefixes.
-own_pid() {
-  local p
-  for p in $(pgrep -f -- "$1"); do
-    if tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
-      echo "$p"
-      return 0
-    fi
-  done
-  return 1
-}
-
-# wait_pid PATTERN: own_pid, waiting up to 10 s for the process to appear.
-wait_pid() {
-  local i
-  for i in $(seq 1 100); do
-    own_pid "$1" && return 0
-    sleep 0.1
-  done
-  echo "idle_cpu: $1 did not start" >&2
-  return 1
-}
 
 # cpu_ticks PID: user + system time so far, all threads, in clock ticks.
 cpu_ticks() {
@@ -82,28 +44,17 @@ measure() {
              printf "%-22s %10.1f %12.1f %10.1f %10.1f", l, p * f, s * f, x * f, (p + s) * f }')")
 }
 
-"$WINE64" "$bin/tests/support/desktop_keeper.exe" >/dev/null 2>&1 &
-"$WINE64" "$bin/bench/wine/window_farm.exe" "$windows" >/dev/null 2>&1 &
-farm_pid=$(wait_pid window_farm.exe)
-shown=0
-for _ in $(seq 1 100); do
-  shown=$(xwininfo -root -tree | grep -c '"farm [0-9]*"' || true)
-  [ "$shown" -ge "$windows" ] && break
-  sleep 0.1
-done
-echo "farm windows on the X display: $shown of $windows"
+start_farm "$windows"
 sleep 2
 measure "still desktop (farm)" "$farm_pid"
 
-(cd "$workdir" && exec "$WINE64" "$bin/src/sombrix/Sombrix.exe") >/dev/null 2>&1 &
-sombrix_pid=$(wait_pid Sombrix.exe)
+start_sombrix
 sleep "$settle"
-import -window root "$root/build/bench-idle.png" || true
+import -window root "$bench_root/build/bench-idle.png" || true
 measure "Sombrix.exe" "$sombrix_pid"
-kill "$sombrix_pid"
-while kill -0 "$sombrix_pid" 2>/dev/null; do sleep 0.1; done
+stop_sombrix
 
-"$WINE64" "$bin/bench/wine/pass_reads.exe" >/dev/null 2>&1 &
+"$WINE64" "$bench_bin/bench/wine/pass_reads.exe" >/dev/null 2>&1 &
 reads_pid=$(wait_pid pass_reads.exe)
 sleep 2
 measure "pass_reads.exe" "$reads_pid"

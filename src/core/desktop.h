@@ -57,6 +57,8 @@ public:
 // The desktop as the shadow engine sees it. The program implements it with
 // the window manager; the tests with a simulated desktop. Every query may meet
 // a window that has just been destroyed: it then fails (false / 0 / empty).
+// ForegroundWindow and WindowRect may also be called from the engine's clock
+// thread, between passes.
 class Desktop {
 public:
     virtual ~Desktop() = default;

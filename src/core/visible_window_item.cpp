@@ -76,30 +76,43 @@ void TVisibleWindowItem::SetZOrder(std::int32_t value) {
     }
 }
 
-void TVisibleWindowItem::SetFocused(bool value) {
-    if (value != fFocused) {
+void TVisibleWindowItem::SetStyles(std::uint32_t ws, std::uint32_t wsex) {
+    // Read once per pass, by the walk: each read is a round trip on some systems.
+    if (ws != WS || wsex != WSEX) {
         Changed = true;
-        fFocused = value;
-        SetShadow();
     }
+    WS = ws;
+    WSEX = wsex;
 }
 
-void TVisibleWindowItem::SetShadow() {
+bool TVisibleWindowItem::SetFocused(bool value) {
+    if (value == fFocused) {
+        return false;
+    }
+    fFocused = value;
+    // Only the colour changes. Strips already in place stay there; a window
+    // that the focus change raised is found above its strips by the next
+    // look at the z-order, which places them again.
+    bool recoloured = false;
+    for (const auto& strip : FormShadow) {
+        if (strip) {
+            strip->SetShadowColor(ShadowColor());
+            recoloured = true;
+        }
+    }
+    return recoloured;
+}
+
+std::uint32_t TVisibleWindowItem::ShadowColor() const {
+    return fFocused ? fSettings.ShadowColorF : fSettings.ShadowColor;
+}
+
+bool TVisibleWindowItem::SetShadow() {
     core::Rect r;
     if (!fDesktop.WindowRect(fHandle, r)) {
         // Most likely destroyed since the enumeration: a zero rectangle drops the shadow.
         r = {};
     }
-    const std::uint32_t ws = fDesktop.Style(fHandle);
-    if (ws != WS) {
-        Changed = true;
-    }
-    WS = ws;
-    const std::uint32_t wsex = fDesktop.ExStyle(fHandle);
-    if (wsex != WSEX) {
-        Changed = true;
-    }
-    WSEX = wsex;
     if (!Changed && r != Rect) {
         Changed = true;
     }
@@ -128,9 +141,11 @@ void TVisibleWindowItem::SetShadow() {
     fSeenBelowFresh = false;
 
     if (!Eligible()) {
+        const bool had_strips =
+            std::any_of(FormShadow.begin(), FormShadow.end(), [](const auto& strip) { return strip != nullptr; });
         CloseStrips();
         Changed = false;
-        return;
+        return had_strips;
     }
     // Uncloaking changes none of the values above, and a strip that could not
     // be made is still missing: an eligible window must have all four.
@@ -139,17 +154,17 @@ void TVisibleWindowItem::SetShadow() {
         Changed = true;
     }
     if (!Changed) {
-        return;
+        return false;
     }
     CreateMissingStrips(alpha);
-    const std::uint32_t color = fFocused ? fSettings.ShadowColorF : fSettings.ShadowColor;
     for (const auto& strip : FormShadow) {
         if (strip) {
-            strip->SetShadowColor(color);
+            strip->SetShadowColor(ShadowColor());
         }
     }
     PlaceStrips(r);
     Changed = false;
+    return true;
 }
 
 void TVisibleWindowItem::SetSeenBelow(std::span<const WindowHandle> below) {

@@ -37,16 +37,19 @@ public:
     void SetZOrder(std::int32_t value);
 
     bool Focused() const { return fFocused; }
-    // A focus change recolours (and re-places) the strips at once.
-    void SetFocused(bool value);
+    // A focus change recolours the strips at once; true when it did.
+    bool SetFocused(bool value);
+
+    // The style words the pass's walk read; a change places the strips again.
+    void SetStyles(std::uint32_t ws, std::uint32_t wsex);
 
     // What the pass's walk of the z-order met directly below the window (up
     // to four windows); looked at by the next SetShadow only.
     void SetSeenBelow(std::span<const WindowHandle> below);
 
     // Looks at the window again and creates, places, recolours or closes its
-    // strips as needed.
-    void SetShadow();
+    // strips as needed; true when it did any of that.
+    bool SetShadow();
 
     std::u16string ClassName;
     core::Rect Rect;
@@ -59,6 +62,7 @@ public:
 
 private:
     bool Eligible();
+    std::uint32_t ShadowColor() const;
     bool StripsSeenInPlace() const;
     void CloseStrips();
     void CreateMissingStrips(std::uint8_t alpha);

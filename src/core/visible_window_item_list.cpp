@@ -35,9 +35,22 @@ bool TVisibleWindowItemList::Find(WindowHandle handle, std::size_t& index) const
     return lo < fItems.size() && fItems[lo]->Handle() == handle;
 }
 
-void TVisibleWindowItemList::Update() {
+bool TVisibleWindowItemList::Update() {
     // Taken before the enumeration: the whole pass judges the focus as of its start.
     const WindowHandle foreground = fDesktop.ForegroundWindow();
+    bool changed = false;
+    if (foreground != fForeground) {
+        // The user has just switched windows and looks at both: they change
+        // colour first, before the walk, which takes a while on some systems.
+        std::size_t at = 0;
+        if (Find(fForeground, at)) {
+            changed |= fItems[at]->SetFocused(false);
+        }
+        if (Find(foreground, at)) {
+            changed |= fItems[at]->SetFocused(true);
+        }
+        fForeground = foreground;
+    }
     const auto windows = fEnumerator.Enumerate();
     for (const auto& item : fItems) {
         item->Check = false;
@@ -52,6 +65,7 @@ void TVisibleWindowItemList::Update() {
             auto item = std::make_unique<TVisibleWindowItem>(fDesktop, fSettings);
             item->SetHandle(window.Handle);
             fItems.insert(fItems.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
+            changed = true;
         }
         if (i < fRankHints.size()) {
             fRankHints[i] = at;
@@ -64,18 +78,21 @@ void TVisibleWindowItemList::Update() {
         if (!SameClassName(item.ClassName, window.ClassName)) {
             item.ClassName = window.ClassName;
         }
-        item.SetFocused(window.Handle == foreground);
+        item.SetStyles(window.Style, window.ExStyle);
+        changed |= item.SetFocused(window.Handle == foreground);
         item.SetZOrder(static_cast<std::int32_t>(i));
         item.Check = true;
-        item.SetShadow();
+        changed |= item.SetShadow();
     }
     fRankHints.resize(windows.size());
     // Windows no longer accepted lose their items, and with them their strips.
     for (std::size_t i = fItems.size(); i-- > 0;) {
         if (!fItems[i]->Check) {
             fItems.erase(fItems.begin() + static_cast<std::ptrdiff_t>(i));
+            changed = true;
         }
     }
+    return changed;
 }
 
 }  // namespace core

@@ -28,8 +28,9 @@ public:
     // otherwise it is where an item with this handle belongs.
     bool Find(WindowHandle handle, std::size_t& index) const;
     // One engine pass: brings the items in line with the accepted windows and
-    // lets each of them update its strips.
-    void Update();
+    // lets each of them update its strips. True when anything changed: a
+    // window came or went, or strips were made, placed or closed.
+    bool Update();
 
     std::size_t Count() const { return fItems.size(); }
     TVisibleWindowItem& GetVisibleWindowItem(std::size_t index) const { return *fItems[index]; }
@@ -42,6 +43,7 @@ private:
     // Per z-order rank, the index of the item found there in the last pass;
     // only a guess, checked against the handle before use.
     std::vector<std::size_t> fRankHints;
+    WindowHandle fForeground = 0;  // as the last pass saw it
 };
 
 }  // namespace core

@@ -44,7 +44,10 @@ WindowEnumerator::WindowEnumerator(Desktop& desktop, const ShadowSettings& setti
 std::span<const TWSHandle> WindowEnumerator::Enumerate() {
     fCount = 0;
     fZOrder.clear();
+    fNameCount = 0;
     fDesktop.EnumerateTopLevelWindows(fVisit);
+    std::swap(fNames, fLastNames);
+    fLastNameCount = fNameCount;
     return Windows();
 }
 
@@ -55,16 +58,50 @@ std::span<const WindowHandle> WindowEnumerator::Below(std::size_t rank, std::siz
     return std::span<const WindowHandle>(fZOrder).subspan(rank + 1, std::min(count, fZOrder.size() - rank - 1));
 }
 
-void WindowEnumerator::Visit(WindowHandle window) {
-    fZOrder.push_back(window);
+std::u16string_view WindowEnumerator::ClassNameOf(WindowHandle window) {
+    if (fNameCount == fNames.size()) {
+        fNames.emplace_back();
+    }
+    KnownName& known = fNames[fNameCount++];
+    known.Handle = window;
+    // Mostly the window stands where it stood last pass.
+    const KnownName* last = nullptr;
+    const std::size_t hint = fNameCount - 1;
+    if (hint < fLastNameCount && fLastNames[hint].Handle == window) {
+        last = &fLastNames[hint];
+    } else {
+        for (std::size_t i = 0; i < fLastNameCount; ++i) {
+            if (fLastNames[i].Handle == window) {
+                last = &fLastNames[i];
+                break;
+            }
+        }
+    }
+    if (last) {
+        if (!SameClassName(known.Name, last->Name)) {
+            known.Name.assign(last->Name);
+        }
+        return known.Name;
+    }
     // The desktop promises room for the terminator; a failed read is an empty name.
     const std::size_t length = std::min(fDesktop.ClassName(window, fBuffer), fBuffer.size() - 1);
-    const std::u16string_view name(fBuffer.data(), length);
-    // Strips are the bulk of the windows: skip them before the style reads.
+    known.Name.assign(fBuffer.data(), length);
+    return known.Name;
+}
+
+void WindowEnumerator::Visit(WindowHandle window) {
+    fZOrder.push_back(window);
+    // No accepted window is hidden, and most hidden ones are never shown:
+    // they cost one read.
+    const std::uint32_t style = fDesktop.Style(window);
+    if (!HasAll(style, style::Visible)) {
+        return;
+    }
+    const std::u16string_view name = ClassNameOf(window);
+    // Strips are the bulk of the windows: skip them before the next read.
     if (SameClassName(name, StripClassName)) {
         return;
     }
-    const std::uint32_t style = fDesktop.Style(window);
     const std::uint32_t ex_style = fDesktop.ExStyle(window);
     if (!AcceptWindow(name, style, ex_style, fSettings)) {
         return;
@@ -74,6 +111,8 @@ void WindowEnumerator::Visit(WindowHandle window) {
     }
     TWSHandle& entry = fWindows[fCount++];
     entry.Handle = window;
+    entry.Style = style;
+    entry.ExStyle = ex_style;
     entry.Rank = fZOrder.size() - 1;
     // On a still desktop every slot already holds its window's name.
     if (!SameClassName(entry.ClassName, name)) {

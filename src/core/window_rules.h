@@ -38,6 +38,8 @@ bool AcceptWindow(std::u16string_view class_name, std::uint32_t style, std::uint
 struct TWSHandle {
     WindowHandle Handle = 0;
     std::u16string ClassName;
+    std::uint32_t Style = 0;  // the style words the walk read
+    std::uint32_t ExStyle = 0;
     std::size_t Rank = 0;  // its place in ZOrder()
 };
 
@@ -61,7 +63,13 @@ public:
     std::span<const WindowHandle> Below(std::size_t rank, std::size_t count) const;
 
 private:
+    struct KnownName {
+        WindowHandle Handle = 0;
+        std::u16string Name;
+    };
+
     void Visit(WindowHandle window);
+    std::u16string_view ClassNameOf(WindowHandle window);
 
     Desktop& fDesktop;
     const ShadowSettings& fSettings;
@@ -70,6 +78,15 @@ private:
     std::size_t fCount = 0;
     std::vector<WindowHandle> fZOrder;  // its capacity is kept from pass to pass
     std::array<char16_t, ClassNameCapacity> fBuffer{};
+    // The class names of the visible windows met by this walk and by the
+    // last one, in z-order. A window keeps its class for life, and a handle
+    // comes back only after many other windows have had it: a name read last
+    // pass is taken again instead of asking the system, which is a round trip
+    // on some systems. Entries past the counts keep their string capacity.
+    std::vector<KnownName> fNames;
+    std::vector<KnownName> fLastNames;
+    std::size_t fNameCount = 0;
+    std::size_t fLastNameCount = 0;
     // Built once: a std::function per pass would be needless work.
     std::function<void(WindowHandle)> fVisit;
 };

@@ -1,27 +1,55 @@
 #include "sombrix/shadow_manager.h"
 
-#include <windows.h>
+#include <chrono>
 
 #include "core/visible_window_item_list.h"
 #include "win32/application.h"
+#include "win32/window_event_watch.h"
 
 namespace sombrix {
 
 namespace {
-constexpr DWORD kPassInterval = 10;
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
+
+}  // namespace
 
 TShadowManager::TShadowManager(core::Desktop& desktop, const core::ShadowSettings& settings)
     : fDesktop(desktop), fSettings(settings) {}
 
 TShadowManager::~TShadowManager() = default;
 
+core::ForegroundLook TShadowManager::LookAtForeground() {
+    // Two cheap reads, made on this thread: a still desktop costs the UI thread nothing.
+    core::ForegroundLook look;
+    look.window = fDesktop.ForegroundWindow();
+    if (!look.window || !fDesktop.WindowRect(look.window, look.rect)) {
+        look.rect = {};
+    }
+    return look;
+}
+
 void TShadowManager::Execute() {
     auto& app = ui::Application::Instance();
     try {
         VWIL = std::make_unique<core::TVisibleWindowItemList>(fDesktop, fSettings);
-        while (app.Synchronize([this] { VWIL->Update(); })) {
-            ::Sleep(kPassInterval);
+        ui::WindowEventWatch events;
+        core::PassPacer pacer;
+        bool changed = false;
+        for (;;) {
+            const std::int64_t look_started = NowMs();
+            if (pacer.PassDue(look_started, LookAtForeground())) {
+                if (!app.Synchronize([this, &changed] { changed = VWIL->Update(); })) {
+                    break;
+                }
+                pacer.PassDone(NowMs(), changed);
+            }
+            if (events.Wait(static_cast<std::uint32_t>(pacer.WaitAfterLook(look_started, NowMs())))) {
+                pacer.Wake();
+            }
             if (Terminated()) {
                 break;
             }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/desktop.h"
+#include "core/pass_pacer.h"
 #include "core/shadow_settings.h"
 #include "win32/thread.h"
 
@@ -12,9 +13,12 @@ class TVisibleWindowItemList;
 
 namespace sombrix {
 
-// The engine's clock: a worker at idle priority that hands one pass of its
-// tracked window list to the UI thread every 10 ms and waits for it. All
-// window work happens on the UI thread. It frees itself after OnTerminate.
+// The engine's clock: a worker at idle priority that hands passes of its
+// tracked window list to the UI thread and waits for each. Every few
+// milliseconds it looks at the foreground window itself; a change there or a
+// window event runs a pass at once, a recent change one every 10 ms, and a
+// still desktop one every 100 ms. All window work happens on the UI thread. It frees itself after
+// OnTerminate.
 class TShadowManager : public ui::Thread {
 public:
     TShadowManager(core::Desktop& desktop, const core::ShadowSettings& settings);
@@ -23,6 +27,7 @@ protected:
     void Execute() override;
 
 private:
+    core::ForegroundLook LookAtForeground();
     ~TShadowManager() override;
 
     core::Desktop& fDesktop;

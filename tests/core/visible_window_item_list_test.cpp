@@ -200,8 +200,11 @@ TEST_F(EngineTest, FocusChangeRecoloursBothWindowsInOnePass) {
         EXPECT_EQ(desktop.Strip(strip).Color, defaults::ShadowColorF);
     }
     EXPECT_EQ(desktop.Counters().ColorChanges, 8);
-    EXPECT_EQ(desktop.Counters().Placements, 8);
+    // Strips that lie in place stay there: only the colour changes.
+    EXPECT_EQ(desktop.Counters().Placements, 0);
     EXPECT_EQ(desktop.Counters().StripsCreated, 0);
+    ExpectStackedBelow(0x100);
+    ExpectStackedBelow(0x200);
 
     // Focus on something without a shadow (the desktop itself).
     desktop.SetForeground(0);
@@ -223,12 +226,12 @@ TEST_F(EngineTest, StillDesktopCostsNothing) {
                        .Style = FramelessPopup,
                        .WindowRect = {0, 0, 50, 50}});
     desktop.SetForeground(0x200);
-    list.Update();
+    EXPECT_TRUE(list.Update());
     const auto order = desktop.ZOrder();
 
     desktop.ResetCounters();
     for (int pass = 0; pass < 3; ++pass) {
-        list.Update();
+        EXPECT_FALSE(list.Update()) << "a pass with nothing to do says it changed something";
     }
     EXPECT_EQ(desktop.Counters().Placements, 0);
     EXPECT_EQ(desktop.Counters().AlphaChanges, 0);
@@ -258,14 +261,15 @@ TEST_P(ChangeTest, PlacesTheStripsAgainOnlyWhenNeeded) {
     const auto strips = StripsOf(0x200);
 
     GetParam().change(desktop, 0x200, strips[StripTop]);
-    list.Update();
+    // The pass says whether it had work: the engine's pace depends on it.
+    EXPECT_EQ(list.Update(), GetParam().placements > 0);
     EXPECT_EQ(PlacementsOf(0x200) - before, GetParam().placements);
     EXPECT_EQ(StripsOf(0x200), strips);
     ExpectStackedBelow(0x200);
 
     // Once placed, the window is still again.
     const int settled = PlacementsOf(0x200);
-    list.Update();
+    EXPECT_FALSE(list.Update());
     EXPECT_EQ(PlacementsOf(0x200), settled);
 }
 
@@ -419,14 +423,15 @@ TEST_P(IneligibleTest, HasNoStripsAndGetsNewOnesWhenBack) {
     ExpectStackedBelow(0x100);
 
     c.enter(desktop.Window(0x100));
-    list.Update();
+    EXPECT_TRUE(list.Update());
     EXPECT_EQ(StripsOf(0x100), (std::array<WindowHandle, 4>{}));
     EXPECT_TRUE(desktop.Strips().empty());
     EXPECT_EQ(desktop.Counters().StripsClosed, 4);
+    EXPECT_FALSE(list.Update()) << "a window that stays without a shadow is no change";
 
     // Back again: new strips, which fade in anew.
     c.leave(desktop.Window(0x100));
-    list.Update();
+    EXPECT_TRUE(list.Update());
     EXPECT_TRUE(AllShown(0x100));
     const auto second = StripsOf(0x100);
     for (std::size_t i = 0; i < 4; ++i) {

@@ -192,6 +192,16 @@ TEST_F(WindowEnumeratorTest, CutsClassNamesTo99Characters) {
     EXPECT_EQ(windows[0].ClassName, cut);
 }
 
+TEST_F(WindowEnumeratorTest, NeverListsAHiddenWindowEvenWhenTheRulesWouldPassIt) {
+    // Zero include masks let hidden windows through the rules; a shadow
+    // around a window nobody sees would be a ghost.
+    settings.IncludeWStyle = 0;
+    settings.IncludeWStyleEx = 0;
+    Add(0x10, u"Notepad", HiddenFrameless);
+    Add(0x20, u"Popup", FramelessPopup);
+    EXPECT_EQ(Handles(), (std::vector<WindowHandle>{0x20}));
+}
+
 TEST_F(WindowEnumeratorTest, ReadsTheSettingsOfEachPass) {
     Add(0x10, u"Notepad", Sizable);
     EXPECT_EQ(Handles(), (std::vector<WindowHandle>{0x10}));
