@@ -120,10 +120,12 @@ struct Scene {
             desktop.AddWindow(BusyWindow(i));
         }
         desktop.SetForeground(kFirstWindow);
-        // The first pass creates and places every strip; the next one settles
-        // whatever the first pass left changed.
-        list.Update();
-        list.Update();
+        // The first pass creates and places every strip; the next ones settle
+        // whatever the first pass left changed, and fill the storage that
+        // later passes reuse.
+        for (int pass = 0; pass < 3; ++pass) {
+            list.Update();
+        }
     }
 
     SimDesktop desktop;
@@ -252,8 +254,9 @@ void BM_SteadyPassLeanDesktop(benchmark::State& state) {
     ShadowSettings settings(CompareTextOrdinalIgnoreCase);
     SetDefaultSettings(settings);
     TVisibleWindowItemList list(desktop, settings);
-    list.Update();
-    list.Update();
+    for (int pass = 0; pass < 3; ++pass) {
+        list.Update();
+    }
     gAllocations = 0;
     const CpuClock clock;
     for (auto _ : state) {

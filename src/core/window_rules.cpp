@@ -91,15 +91,15 @@ std::u16string_view WindowEnumerator::ClassNameOf(WindowHandle window) {
 
 void WindowEnumerator::Visit(WindowHandle window) {
     fZOrder.push_back(window);
-    // No accepted window is hidden, and most hidden ones are never shown:
-    // they cost one read.
-    const std::uint32_t style = fDesktop.Style(window);
-    if (!HasAll(style, style::Visible)) {
+    const std::u16string_view name = ClassNameOf(window);
+    // Strips are the bulk of the windows: skip them before the style reads.
+    if (SameClassName(name, StripClassName)) {
         return;
     }
-    const std::u16string_view name = ClassNameOf(window);
-    // Strips are the bulk of the windows: skip them before the next read.
-    if (SameClassName(name, StripClassName)) {
+    const std::uint32_t style = fDesktop.Style(window);
+    // Whatever the rules' masks say, a shadow around a hidden window would be
+    // a ghost.
+    if (!HasAll(style, style::Visible)) {
         return;
     }
     const std::uint32_t ex_style = fDesktop.ExStyle(window);

@@ -78,8 +78,8 @@ private:
     std::size_t fCount = 0;
     std::vector<WindowHandle> fZOrder;  // its capacity is kept from pass to pass
     std::array<char16_t, ClassNameCapacity> fBuffer{};
-    // The class names of the visible windows met by this walk and by the
-    // last one, in z-order. A window keeps its class for life, and a handle
+    // The class names of the windows met by this walk and by the last one,
+    // in z-order. A window keeps its class for life, and a handle
     // comes back only after many other windows have had it: a name read last
     // pass is taken again instead of asking the system, which is a round trip
     // on some systems. Entries past the counts keep their string capacity.

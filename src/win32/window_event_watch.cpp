@@ -1,15 +1,15 @@
 #include "win32/window_event_watch.h"
 
-#include <chrono>
+#include <vector>
 
 namespace ui {
 
 namespace {
 
-// Out-of-context hooks call back on the thread that set them: one watch per thread.
-thread_local WindowEventWatch* tWatch = nullptr;
+// Out-of-context hooks call back on the thread that set them: the listener's.
+thread_local volatile LONG* tHeard = nullptr;
 
-// Event ranges, kept narrow: a wide range would wake this thread for every
+// Event ranges, kept narrow: a wide range would wake the listener for every
 // selection and focus change inside other programs.
 struct EventRange {
     DWORD first;
@@ -27,65 +27,76 @@ bool IsTopLevel(HWND window) {
     return ::GetAncestor(window, GA_PARENT) == ::GetDesktopWindow();
 }
 
+// Not every system honours WINEVENT_SKIPOWNPROCESS.
+bool IsOwn(HWND window) {
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    return process == ::GetCurrentProcessId();
+}
+
 }  // namespace
 
-WindowEventWatch::WindowEventWatch() {
-    tWatch = this;
+WindowEventWatch::WindowEventWatch() : fListening(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    if (!fListening) {
+        return;
+    }
+    fListener.Reset(::CreateThread(nullptr, 0, &WindowEventWatch::Listen, this, 0, &fListenerId));
+    if (fListener) {
+        // Until its queue exists, the listener could not be told to stop.
+        const HANDLE waits[] = {fListening.Get(), fListener.Get()};
+        ::WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+    }
+}
+
+WindowEventWatch::~WindowEventWatch() {
+    if (fListener) {
+        ::PostThreadMessageW(fListenerId, WM_QUIT, 0, 0);
+        ::WaitForSingleObject(fListener.Get(), INFINITE);
+    }
+}
+
+DWORD WINAPI WindowEventWatch::Listen(void* self) {
+    auto* watch = static_cast<WindowEventWatch*>(self);
+    tHeard = &watch->fHeard;
+    std::vector<WinEventHook> hooks;
     for (const auto& range : kRanges) {
         // Our own windows (the strips above all) are moved by us: no news.
         WinEventHook hook(::SetWinEventHook(range.first, range.last, nullptr, &WindowEventWatch::OnEvent, 0, 0,
                                             WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS));
         if (hook) {
-            fHooks.push_back(std::move(hook));
+            hooks.push_back(std::move(hook));
         }
     }
-}
-
-WindowEventWatch::~WindowEventWatch() {
-    fHooks.clear();
-    if (tWatch == this) {
-        tWatch = nullptr;
+    MSG msg;
+    ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // makes the queue
+    ::SetEvent(watch->fListening.Get());
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        ::DispatchMessageW(&msg);
     }
+    return 0;  // the hooks go here, on the thread that set them
 }
 
 void CALLBACK WindowEventWatch::OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD,
                                         DWORD) {
-    if (!tWatch || !window || child != CHILDID_SELF) {
+    if (!tHeard || !window || child != CHILDID_SELF) {
         return;
     }
     // Carets, cursors and controls inside windows move all the time; only
     // whole top-level windows, and the desktop's own reordering, matter.
     const bool reorder = event == EVENT_OBJECT_REORDER && window == ::GetDesktopWindow();
-    if (reorder || (object == OBJID_WINDOW && IsTopLevel(window))) {
-        tWatch->fHeard = true;
+    if (reorder || (object == OBJID_WINDOW && !IsOwn(window) && IsTopLevel(window))) {
+        ::InterlockedExchange(tHeard, 1);
+        ::WakeByAddressAll(const_cast<LONG*>(tHeard));
     }
 }
 
 bool WindowEventWatch::Wait(std::uint32_t ms) {
-    using Clock = std::chrono::steady_clock;
-    const auto end = Clock::now() + std::chrono::milliseconds(ms);
-    // Messages are looked for only when the wait says some came: on a still
-    // desktop each look would be one more round trip for nothing.
-    for (;;) {
-        if (fHeard) {
-            fHeard = false;
-            return true;
-        }
-        const auto now = Clock::now();
-        if (now >= end) {
-            return false;
-        }
-        const auto left = static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(end - now).count());
-        const DWORD woke = ::MsgWaitForMultipleObjectsEx(0, nullptr, left, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        if (woke == WAIT_OBJECT_0) {
-            MSG msg;
-            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                ::DispatchMessageW(&msg);
-            }
-        } else if (woke != WAIT_TIMEOUT) {
-            ::Sleep(left);  // no wait to be had: a plain pause, as without events
-        }
+    LONG quiet = 0;
+    if (fHeard == 0) {
+        // May return early; the caller only looks a little sooner then.
+        ::WaitOnAddress(const_cast<LONG*>(&fHeard), &quiet, sizeof quiet, ms);
     }
+    return ::InterlockedExchange(&fHeard, 0) != 0;
 }
 
 }  // namespace ui

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <vector>
 
 #include "win32/unique_handle.h"
 
@@ -16,11 +15,11 @@ struct WinEventHookTraits {
 };
 using WinEventHook = UniqueHandle<WinEventHookTraits>;
 
-// Hears, on the thread that makes it, what other programs do to their
-// top-level windows: created, shown, hidden, moved or sized, raised,
-// minimized or restored, brought to the foreground, cloaked. The system hands
-// these events over through the thread's messages, so the thread waits with
-// Wait. Where the system reports none of them, Wait is a plain wait.
+// Hears what other programs do to their top-level windows: created, shown,
+// hidden, moved or sized, raised, minimized or restored, brought to the
+// foreground, cloaked. A thread of its own takes the system's events, so that
+// Wait is an ordinary timed wait that an event cuts short; where the system
+// reports none (or that thread cannot start), Wait is just a timed wait.
 class WindowEventWatch {
 public:
     WindowEventWatch();
@@ -28,16 +27,20 @@ public:
     WindowEventWatch(const WindowEventWatch&) = delete;
     WindowEventWatch& operator=(const WindowEventWatch&) = delete;
 
-    // Waits up to `ms`, handling this thread's messages; true as soon as an
-    // event has come since the last Wait.
+    // Waits up to `ms`; true as soon as an event has come since the last Wait.
     bool Wait(std::uint32_t ms);
 
 private:
+    static DWORD WINAPI Listen(void* self);
     static void CALLBACK OnEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child,
                                  DWORD thread, DWORD time);
 
-    std::vector<WinEventHook> fHooks;
-    bool fHeard = false;
+    // Waited on by address: a wait that costs no round trip where the system
+    // serves other waits through a server.
+    volatile LONG fHeard = 0;
+    KernelHandle fListening;  // set once the listener can take its quit message
+    KernelHandle fListener;
+    DWORD fListenerId = 0;
 };
 
 }  // namespace ui
