@@ -154,6 +154,12 @@ double AwaitStripAt(HWND window, const RECT& expected, double since) {
     return -1;
 }
 
+// 1.5 s and a little: spread over 100 ms, so that the changes fall at every
+// point of a slow polling cycle rather than always at the same one.
+double Stillness(int round) {
+    return 1500.0 + (round * 37) % 100;
+}
+
 RECT Shifted(RECT r, int dx, int dy) {
     ::OffsetRect(&r, dx, dy);
     return r;
@@ -279,19 +285,19 @@ int wmain(int argc, wchar_t** argv) {
 
     Figures first;
     for (int i = 0; i < rounds; ++i) {
-        first.Add(MoveAfterStillness(a, 1500, (i % 2) ? -7 : 7, 0));
+        first.Add(MoveAfterStillness(a, Stillness(i), (i % 2) ? -7 : 7, 0));
     }
     first.Print("foreground, first move after 1.5 s");
 
     Figures background;
     for (int i = 0; i < rounds; ++i) {
-        background.Add(MoveAfterStillness(b, 1500, (i % 2) ? -7 : 7, SWP_NOACTIVATE));
+        background.Add(MoveAfterStillness(b, Stillness(i), (i % 2) ? -7 : 7, SWP_NOACTIVATE));
     }
     background.Print("background window moved");
 
     Figures created;
     for (int i = 0; i < rounds; ++i) {
-        Pause(1500);
+        Pause(Stillness(i));
         created.Add(NewWindow(420, 300, SW_SHOWNORMAL));
         ::SetForegroundWindow(a);
     }
@@ -299,7 +305,7 @@ int wmain(int argc, wchar_t** argv) {
 
     Figures created_behind;
     for (int i = 0; i < rounds; ++i) {
-        Pause(1500);
+        Pause(Stillness(i));
         created_behind.Add(NewWindow(420, 300, SW_SHOWNOACTIVATE));
     }
     created_behind.Print("new window, not activated");
@@ -320,7 +326,7 @@ int wmain(int argc, wchar_t** argv) {
     } else {
         Figures focus;
         for (int i = 0; i < rounds; ++i) {
-            Pause(1500);
+            Pause(Stillness(i));
             if (i % 2 == 0) {
                 focus.Add(FocusChange(a, pa, a_focused, pb, b_unfocused));
             } else {

@@ -4,9 +4,18 @@
 
 namespace core {
 
-bool PassPacer::PassDue(std::int64_t now, const ForegroundLook& look) {
-    const bool moved = look != fLastLook;
-    fLastLook = look;
+bool PassPacer::RectDue(std::int64_t now, WindowHandle foreground) const {
+    return !fPassed || foreground != fForeground || now - fLastRectRead >= fTiming.RectInterval;
+}
+
+bool PassPacer::PassDue(std::int64_t now, WindowHandle foreground, const std::optional<Rect>& rect) {
+    bool moved = foreground != fForeground;
+    fForeground = foreground;
+    if (rect) {
+        moved = moved || *rect != fForegroundRect;
+        fForegroundRect = *rect;
+        fLastRectRead = now;
+    }
     if (!fPassed || fWoken || moved) {
         fWoken = false;
         fLastActivity = now;

@@ -1,23 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/desktop.h"
 
 namespace core {
 
-// What the engine looks at between full passes: the window the user works
-// with, and where it is. Two cheap reads.
-struct ForegroundLook {
-    WindowHandle window = 0;
-    Rect rect;
-    bool operator==(const ForegroundLook&) const = default;
-};
-
 struct PassTiming {
     // ms between looks at the foreground window. Where the system reports no
     // window events, this is how soon a focus change is seen.
     std::int64_t LookInterval = 5;
+    // ms between reads of where the foreground window is; a drag is followed
+    // as closely as this.
+    std::int64_t RectInterval = 10;
     std::int64_t BusyPassInterval = 10;   // ms between full passes while things change
     std::int64_t StillPassInterval = 100; // ms between full passes on a still desktop
     std::int64_t StillAfter = 1000;       // ms without a change before backing off
@@ -27,7 +23,8 @@ struct PassTiming {
 // When the shadow engine runs a full pass. A still desktop gets one now and
 // then; what a user moves (the foreground window, its place) and every window
 // event run one at once, and keep them coming quickly for a while. Times are
-// milliseconds of any steady clock, passed in.
+// milliseconds of any steady clock, passed in. Between passes the engine only
+// looks at the foreground window, with one or two cheap reads.
 class PassPacer {
 public:
     explicit PassPacer(PassTiming timing = {}) : fTiming(timing) {}
@@ -35,8 +32,14 @@ public:
     // A window event came: the next look runs a pass, whatever it sees.
     void Wake() { fWoken = true; }
 
-    // The look taken at `now`; true when a full pass is due now.
-    bool PassDue(std::int64_t now, const ForegroundLook& look);
+    // Between passes the engine looks at the foreground window: which window
+    // it is at every look, and where it is when RectDue says so (always for a
+    // window it has not seen there yet).
+    bool RectDue(std::int64_t now, WindowHandle foreground) const;
+
+    // The look taken at `now`, `rect` when it was read; true when a full pass
+    // is due now.
+    bool PassDue(std::int64_t now, WindowHandle foreground, const std::optional<Rect>& rect);
 
     // The pass has run; `changed` when it had anything to do.
     void PassDone(std::int64_t now, bool changed);
@@ -54,7 +57,9 @@ private:
     bool fPassed = false;
     std::int64_t fLastPass = 0;
     std::int64_t fLastActivity = 0;
-    ForegroundLook fLastLook;
+    std::int64_t fLastRectRead = 0;
+    WindowHandle fForeground = 0;
+    Rect fForegroundRect;
 };
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "sombrix/shadow_manager.h"
 
 #include <chrono>
+#include <optional>
 
 #include "core/visible_window_item_list.h"
 #include "win32/application.h"
@@ -22,14 +23,18 @@ TShadowManager::TShadowManager(core::Desktop& desktop, const core::ShadowSetting
 
 TShadowManager::~TShadowManager() = default;
 
-core::ForegroundLook TShadowManager::LookAtForeground() {
-    // Two cheap reads, made on this thread: a still desktop costs the UI thread nothing.
-    core::ForegroundLook look;
-    look.window = fDesktop.ForegroundWindow();
-    if (!look.window || !fDesktop.WindowRect(look.window, look.rect)) {
-        look.rect = {};
+bool TShadowManager::PassDue(core::PassPacer& pacer, std::int64_t now) {
+    // One or two cheap reads, made on this thread: a still desktop costs the
+    // UI thread nothing.
+    const core::WindowHandle foreground = fDesktop.ForegroundWindow();
+    std::optional<core::Rect> rect;
+    if (pacer.RectDue(now, foreground)) {
+        rect.emplace();
+        if (!foreground || !fDesktop.WindowRect(foreground, *rect)) {
+            *rect = {};
+        }
     }
-    return look;
+    return pacer.PassDue(now, foreground, rect);
 }
 
 void TShadowManager::Execute() {
@@ -41,7 +46,7 @@ void TShadowManager::Execute() {
         bool changed = false;
         for (;;) {
             const std::int64_t look_started = NowMs();
-            if (pacer.PassDue(look_started, LookAtForeground())) {
+            if (PassDue(pacer, look_started)) {
                 if (!app.Synchronize([this, &changed] { changed = VWIL->Update(); })) {
                     break;
                 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "core/desktop.h"
@@ -27,7 +28,8 @@ protected:
     void Execute() override;
 
 private:
-    core::ForegroundLook LookAtForeground();
+    // Looks at the foreground window; true when a full pass is due.
+    bool PassDue(core::PassPacer& pacer, std::int64_t now);
     ~TShadowManager() override;
 
     core::Desktop& fDesktop;

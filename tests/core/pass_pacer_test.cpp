@@ -27,7 +27,8 @@ struct Event {
 std::vector<std::int64_t> PassTimes(std::vector<Event> events, std::int64_t end) {
     std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.at < b.at; });
     PassPacer pacer;
-    ForegroundLook look{1, {0, 0, 100, 100}};
+    WindowHandle foreground = 1;
+    Rect place{0, 0, 100, 100};
     bool background_changed = false;
     bool first = true;
     std::vector<std::int64_t> passes;
@@ -37,11 +38,11 @@ std::vector<std::int64_t> PassTimes(std::vector<Event> events, std::int64_t end)
         for (; next_event < events.size() && events[next_event].at <= now; ++next_event) {
             switch (events[next_event].what) {
             case Happening::Move:
-                look.rect.left += 3;
-                look.rect.right += 3;
+                place.left += 3;
+                place.right += 3;
                 break;
             case Happening::Focus:
-                look.window += 1;
+                foreground += 1;
                 break;
             case Happening::Wake:
                 pacer.Wake();
@@ -51,7 +52,8 @@ std::vector<std::int64_t> PassTimes(std::vector<Event> events, std::int64_t end)
                 break;
             }
         }
-        if (pacer.PassDue(now, look)) {
+        const bool read_rect = pacer.RectDue(now, foreground);
+        if (pacer.PassDue(now, foreground, read_rect ? std::optional(place) : std::nullopt)) {
             passes.push_back(now);
             pacer.PassDone(now, first || background_changed);
             first = false;
@@ -125,7 +127,7 @@ TEST(PassPacer, ADragIsFollowedWithinOneLookOfEveryMove) {
     const auto passes = PassTimes(drag, 6000);
     for (const auto& move : drag) {
         const auto seen = *std::lower_bound(passes.begin(), passes.end(), move.at);
-        EXPECT_LT(seen - move.at, PassTiming{}.LookInterval) << "move at " << move.at;
+        EXPECT_LT(seen - move.at, PassTiming{}.RectInterval) << "move at " << move.at;
     }
     const auto gaps = Gaps(passes, 2000, 4000);
     EXPECT_LE(*std::max_element(gaps.begin(), gaps.end()), 10);
@@ -147,15 +149,26 @@ TEST(PassPacer, LooksKeepTheirCadenceWhateverAPassTakes) {
 
 TEST(PassPacer, UnchangedLooksDoNotCountAsActivity) {
     PassPacer pacer;
-    const ForegroundLook look{7, {1, 2, 3, 4}};
-    ASSERT_TRUE(pacer.PassDue(0, look));
+    const Rect place{1, 2, 3, 4};
+    ASSERT_TRUE(pacer.PassDue(0, 7, place));
     pacer.PassDone(0, false);
     EXPECT_EQ(pacer.PassInterval(999), 10);
     EXPECT_EQ(pacer.PassInterval(1000), 100);
-    ASSERT_TRUE(pacer.PassDue(1000, look));
+    ASSERT_TRUE(pacer.PassDue(1000, 7, place));
     pacer.PassDone(1000, false);
-    EXPECT_FALSE(pacer.PassDue(1050, look));
-    EXPECT_TRUE(pacer.PassDue(1100, look));
+    EXPECT_FALSE(pacer.PassDue(1050, 7, place));
+    EXPECT_FALSE(pacer.PassDue(1055, 7, std::nullopt)) << "a look without the rectangle is no move";
+    EXPECT_TRUE(pacer.PassDue(1100, 7, place));
+}
+
+TEST(PassPacer, TheRectangleIsReadEveryTenMillisecondsAndForEveryNewForegroundWindow) {
+    PassPacer pacer;
+    EXPECT_TRUE(pacer.RectDue(0, 7)) << "nothing seen yet";
+    ASSERT_TRUE(pacer.PassDue(0, 7, Rect{1, 2, 3, 4}));
+    pacer.PassDone(0, true);
+    EXPECT_FALSE(pacer.RectDue(5, 7));
+    EXPECT_TRUE(pacer.RectDue(5, 8)) << "another window came to the foreground";
+    EXPECT_TRUE(pacer.RectDue(10, 7));
 }
 
 }  // namespace
