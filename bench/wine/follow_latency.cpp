@@ -238,17 +238,23 @@ double FocusChange(HWND to, const POINT& to_point, COLORREF to_colour, const POI
     const double since = NowMs();
     ::SetForegroundWindow(to);
     gActivateMs += NowMs() - since;
+    // Each window is read until it shows its new colour, back to back: a
+    // read is a round trip to the display, which is wait enough.
     const double end = since + kGiveUpMs;
+    bool to_done = false;
+    bool from_done = false;
     while (NowMs() < end) {
         const double read = NowMs();
-        const bool shown = ScreenPixel(to_point.x, to_point.y) == to_colour &&
-                           ScreenPixel(from_point.x, from_point.y) == from_colour;
+        if (!to_done) {
+            to_done = ScreenPixel(to_point.x, to_point.y) == to_colour;
+        } else {
+            from_done = ScreenPixel(from_point.x, from_point.y) == from_colour;
+        }
         gPixelMs += NowMs() - read;
         ++gPixelReads;
-        if (shown) {
+        if (to_done && from_done) {
             return NowMs() - since;
         }
-        Tick();
     }
     return -1;
 }

@@ -40,14 +40,15 @@ bool TVisibleWindowItemList::Update() {
     const WindowHandle foreground = fDesktop.ForegroundWindow();
     bool changed = false;
     if (foreground != fForeground) {
-        // The user has just switched windows and looks at both: they change
-        // colour first, before the walk, which takes a while on some systems.
+        // The user has just switched windows and looks at both, the new one
+        // first: they change colour before the walk, which takes a while on
+        // some systems.
         std::size_t at = 0;
-        if (Find(fForeground, at)) {
-            changed |= fItems[at]->SetFocused(false);
-        }
         if (Find(foreground, at)) {
             changed |= fItems[at]->SetFocused(true);
+        }
+        if (Find(fForeground, at)) {
+            changed |= fItems[at]->SetFocused(false);
         }
         fForeground = foreground;
     }
