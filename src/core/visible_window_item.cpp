@@ -141,16 +141,14 @@ bool TVisibleWindowItem::SetShadow() {
     fSeenBelowFresh = false;
 
     if (!Eligible()) {
-        const bool had_strips =
-            std::any_of(FormShadow.begin(), FormShadow.end(), [](const auto& strip) { return strip != nullptr; });
+        const bool had_strips = HasStrips();
         CloseStrips();
         Changed = false;
         return had_strips;
     }
     // Uncloaking changes none of the values above, and a strip that could not
     // be made is still missing: an eligible window must have all four.
-    if (!Changed && std::any_of(FormShadow.begin(), FormShadow.end(),
-                                [](const auto& strip) { return !strip; })) {
+    if (!Changed && std::any_of(FormShadow.begin(), FormShadow.end(), [](const auto& strip) { return !strip; })) {
         Changed = true;
     }
     if (!Changed) {
@@ -174,7 +172,7 @@ void TVisibleWindowItem::SetSeenBelow(std::span<const WindowHandle> below) {
 }
 
 bool TVisibleWindowItem::StripsSeenInPlace() const {
-    if (std::none_of(FormShadow.begin(), FormShadow.end(), [](const auto& strip) { return strip != nullptr; })) {
+    if (!HasStrips()) {
         return true;  // nothing to keep in place
     }
     if (fSeenBelowCount < StripsFromTheTargetDown.size()) {
@@ -187,6 +185,10 @@ bool TVisibleWindowItem::StripsSeenInPlace() const {
         }
     }
     return true;
+}
+
+bool TVisibleWindowItem::HasStrips() const {
+    return std::any_of(FormShadow.begin(), FormShadow.end(), [](const auto& strip) { return strip != nullptr; });
 }
 
 bool TVisibleWindowItem::Eligible() {
@@ -259,8 +261,7 @@ void TVisibleWindowItem::PlaceStrips(const core::Rect& window_rect) {
     // ends up nearest to it. If the system refuses the first one (a window of
     // higher integrity, for instance), it will refuse the rest too: give up on
     // this window for good.
-    if (FormShadow[StripTop] &&
-        !fDesktop.PlaceStripBelow(*FormShadow[StripTop], fHandle, bounds[StripTop])) {
+    if (FormShadow[StripTop] && !fDesktop.PlaceStripBelow(*FormShadow[StripTop], fHandle, bounds[StripTop])) {
         UAC = true;
         return;
     }

@@ -63,6 +63,7 @@ public:
 private:
     bool Eligible();
     std::uint32_t ShadowColor() const;
+    bool HasStrips() const;
     bool StripsSeenInPlace() const;
     void CloseStrips();
     void CreateMissingStrips(std::uint8_t alpha);
