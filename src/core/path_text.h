@@ -1,0 +1,15 @@
+#pragma once
+// Splitting a Windows path at its last separator ('\' or '/').
+
+#include <string_view>
+
+namespace core {
+
+// The folder part without its trailing separator: "C:\a\b.exe" gives "C:\a".
+// Empty when the path has no separator.
+std::u16string_view FolderOf(std::u16string_view path);
+
+// The part after the last separator; the whole path when it has none.
+std::u16string_view FileNameOf(std::u16string_view path);
+
+}  // namespace core
