@@ -199,6 +199,7 @@ public:
         std::copy_n(name.begin(), n, buffer.begin());
         return n;
     }
+    std::size_t WindowText(WindowHandle, std::span<char16_t>) override { return 0; }
     std::uint32_t Style(WindowHandle window) override { return At(window).Style; }
     std::uint32_t ExStyle(WindowHandle window) override { return At(window).ExStyle; }
     bool WindowRect(WindowHandle window, Rect& rect) override {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace core {
 namespace {
@@ -15,16 +16,17 @@ namespace {
 const double kR40 = std::pow(1.1, 40);
 constexpr std::uint32_t kColor = 0x80000000;
 
-void Run(benchmark::State& state, int kind, int mode) {
+// No mode measures the plain fill.
+void Run(benchmark::State& state, StripSide side, std::optional<ShadowMode> mode) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     Bitmap bitmap(width, height);
     const PixelView view = bitmap.View();
     for (auto _ : state) {
-        if (mode < 0) {
+        if (!mode) {
             FillBitmap(view, kColor);
         } else {
-            GenerateStrip(view, kind, mode, kColor, kR40);
+            GenerateStrip(view, side, mode, kColor, kR40);
         }
         benchmark::DoNotOptimize(view.Row(0));
         benchmark::ClobberMemory();
@@ -33,17 +35,17 @@ void Run(benchmark::State& state, int kind, int mode) {
                             static_cast<std::int64_t>(sizeof(std::uint32_t)));
 }
 
-void PlainFill(benchmark::State& state, int kind) {
-    Run(state, kind, -1);
+void PlainFill(benchmark::State& state, StripSide side) {
+    Run(state, side, std::nullopt);
 }
-void Solid(benchmark::State& state, int kind) {
-    Run(state, kind, kShadowSolid);
+void Solid(benchmark::State& state, StripSide side) {
+    Run(state, side, ShadowMode::Solid);
 }
-void Linear(benchmark::State& state, int kind) {
-    Run(state, kind, kShadowLinear);
+void Linear(benchmark::State& state, StripSide side) {
+    Run(state, side, ShadowMode::Linear);
 }
-void Sigmoid(benchmark::State& state, int kind) {
-    Run(state, kind, kShadowSigmoid);
+void Sigmoid(benchmark::State& state, StripSide side) {
+    Run(state, side, ShadowMode::Sigmoid);
 }
 
 void TopSizes(benchmark::internal::Benchmark* b) {
@@ -53,18 +55,18 @@ void LeftSizes(benchmark::internal::Benchmark* b) {
     b->Args({18, 1080});
 }
 
-BENCHMARK_CAPTURE(PlainFill, top, kStripTop)->Apply(TopSizes);
-BENCHMARK_CAPTURE(Solid, top, kStripTop)->Apply(TopSizes);
-BENCHMARK_CAPTURE(Linear, top, kStripTop)->Apply(TopSizes);
-BENCHMARK_CAPTURE(Sigmoid, top, kStripTop)->Apply(TopSizes);
-BENCHMARK_CAPTURE(Linear, bottom, kStripBottom)->Apply(TopSizes);
-BENCHMARK_CAPTURE(Sigmoid, bottom, kStripBottom)->Apply(TopSizes);
+BENCHMARK_CAPTURE(PlainFill, top, StripSide::Top)->Apply(TopSizes);
+BENCHMARK_CAPTURE(Solid, top, StripSide::Top)->Apply(TopSizes);
+BENCHMARK_CAPTURE(Linear, top, StripSide::Top)->Apply(TopSizes);
+BENCHMARK_CAPTURE(Sigmoid, top, StripSide::Top)->Apply(TopSizes);
+BENCHMARK_CAPTURE(Linear, bottom, StripSide::Bottom)->Apply(TopSizes);
+BENCHMARK_CAPTURE(Sigmoid, bottom, StripSide::Bottom)->Apply(TopSizes);
 
-BENCHMARK_CAPTURE(PlainFill, left, kStripLeft)->Apply(LeftSizes);
-BENCHMARK_CAPTURE(Solid, left, kStripLeft)->Apply(LeftSizes);
-BENCHMARK_CAPTURE(Linear, left, kStripLeft)->Apply(LeftSizes);
-BENCHMARK_CAPTURE(Sigmoid, left, kStripLeft)->Apply(LeftSizes);
-BENCHMARK_CAPTURE(Sigmoid, right, kStripRight)->Apply(LeftSizes);
+BENCHMARK_CAPTURE(PlainFill, left, StripSide::Left)->Apply(LeftSizes);
+BENCHMARK_CAPTURE(Solid, left, StripSide::Left)->Apply(LeftSizes);
+BENCHMARK_CAPTURE(Linear, left, StripSide::Left)->Apply(LeftSizes);
+BENCHMARK_CAPTURE(Sigmoid, left, StripSide::Left)->Apply(LeftSizes);
+BENCHMARK_CAPTURE(Sigmoid, right, StripSide::Right)->Apply(LeftSizes);
 
 }  // namespace
 }  // namespace core

@@ -403,31 +403,32 @@ void DrawRampSigmoid(PixelView bitmap, std::uint32_t color, double r) {
     DrawRamp(bitmap, color, FallOff::Sigmoid(bitmap.Width(), Channels(color).A, r));
 }
 
-void GenerateStrip(PixelView bitmap, int kind, int mode, std::uint32_t color, double sigmoid_r) {
+void GenerateStrip(PixelView bitmap, StripSide side, std::optional<ShadowMode> mode, std::uint32_t color,
+                   double sigmoid_r) {
     using Linear = void (*)(PixelView, std::uint32_t);
     using Sigmoid = void (*)(PixelView, std::uint32_t, double);
     static constexpr Linear kLinear[] = {DrawTopLinear, DrawBottomLinear, DrawLeftLinear,
                                          DrawRightLinear};
     static constexpr Sigmoid kSigmoid[] = {DrawTopSigmoid, DrawBottomSigmoid, DrawLeftSigmoid,
                                            DrawRightSigmoid};
-    if (kind < kStripTop || kind > kStripRight) {
+    const std::size_t slot = SlotOf(side);
+    // A side cast from a stray number has no generator either.
+    if (!mode || slot >= kStripSides.size()) {
         FillBitmap(bitmap, 0);
         return;
     }
-    switch (mode) {
-        case kShadowSolid:
+    switch (*mode) {
+        case ShadowMode::Solid:
             FillBitmap(bitmap, PremultiplyColor(color));
             return;
-        case kShadowLinear:
-            kLinear[kind](bitmap, color);
+        case ShadowMode::Linear:
+            kLinear[slot](bitmap, color);
             return;
-        case kShadowSigmoid:
-            kSigmoid[kind](bitmap, color, sigmoid_r);
-            return;
-        default:
-            FillBitmap(bitmap, 0);
+        case ShadowMode::Sigmoid:
+            kSigmoid[slot](bitmap, color, sigmoid_r);
             return;
     }
+    FillBitmap(bitmap, 0);
 }
 
 double SigmoidR(std::int32_t sigmoid) { return static_cast<double>(std::pow(1.1L, sigmoid)); }

@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
+
+#include "core/shadow_kind.h"
 
 namespace core {
 
@@ -105,25 +108,16 @@ void DrawRightSigmoid(PixelView bitmap, std::uint32_t color, double r);
 void DrawRampLinear(PixelView bitmap, std::uint32_t color);
 void DrawRampSigmoid(PixelView bitmap, std::uint32_t color, double r);
 
-inline constexpr int kStripTop = 0;
-inline constexpr int kStripBottom = 1;
-inline constexpr int kStripLeft = 2;
-inline constexpr int kStripRight = 3;
-
-inline constexpr int kShadowSolid = 0;
-inline constexpr int kShadowLinear = 1;
-inline constexpr int kShadowSigmoid = 2;
-
 // The steepness r of the sigmoid fall-off: 1.1 to the power of the setting,
 // worked out in long double. Strips and the settings page's sample share it,
 // so the sample shows the strips' curve.
 double SigmoidR(std::int32_t sigmoid);
 
-// Draws a strip of the given kind (0 top, 1 bottom, 2 left, 3 right) in the
-// given mode (0 solid: the premultiplied colour everywhere, 1 linear, 2
-// sigmoid). Kinds and modes come from a settings file that may be damaged: for
-// one outside these the bitmap becomes fully transparent (every pixel 0), so
-// a strip never shows stale or uninitialised pixels.
-void GenerateStrip(PixelView bitmap, int kind, int mode, std::uint32_t color, double sigmoid_r);
+// Draws a strip of the given side in the given mode (solid: the premultiplied
+// colour everywhere). No mode (a settings file that names none the program
+// offers) makes the bitmap fully transparent (every pixel 0), so a strip never
+// shows stale or uninitialised pixels.
+void GenerateStrip(PixelView bitmap, StripSide side, std::optional<ShadowMode> mode, std::uint32_t color,
+                   double sigmoid_r);
 
 }  // namespace core

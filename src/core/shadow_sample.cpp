@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "core/shadow_kind.h"
 
 namespace core {
 
@@ -35,18 +38,18 @@ void CopyInto(PixelView target, const Bitmap& source, std::int64_t left) {
 Bitmap ShadowRamp(const ShadowPageValues& values, std::uint32_t color, std::uint32_t back_color) {
     // Starts out transparent: a mode without a ramp leaves the plain background.
     Bitmap ramp(values.ShadowSize, kSampleHeight, 0);
-    switch (values.ShadowMode) {
-        case kShadowSolid:
-            FillBitmap(ramp.View(), color);
-            break;
-        case kShadowLinear:
-            DrawRampLinear(ramp.View(), color);
-            break;
-        case kShadowSigmoid:
-            DrawRampSigmoid(ramp.View(), color, SigmoidR(values.Sigmoid));
-            break;
-        default:
-            break;
+    if (const std::optional<ShadowMode> mode = ShadowModeFromSetting(values.ShadowMode)) {
+        switch (*mode) {
+            case ShadowMode::Solid:
+                FillBitmap(ramp.View(), color);
+                break;
+            case ShadowMode::Linear:
+                DrawRampLinear(ramp.View(), color);
+                break;
+            case ShadowMode::Sigmoid:
+                DrawRampSigmoid(ramp.View(), color, SigmoidR(values.Sigmoid));
+                break;
+        }
     }
     BlendOverColor(ramp.View(), back_color);
     return ramp;

@@ -56,7 +56,8 @@ Rect ToRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_
 
 // Placing each strip directly below the target in turn leaves them beneath
 // it in this order.
-constexpr std::array<std::size_t, 4> StripsFromTheTargetDown = {StripRight, StripLeft, StripBottom, StripTop};
+constexpr std::array<StripSide, 4> StripsFromTheTargetDown = {StripSide::Right, StripSide::Left, StripSide::Bottom,
+                                                              StripSide::Top};
 
 }  // namespace
 
@@ -108,60 +109,60 @@ std::uint32_t TVisibleWindowItem::ShadowColor() const {
 }
 
 bool TVisibleWindowItem::SetShadow() {
-    core::Rect r;
-    if (!fDesktop.WindowRect(fHandle, r)) {
-        // Most likely destroyed since the enumeration: a zero rectangle drops the shadow.
-        r = {};
-    }
-    if (!Changed && r != Rect) {
-        Changed = true;
-    }
-    Rect = r;
+    const WindowState state = ReadWindowState();
+    Rect = state.Rect;
+    fSeenBelowFresh = false;  // one pass's sighting is looked at once
+    Changed = false;
+    return RefreshStrips(state);
+}
 
+TVisibleWindowItem::WindowState TVisibleWindowItem::ReadWindowState() const {
+    WindowState state;
+    if (!fDesktop.WindowRect(fHandle, state.Rect)) {
+        // Most likely destroyed since the enumeration: a zero rectangle drops the shadow.
+        state.Rect = {};
+    }
     // A translucent window gets an equally translucent shadow.
-    std::uint8_t alpha = 255;
     if ((WSEX & style::ExLayered) != 0) {
         std::uint8_t layered = 0;
         if (fDesktop.LayeredAlpha(fHandle, layered)) {
-            alpha = layered;
+            state.Alpha = layered;
         }
     }
+    state.Eligible = Eligible(state.Rect);
+    // The one decision: the strips go in place again after a change the pass
+    // reported, a move, when the chain of strips no longer lies directly
+    // beneath the window (a window come between, a strip lifted elsewhere), or
+    // when one is missing: uncloaking changes nothing else here, and a strip
+    // that could not be made is still missing, yet an eligible window must
+    // have all four.
+    state.NeedsPlacing = Changed || state.Rect != Rect || (fSeenBelowFresh && !StripsSeenInPlace()) ||
+                         std::any_of(FormShadow.begin(), FormShadow.end(), [](const auto& strip) { return !strip; });
+    return state;
+}
+
+bool TVisibleWindowItem::RefreshStrips(const WindowState& state) {
     // Cheap when unchanged, and it catches opacity changes that nothing else shows.
     for (const auto& strip : FormShadow) {
         if (strip) {
-            strip->SetAlpha(alpha);
+            strip->SetAlpha(state.Alpha);
         }
     }
-
-    // The whole chain of strips must lie directly beneath the window: a
-    // window come between, or a strip lifted elsewhere, places all four again.
-    if (!Changed && fSeenBelowFresh && !StripsSeenInPlace()) {
-        Changed = true;
-    }
-    fSeenBelowFresh = false;
-
-    if (!Eligible()) {
+    if (!state.Eligible) {
         const bool had_strips = HasStrips();
         CloseStrips();
-        Changed = false;
         return had_strips;
     }
-    // Uncloaking changes none of the values above, and a strip that could not
-    // be made is still missing: an eligible window must have all four.
-    if (!Changed && std::any_of(FormShadow.begin(), FormShadow.end(), [](const auto& strip) { return !strip; })) {
-        Changed = true;
-    }
-    if (!Changed) {
+    if (!state.NeedsPlacing) {
         return false;
     }
-    CreateMissingStrips(alpha);
+    CreateMissingStrips(state.Alpha);
     for (const auto& strip : FormShadow) {
         if (strip) {
             strip->SetShadowColor(ShadowColor());
         }
     }
-    PlaceStrips(r);
-    Changed = false;
+    PlaceStrips(state.Rect);
     return true;
 }
 
@@ -179,7 +180,7 @@ bool TVisibleWindowItem::StripsSeenInPlace() const {
         return false;
     }
     for (std::size_t k = 0; k < StripsFromTheTargetDown.size(); ++k) {
-        const auto& strip = FormShadow[StripsFromTheTargetDown[k]];
+        const auto& strip = FormShadow[SlotOf(StripsFromTheTargetDown[k])];
         if (!strip || strip->Handle() != fSeenBelow[k]) {
             return false;
         }
@@ -191,8 +192,8 @@ bool TVisibleWindowItem::HasStrips() const {
     return std::any_of(FormShadow.begin(), FormShadow.end(), [](const auto& strip) { return strip != nullptr; });
 }
 
-bool TVisibleWindowItem::Eligible() {
-    if (Rect.right == Rect.left || Rect.bottom == Rect.top || UAC) {
+bool TVisibleWindowItem::Eligible(const core::Rect& rect) const {
+    if (rect.right == rect.left || rect.bottom == rect.top || UAC) {
         return false;
     }
     if ((WS & (style::Maximize | style::Minimize)) != 0) {
@@ -209,8 +210,9 @@ void TVisibleWindowItem::CloseStrips() {
 }
 
 void TVisibleWindowItem::CreateMissingStrips(std::uint8_t alpha) {
-    for (std::size_t i = 0; i < FormShadow.size(); ++i) {
-        if (FormShadow[i]) {
+    for (const StripSide side : kStripSides) {
+        std::unique_ptr<ShadowStrip>& slot = FormShadow[SlotOf(side)];
+        if (slot) {
             continue;
         }
         auto strip = fDesktop.CreateStrip();
@@ -219,14 +221,16 @@ void TVisibleWindowItem::CreateMissingStrips(std::uint8_t alpha) {
             continue;
         }
         StripLook look;
-        look.ShadowStyle = static_cast<int>(i);
-        look.ShadowMode = fSettings.ShadowMode;
+        look.Side = side;
+        // Where the settings' number becomes a mode: one the program does not
+        // offer gives a transparent strip.
+        look.Mode = ShadowModeFromSetting(fSettings.ShadowMode);
         look.SigmoidR = SigmoidR(fSettings.Sigmoid);
         look.ShowDelay = fSettings.ShowDelay;
         look.ShowDuration = fSettings.ShowDuration;
         strip->SetLook(look);
         strip->SetAlpha(alpha);
-        FormShadow[i] = std::move(strip);
+        slot = std::move(strip);
     }
 }
 
@@ -250,8 +254,9 @@ void TVisibleWindowItem::PlaceStrips(const core::Rect& window_rect) {
     g.Inflate(-static_cast<std::int64_t>(fSettings.InnerShift));
 
     const std::int64_t s = fSettings.ShadowSize;
-    // Top and bottom span the corners; the sides cover only the height.
-    const std::array<core::Rect, 4> bounds = {
+    // Top and bottom span the corners; the sides cover only the height. In
+    // slot order.
+    const std::array<core::Rect, kStripSides.size()> bounds = {
         ToRect(g.left - s, g.top - s, g.right + s, g.top),
         ToRect(g.left - s, g.bottom, g.right + s, g.bottom + s),
         ToRect(g.left - s, g.top, g.left, g.bottom),
@@ -261,11 +266,13 @@ void TVisibleWindowItem::PlaceStrips(const core::Rect& window_rect) {
     // ends up nearest to it. If the system refuses the first one (a window of
     // higher integrity, for instance), it will refuse the rest too: give up on
     // this window for good.
-    if (FormShadow[StripTop] && !fDesktop.PlaceStripBelow(*FormShadow[StripTop], fHandle, bounds[StripTop])) {
+    const std::size_t top = SlotOf(StripSide::Top);
+    if (FormShadow[top] && !fDesktop.PlaceStripBelow(*FormShadow[top], fHandle, bounds[top])) {
         UAC = true;
         return;
     }
-    for (std::size_t i = StripBottom; i <= StripRight; ++i) {
+    for (const StripSide side : {StripSide::Bottom, StripSide::Left, StripSide::Right}) {
+        const std::size_t i = SlotOf(side);
         if (FormShadow[i]) {
             fDesktop.PlaceStripBelow(*FormShadow[i], fHandle, bounds[i]);
         }

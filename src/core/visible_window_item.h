@@ -8,15 +8,10 @@
 #include <string>
 
 #include "core/desktop.h"
+#include "core/shadow_kind.h"
 #include "core/shadow_settings.h"
 
 namespace core {
-
-// Strip slots; the slot index is also the strip's ShadowStyle.
-inline constexpr std::size_t StripTop = 0;
-inline constexpr std::size_t StripBottom = 1;
-inline constexpr std::size_t StripLeft = 2;
-inline constexpr std::size_t StripRight = 3;
 
 // One window that carries a shadow, with its four strips. It remembers what it
 // saw last pass so that a pass over an unchanged window touches nothing.
@@ -58,10 +53,22 @@ public:
     bool Check = false;
     std::uint32_t WS = 0;
     std::uint32_t WSEX = 0;
-    std::array<std::unique_ptr<ShadowStrip>, 4> FormShadow;
+    // One strip per side, at SlotOf(side).
+    std::array<std::unique_ptr<ShadowStrip>, kStripSides.size()> FormShadow;
 
 private:
-    bool Eligible();
+    // What one look at the window found, before any strip is touched.
+    struct WindowState {
+        core::Rect Rect;            // zero when the window has gone
+        std::uint8_t Alpha = 255;   // the strips' constant alpha
+        bool Eligible = false;      // the window gets a shadow at all
+        bool NeedsPlacing = false;  // its strips must be made, coloured and placed again
+    };
+
+    WindowState ReadWindowState() const;
+    // Brings the strips in line with state; true when it did anything to them.
+    bool RefreshStrips(const WindowState& state);
+    bool Eligible(const core::Rect& rect) const;
     std::uint32_t ShadowColor() const;
     bool HasStrips() const;
     bool StripsSeenInPlace() const;

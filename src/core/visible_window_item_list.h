@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/check.h"
 #include "core/desktop.h"
 #include "core/shadow_settings.h"
 #include "core/visible_window_item.h"
@@ -33,7 +34,10 @@ public:
     bool Update();
 
     std::size_t Count() const { return fItems.size(); }
-    TVisibleWindowItem& GetVisibleWindowItem(std::size_t index) const { return *fItems[index]; }
+    TVisibleWindowItem& GetVisibleWindowItem(std::size_t index) const {
+        SOMBRIX_ASSERT(index < fItems.size());
+        return *fItems[index];
+    }
 
 private:
     Desktop& fDesktop;

@@ -14,7 +14,7 @@ bool IsHighSurrogate(char16_t c) {
 }
 }  // namespace
 
-TWindowListModel::TWindowListModel(WindowListSource& source, std::int32_t id_counter)
+TWindowListModel::TWindowListModel(WindowReader& source, std::int32_t id_counter)
     : fSource(source), fIDCounter(id_counter), fVisit([this](WindowHandle w) { EnumWindowsProc(w); }) {}
 
 void TWindowListModel::Refresh() {

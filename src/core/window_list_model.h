@@ -6,9 +6,8 @@
 #include <functional>
 #include <string_view>
 
-#include "core/desktop.h"
 #include "core/wh_list.h"
-#include "core/window_list_source.h"
+#include "core/window_reader.h"
 
 namespace core {
 
@@ -21,7 +20,7 @@ inline constexpr std::size_t WindowListTextCapacity = 255;
 class TWindowListModel {
 public:
     // The program starts IDCounter at 0.
-    explicit TWindowListModel(WindowListSource& source, std::int32_t id_counter = 0);
+    explicit TWindowListModel(WindowReader& source, std::int32_t id_counter = 0);
     // The visitor handed to the source points back at this object.
     TWindowListModel(const TWindowListModel&) = delete;
     TWindowListModel& operator=(const TWindowListModel&) = delete;
@@ -45,7 +44,7 @@ private:
     // counter can go on without running past its range.
     void Renumber();
 
-    WindowListSource& fSource;
+    WindowReader& fSource;
     TWHItemList fWindowList;
     // Declared after the list whose items it refers to, so it goes first.
     TWHVItemList fVList;

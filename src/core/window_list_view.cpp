@@ -4,23 +4,11 @@
 #include <vector>
 
 #include "core/hex_text.h"
+#include "core/number_text.h"
 
 namespace core {
 
 namespace {
-
-// Unsigned decimal: a style word with the top bit set is never negative here.
-void AppendDecimal(std::u16string& text, std::uint32_t value) {
-    char16_t digits[10];
-    std::size_t n = 0;
-    do {
-        digits[n++] = static_cast<char16_t>(u'0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (n > 0) {
-        text += digits[--n];
-    }
-}
 
 // The selected rows that exist, each once, top row first.
 std::vector<std::size_t> RowsInOrder(const TWHVItemList& list, std::span<const std::size_t> selected_rows) {
@@ -69,6 +57,7 @@ std::u16string RowCopyText(const TWHVItemList& list, std::span<const std::size_t
         text += u'\t';
         text += item.WindowText;
         text += u'\t';
+        // Unsigned: a style word with the top bit set is never negative here.
         AppendDecimal(text, item.WS);
         text += u'\t';
         AppendDecimal(text, item.WSEX);

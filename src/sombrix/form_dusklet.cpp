@@ -78,7 +78,7 @@ void TFormDusklet_1::UpdateLayer() {
         const core::StripLook& look = fLayer.Look();
         core::GenerateStrip(core::PixelView(fShadowImage.TopRow(), fShadowImage.Width(), fShadowImage.Height(),
                                             fShadowImage.RowStep()),
-                            look.ShadowStyle, look.ShadowMode, redraw.Color, look.SigmoidR);
+                            look.Side, look.Mode, redraw.Color, look.SigmoidR);
     }
     if (!redraw.Push) {
         return;

@@ -4,51 +4,12 @@
 #include <dwmapi.h>
 
 #include "sombrix/form_dusklet.h"
-#include "win32/window_reading.h"
 
 namespace sombrix {
 
 namespace {
 HWND AsHwnd(core::WindowHandle handle) { return reinterpret_cast<HWND>(handle); }
-core::WindowHandle AsHandle(HWND hwnd) { return reinterpret_cast<core::WindowHandle>(hwnd); }
-
 }  // namespace
-
-core::WindowHandle WindowManagerDesktop::ForegroundWindow() { return AsHandle(::GetForegroundWindow()); }
-
-void WindowManagerDesktop::EnumerateTopLevelWindows(const std::function<void(core::WindowHandle)>& visit) {
-    ui::EnumerateTopLevelWindows(visit);
-}
-
-std::size_t WindowManagerDesktop::ClassName(core::WindowHandle window, std::span<char16_t> buffer) {
-    return ui::ReadClassName(window, buffer);
-}
-
-std::uint32_t WindowManagerDesktop::Style(core::WindowHandle window) { return ui::ReadStyle(window); }
-
-std::uint32_t WindowManagerDesktop::ExStyle(core::WindowHandle window) { return ui::ReadExStyle(window); }
-
-bool WindowManagerDesktop::WindowRect(core::WindowHandle window, core::Rect& rect) {
-    return ui::ReadWindowRect(window, rect);
-}
-
-bool WindowManagerDesktop::ClientRect(core::WindowHandle window, core::Rect& rect) {
-    return ui::ReadClientRect(window, rect);
-}
-
-bool WindowManagerDesktop::LayeredAlpha(core::WindowHandle window, std::uint8_t& alpha) {
-    BYTE value = 0;
-    DWORD flags = 0;
-    if (!::GetLayeredWindowAttributes(AsHwnd(window), nullptr, &value, &flags) || !(flags & LWA_ALPHA)) {
-        return false;
-    }
-    alpha = value;
-    return true;
-}
-
-core::WindowHandle WindowManagerDesktop::NextInZOrder(core::WindowHandle window) {
-    return AsHandle(::GetWindow(AsHwnd(window), GW_HWNDNEXT));
-}
 
 bool WindowManagerDesktop::IsCloaked(core::WindowHandle window) {
     DWORD cloaked = 0;

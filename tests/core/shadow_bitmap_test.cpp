@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,7 +69,7 @@ Bitmap Drawn(int width, int height, Draw draw) {
     return bitmap;
 }
 
-Bitmap Strip(int kind, int mode, int width, int height, std::uint32_t color, double r) {
+Bitmap Strip(StripSide kind, std::optional<ShadowMode> mode, int width, int height, std::uint32_t color, double r) {
     return Drawn(width, height, [&](PixelView v) { GenerateStrip(v, kind, mode, color, r); });
 }
 
@@ -238,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   {Repeat("00000000", 9) + " 40000000 " + Repeat("80000000", 8)}},
         ImageCase{"SolidTopFillsCorners",
-                  [](PixelView v) { GenerateStrip(v, kStripTop, kShadowSolid, 0x80FF8040, kR40); },
+                  [](PixelView v) { GenerateStrip(v, StripSide::Top, ShadowMode::Solid, 0x80FF8040, kR40); },
                   5,
                   2,
                   {Repeat("80804020", 5), Repeat("80804020", 5)}}),
@@ -298,7 +299,7 @@ TEST(SigmoidStraight, RampKeepsColourStraight) {
 struct ShallowCase {
     const char* name;
     friend void PrintTo(const ShallowCase& c, std::ostream* os) { *os << c.name; }
-    int kind;
+    StripSide kind;
     int width;
     int height;
 };
@@ -308,28 +309,28 @@ class OnePixelDeep : public testing::TestWithParam<ShallowCase> {};
 TEST_P(OnePixelDeep, TransparentUnlessSolid) {
     const auto& c = GetParam();
     const std::uint32_t color = 0xC0FF8040;
-    for (int mode : {kShadowLinear, kShadowSigmoid}) {
-        SCOPED_TRACE(mode);
+    for (ShadowMode mode : {ShadowMode::Linear, ShadowMode::Sigmoid}) {
+        SCOPED_TRACE(SettingOf(mode));
         const Bitmap bitmap = Strip(c.kind, mode, c.width, c.height, color, kR40);
         EXPECT_TRUE(std::all_of(bitmap.Pixels().begin(), bitmap.Pixels().end(),
                                 [](std::uint32_t p) { return p == 0; }))
             << testing::PrintToString(HexRows(bitmap));
     }
-    const Bitmap solid = Strip(c.kind, kShadowSolid, c.width, c.height, color, kR40);
+    const Bitmap solid = Strip(c.kind, ShadowMode::Solid, c.width, c.height, color, kR40);
     for (std::uint32_t pixel : solid.Pixels()) {
         EXPECT_EQ(Hex(pixel), Hex(PremultiplyColor(color)));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OnePixelDeep,
-                         testing::Values(ShallowCase{"Top", kStripTop, 7, 1},
-                                         ShallowCase{"Bottom", kStripBottom, 7, 1},
-                                         ShallowCase{"Left", kStripLeft, 1, 5},
-                                         ShallowCase{"Right", kStripRight, 1, 5},
-                                         ShallowCase{"TopOnePixel", kStripTop, 1, 1},
-                                         ShallowCase{"BottomOnePixel", kStripBottom, 1, 1},
-                                         ShallowCase{"TopTwoWide", kStripTop, 2, 1},
-                                         ShallowCase{"LeftOnePixel", kStripLeft, 1, 1}),
+                         testing::Values(ShallowCase{"Top", StripSide::Top, 7, 1},
+                                         ShallowCase{"Bottom", StripSide::Bottom, 7, 1},
+                                         ShallowCase{"Left", StripSide::Left, 1, 5},
+                                         ShallowCase{"Right", StripSide::Right, 1, 5},
+                                         ShallowCase{"TopOnePixel", StripSide::Top, 1, 1},
+                                         ShallowCase{"BottomOnePixel", StripSide::Bottom, 1, 1},
+                                         ShallowCase{"TopTwoWide", StripSide::Top, 2, 1},
+                                         ShallowCase{"LeftOnePixel", StripSide::Left, 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- Top and bottom strips of any width --------------------------------------
@@ -337,8 +338,8 @@ INSTANTIATE_TEST_SUITE_P(Table, OnePixelDeep,
 struct EndSquareCase {
     const char* name;
     friend void PrintTo(const EndSquareCase& c, std::ostream* os) { *os << c.name; }
-    int kind;
-    int mode;
+    StripSide kind;
+    ShadowMode mode;
     double r;
 };
 
@@ -389,22 +390,22 @@ TEST_P(EndSquares, RightSquareMirrorsLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EndSquares,
-    testing::Values(EndSquareCase{"TopLinear", kStripTop, kShadowLinear, kR40},
-                    EndSquareCase{"BottomLinear", kStripBottom, kShadowLinear, kR40},
-                    EndSquareCase{"TopSigmoid", kStripTop, kShadowSigmoid, kR40},
-                    EndSquareCase{"BottomSigmoid", kStripBottom, kShadowSigmoid, kR40},
-                    EndSquareCase{"TopSigmoidSteep", kStripTop, kShadowSigmoid, 13781.0},
-                    EndSquareCase{"TopSolid", kStripTop, kShadowSolid, kR40}),
+    testing::Values(EndSquareCase{"TopLinear", StripSide::Top, ShadowMode::Linear, kR40},
+                    EndSquareCase{"BottomLinear", StripSide::Bottom, ShadowMode::Linear, kR40},
+                    EndSquareCase{"TopSigmoid", StripSide::Top, ShadowMode::Sigmoid, kR40},
+                    EndSquareCase{"BottomSigmoid", StripSide::Bottom, ShadowMode::Sigmoid, kR40},
+                    EndSquareCase{"TopSigmoidSteep", StripSide::Top, ShadowMode::Sigmoid, 13781.0},
+                    EndSquareCase{"TopSolid", StripSide::Top, ShadowMode::Solid, kR40}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A quarter circle: inside an end square the opacity depends only on the
 // distance from the window's corner and falls with it, down to nothing from
 // one strip depth on.
 TEST(EndSquares, FallOffWithDistanceFromCorner) {
-    for (int mode : {kShadowLinear, kShadowSigmoid}) {
-        SCOPED_TRACE(mode);
+    for (ShadowMode mode : {ShadowMode::Linear, ShadowMode::Sigmoid}) {
+        SCOPED_TRACE(SettingOf(mode));
         const int h = 30;
-        const Bitmap bitmap = Strip(kStripTop, mode, 2 * h + 4, h, 0xFFFFFFFF, kR40);
+        const Bitmap bitmap = Strip(StripSide::Top, mode, 2 * h + 4, h, 0xFFFFFFFF, kR40);
         std::vector<std::pair<int, std::uint32_t>> by_distance;  // squared distance, pixel
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < h; ++x) {
@@ -434,7 +435,7 @@ TEST(EndSquares, FallOffWithDistanceFromCorner) {
 struct LayoutCase {
     const char* name;
     friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
-    int kind;
+    StripSide kind;
     int width;
     int height;
 };
@@ -446,8 +447,8 @@ class MemoryLayout : public testing::TestWithParam<LayoutCase> {};
 TEST_P(MemoryLayout, SameImageInEveryLayout) {
     const auto& c = GetParam();
     const std::uint32_t color = 0x80FF8040;
-    for (int mode : {kShadowSolid, kShadowLinear, kShadowSigmoid}) {
-        SCOPED_TRACE(mode);
+    for (ShadowMode mode : {ShadowMode::Solid, ShadowMode::Linear, ShadowMode::Sigmoid}) {
+        SCOPED_TRACE(SettingOf(mode));
         const Bitmap reference = Strip(c.kind, mode, c.width, c.height, color, kR40);
         for (int gap : {0, 3}) {
             for (bool bottom_up : {false, true}) {
@@ -462,13 +463,13 @@ TEST_P(MemoryLayout, SameImageInEveryLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MemoryLayout,
-                         testing::Values(LayoutCase{"Top", kStripTop, 40, 9},
-                                         LayoutCase{"Bottom", kStripBottom, 40, 9},
-                                         LayoutCase{"Left", kStripLeft, 9, 37},
-                                         LayoutCase{"Right", kStripRight, 9, 37},
-                                         LayoutCase{"LeftOneRow", kStripLeft, 9, 1},
-                                         LayoutCase{"RightTwoRows", kStripRight, 5, 2},
-                                         LayoutCase{"NarrowTop", kStripTop, 5, 9}),
+                         testing::Values(LayoutCase{"Top", StripSide::Top, 40, 9},
+                                         LayoutCase{"Bottom", StripSide::Bottom, 40, 9},
+                                         LayoutCase{"Left", StripSide::Left, 9, 37},
+                                         LayoutCase{"Right", StripSide::Right, 9, 37},
+                                         LayoutCase{"LeftOneRow", StripSide::Left, 9, 1},
+                                         LayoutCase{"RightTwoRows", StripSide::Right, 5, 2},
+                                         LayoutCase{"NarrowTop", StripSide::Top, 5, 9}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MemoryLayout, BottomUpStoresTheBottomRowFirst) {
@@ -489,8 +490,8 @@ const std::uint32_t kDispatchColor = 0x9A3C78F0;
 struct DispatchCase {
     const char* name;
     friend void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
-    int kind;
-    int mode;
+    StripSide kind;
+    ShadowMode mode;
     void (*direct)(PixelView);
 };
 
@@ -498,14 +499,14 @@ class Dispatch : public testing::TestWithParam<DispatchCase> {};
 
 TEST_P(Dispatch, RunsTheGeneratorOfTheTable) {
     const auto& c = GetParam();
-    const bool side = c.kind == kStripLeft || c.kind == kStripRight;
+    const bool side = c.kind == StripSide::Left || c.kind == StripSide::Right;
     const int w = side ? 11 : 40;
     const int h = side ? 23 : 11;
     const Bitmap expected = Drawn(w, h, c.direct);
     const Bitmap actual = Strip(c.kind, c.mode, w, h, kDispatchColor, kR40);
     EXPECT_EQ(HexRows(actual), HexRows(expected));
     // A wrong generator would fit only by chance: the kinds differ from each other.
-    EXPECT_NE(HexRows(Strip((c.kind + 1) % 4, c.mode, w, h, kDispatchColor, kR40)),
+    EXPECT_NE(HexRows(Strip(kStripSides[(SlotOf(c.kind) + 1) % kStripSides.size()], c.mode, w, h, kDispatchColor, kR40)),
               HexRows(expected))
         << "neighbouring kinds must differ for this check to mean anything";
 }
@@ -516,28 +517,28 @@ void Solid(PixelView v) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Dispatch,
-    testing::Values(DispatchCase{"TopLinear", kStripTop, kShadowLinear,
+    testing::Values(DispatchCase{"TopLinear", StripSide::Top, ShadowMode::Linear,
                                  [](PixelView v) { DrawTopLinear(v, kDispatchColor); }},
-                    DispatchCase{"BottomLinear", kStripBottom, kShadowLinear,
+                    DispatchCase{"BottomLinear", StripSide::Bottom, ShadowMode::Linear,
                                  [](PixelView v) { DrawBottomLinear(v, kDispatchColor); }},
-                    DispatchCase{"LeftLinear", kStripLeft, kShadowLinear,
+                    DispatchCase{"LeftLinear", StripSide::Left, ShadowMode::Linear,
                                  [](PixelView v) { DrawLeftLinear(v, kDispatchColor); }},
-                    DispatchCase{"RightLinear", kStripRight, kShadowLinear,
+                    DispatchCase{"RightLinear", StripSide::Right, ShadowMode::Linear,
                                  [](PixelView v) { DrawRightLinear(v, kDispatchColor); }},
-                    DispatchCase{"TopSigmoid", kStripTop, kShadowSigmoid,
+                    DispatchCase{"TopSigmoid", StripSide::Top, ShadowMode::Sigmoid,
                                  [](PixelView v) { DrawTopSigmoid(v, kDispatchColor, kR40); }},
-                    DispatchCase{"BottomSigmoid", kStripBottom, kShadowSigmoid,
+                    DispatchCase{"BottomSigmoid", StripSide::Bottom, ShadowMode::Sigmoid,
                                  [](PixelView v) { DrawBottomSigmoid(v, kDispatchColor, kR40); }},
-                    DispatchCase{"LeftSigmoid", kStripLeft, kShadowSigmoid,
+                    DispatchCase{"LeftSigmoid", StripSide::Left, ShadowMode::Sigmoid,
                                  [](PixelView v) { DrawLeftSigmoid(v, kDispatchColor, kR40); }},
-                    DispatchCase{"RightSigmoid", kStripRight, kShadowSigmoid,
+                    DispatchCase{"RightSigmoid", StripSide::Right, ShadowMode::Sigmoid,
                                  [](PixelView v) { DrawRightSigmoid(v, kDispatchColor, kR40); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Dispatch, SolidFillsEveryKindWithThePremultipliedColour) {
-    for (int kind : {kStripTop, kStripBottom, kStripLeft, kStripRight}) {
-        SCOPED_TRACE(kind);
-        EXPECT_EQ(HexRows(Strip(kind, kShadowSolid, 13, 6, kDispatchColor, kR40)),
+    for (StripSide kind : {StripSide::Top, StripSide::Bottom, StripSide::Left, StripSide::Right}) {
+        SCOPED_TRACE(SlotOf(kind));
+        EXPECT_EQ(HexRows(Strip(kind, ShadowMode::Solid, 13, 6, kDispatchColor, kR40)),
                   HexRows(Drawn(13, 6, Solid)));
     }
 }
@@ -545,26 +546,27 @@ TEST(Dispatch, SolidFillsEveryKindWithThePremultipliedColour) {
 struct OutOfTableCase {
     const char* name;
     friend void PrintTo(const OutOfTableCase& c, std::ostream* os) { *os << c.name; }
-    int kind;
-    int mode;
+    StripSide kind;
+    std::int32_t mode;  // as a settings file holds it
 };
 
 class OutOfTable : public testing::TestWithParam<OutOfTableCase> {};
 
 TEST_P(OutOfTable, LeavesTheBitmapTransparent) {
     const auto& c = GetParam();
-    const Bitmap bitmap = Strip(c.kind, c.mode, 9, 4, 0xFFFFFFFF, kR40);
+    const Bitmap bitmap = Strip(c.kind, ShadowModeFromSetting(c.mode), 9, 4, 0xFFFFFFFF, kR40);
     EXPECT_EQ(HexRows(bitmap), std::vector<std::string>(4, Repeat("00000000", 9)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OutOfTable,
-    testing::Values(OutOfTableCase{"KindMinusOne", -1, kShadowLinear},
-                    OutOfTableCase{"KindFour", 4, kShadowSolid},
-                    OutOfTableCase{"KindMin", std::numeric_limits<int>::min(), kShadowSigmoid},
-                    OutOfTableCase{"ModeMinusOne", kStripTop, -1},
-                    OutOfTableCase{"ModeThree", kStripLeft, 3},
-                    OutOfTableCase{"ModeMax", kStripRight, std::numeric_limits<int>::max()}),
+    testing::Values(OutOfTableCase{"KindMinusOne", static_cast<StripSide>(-1), SettingOf(ShadowMode::Linear)},
+                    OutOfTableCase{"KindFour", static_cast<StripSide>(4), SettingOf(ShadowMode::Solid)},
+                    OutOfTableCase{"KindMin", static_cast<StripSide>(std::numeric_limits<std::int8_t>::min()),
+                                   SettingOf(ShadowMode::Sigmoid)},
+                    OutOfTableCase{"ModeMinusOne", StripSide::Top, -1},
+                    OutOfTableCase{"ModeThree", StripSide::Left, 3},
+                    OutOfTableCase{"ModeMax", StripSide::Right, std::numeric_limits<int>::max()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Steepness values the settings page never produces -------------------------
@@ -581,13 +583,13 @@ class FallsBackToLinear : public testing::TestWithParam<SteepnessCase> {};
 // is the sigmoid's limit there, and also what a meaningless r draws.
 TEST_P(FallsBackToLinear, DrawsTheLinearImage) {
     const double r = GetParam().r;
-    for (int kind : {kStripTop, kStripBottom, kStripLeft, kStripRight}) {
-        SCOPED_TRACE(kind);
-        const bool side = kind == kStripLeft || kind == kStripRight;
+    for (StripSide kind : {StripSide::Top, StripSide::Bottom, StripSide::Left, StripSide::Right}) {
+        SCOPED_TRACE(SlotOf(kind));
+        const bool side = kind == StripSide::Left || kind == StripSide::Right;
         const int w = side ? 18 : 50;
         const int h = side ? 3 : 18;
-        EXPECT_EQ(HexRows(Strip(kind, kShadowSigmoid, w, h, 0xC0FF8040, r)),
-                  HexRows(Strip(kind, kShadowLinear, w, h, 0xC0FF8040, r)));
+        EXPECT_EQ(HexRows(Strip(kind, ShadowMode::Sigmoid, w, h, 0xC0FF8040, r)),
+                  HexRows(Strip(kind, ShadowMode::Linear, w, h, 0xC0FF8040, r)));
     }
     const auto ramp = [r](PixelView v) { DrawRampSigmoid(v, 0xC0FF8040, r); };
     const auto linear = [](PixelView v) { DrawRampLinear(v, 0xC0FF8040); };
@@ -605,8 +607,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FallsBackToLinear,
 TEST(Steepness, ReciprocalDrawsTheSameCurve) {
     for (double r : {1.1, 2.0, kR40, 13781.0}) {
         SCOPED_TRACE(r);
-        const Bitmap steep = Strip(kStripTop, kShadowSigmoid, 60, 18, 0xFFFFFFFF, r);
-        const Bitmap reciprocal = Strip(kStripTop, kShadowSigmoid, 60, 18, 0xFFFFFFFF, 1 / r);
+        const Bitmap steep = Strip(StripSide::Top, ShadowMode::Sigmoid, 60, 18, 0xFFFFFFFF, r);
+        const Bitmap reciprocal = Strip(StripSide::Top, ShadowMode::Sigmoid, 60, 18, 0xFFFFFFFF, 1 / r);
         for (std::size_t i = 0; i < steep.Pixels().size(); ++i) {
             // Equal in exact arithmetic; pow may round a near-tie the other way.
             ASSERT_NEAR(AlphaOf(steep.Pixels()[i]), AlphaOf(reciprocal.Pixels()[i]), 1) << i;
@@ -623,16 +625,16 @@ class FallOffShape : public testing::TestWithParam<SteepnessCase> {};
 // alpha, and premultiplied channels never exceed the pixel's alpha.
 TEST_P(FallOffShape, IsASaneFallOff) {
     const double r = GetParam().r;
-    for (int mode : {kShadowLinear, kShadowSigmoid}) {
+    for (ShadowMode mode : {ShadowMode::Linear, ShadowMode::Sigmoid}) {
         for (std::uint32_t a : {255u, 128u, 75u, 5u, 1u}) {
             const std::uint32_t color = a << 24 | 0xFF8040;
             for (int depth = 1; depth <= 40; ++depth) {
                 SCOPED_TRACE(testing::Message()
-                             << "mode " << mode << " alpha " << a << " depth " << depth);
-                const Bitmap top = Strip(kStripTop, mode, 2 * depth + 5, depth, color, r);
-                const Bitmap left = Strip(kStripLeft, mode, depth, 2, color, r);
-                const Bitmap right = Strip(kStripRight, mode, depth, 2, color, r);
-                const Bitmap bottom = Strip(kStripBottom, mode, 2 * depth + 5, depth, color, r);
+                             << "mode " << SettingOf(mode) << " alpha " << a << " depth " << depth);
+                const Bitmap top = Strip(StripSide::Top, mode, 2 * depth + 5, depth, color, r);
+                const Bitmap left = Strip(StripSide::Left, mode, depth, 2, color, r);
+                const Bitmap right = Strip(StripSide::Right, mode, depth, 2, color, r);
+                const Bitmap bottom = Strip(StripSide::Bottom, mode, 2 * depth + 5, depth, color, r);
 
                 for (int x = 0; x < top.Width(); ++x) {
                     ASSERT_EQ(top.Pixel(x, 0), 0u) << "top outer row, x " << x;
@@ -690,8 +692,8 @@ TEST(FillBitmap, SetsEveryPixelOfTheViewOnly) {
 
 TEST(PixelView, EmptyViewsAreLeftAlone) {
     std::uint32_t pixel = kGuard;
-    for (int kind = 0; kind < 4; ++kind) {
-        for (int mode = 0; mode < 3; ++mode) {
+    for (StripSide kind : kStripSides) {
+        for (ShadowMode mode : {ShadowMode::Solid, ShadowMode::Linear, ShadowMode::Sigmoid}) {
             GenerateStrip(PixelView(&pixel, 0, 1, 0), kind, mode, 0xFFFFFFFF, kR40);
             GenerateStrip(PixelView(&pixel, 1, 0, 1), kind, mode, 0xFFFFFFFF, kR40);
             GenerateStrip(PixelView(nullptr, 1, 1, 1), kind, mode, 0xFFFFFFFF, kR40);

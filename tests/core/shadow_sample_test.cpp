@@ -167,7 +167,7 @@ void ExpectLayout(const Bitmap& sample, std::uint32_t window, std::uint32_t shad
 TEST_P(SampleLayout, WindowPieceShadowAndFrame) {
     const LayoutCase& c = GetParam();
     const ShadowSamples samples =
-        DrawSample(Look(kShadowSolid, c.size, c.inner_shift, kInactive, kActive), kBack, 0);
+        DrawSample(Look(SettingOf(ShadowMode::Solid), c.size, c.inner_shift, kInactive, kActive), kBack, 0);
     // With no accent colour the active window piece is the plain grey too.
     ExpectLayout(samples.Sample, kGrey, kInactive, c);
     ExpectLayout(samples.SampleF, kGrey, kActive, c);
@@ -199,7 +199,7 @@ TEST(DrawSample, SigmoidShowsTheStraightPartOfTheFallOff) {
         expected.push_back(0xFF000000 | grey << 16 | grey << 8 | grey);
     }
     const ShadowSamples samples =
-        DrawSample(Look(kShadowSigmoid, 18, 3, 0x80000000, 0x80000000), kWhite, 0);
+        DrawSample(Look(SettingOf(ShadowMode::Sigmoid), 18, 3, 0x80000000, 0x80000000), kWhite, 0);
     for (const Bitmap* sample : {&samples.Sample, &samples.SampleF}) {
         for (const int y : {1, 25, 49}) {
             EXPECT_EQ(HexSpan(*sample, y, 10, 25), HexList(expected)) << y;
@@ -211,14 +211,14 @@ TEST(DrawSample, SigmoidShowsTheStraightPartOfTheFallOff) {
 TEST(DrawSample, LinearRampOverTheBackground) {
     // The ramp BF204080 80204080 40204080 00204080 over white.
     const ShadowSamples samples =
-        DrawSample(Look(kShadowLinear, 4, 0, 0xFF204080, 0xFF204080), kWhite, 0);
+        DrawSample(Look(SettingOf(ShadowMode::Linear), 4, 0, 0xFF204080, 0xFF204080), kWhite, 0);
     EXPECT_EQ(HexSpan(samples.Sample, 20, 10, 15), "FF5870A0 FF8F9FBF FFC7CFDF FFFFFFFF FFFFFFFF");
     EXPECT_EQ(HexSpan(samples.SampleF, 20, 10, 15), "FF5870A0 FF8F9FBF FFC7CFDF FFFFFFFF FFFFFFFF");
 }
 
 TEST(DrawSample, SolidUsesTheColourStraightNotPremultiplied) {
     const ShadowSamples samples =
-        DrawSample(Look(kShadowSolid, 5, 0, 0x80FF8040, 0x4B000000), kWhite, 0);
+        DrawSample(Look(SettingOf(ShadowMode::Solid), 5, 0, 0x80FF8040, 0x4B000000), kWhite, 0);
     EXPECT_EQ(HexSpan(samples.Sample, 30, 10, 16),
               "FFFFBF9F FFFFBF9F FFFFBF9F FFFFBF9F FFFFBF9F FFFFFFFF");
     // 75/255 of black over white: 255 * 180/255.

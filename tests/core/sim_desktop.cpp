@@ -6,6 +6,17 @@
 namespace core {
 
 namespace {
+// As the platform does: cut to the buffer, terminated.
+std::size_t CopyText(const std::u16string& text, std::span<char16_t> buffer) {
+    if (buffer.empty()) {
+        return 0;
+    }
+    const std::size_t n = std::min(text.size(), buffer.size() - 1);
+    std::copy_n(text.begin(), n, buffer.begin());
+    buffer[n] = u'\0';
+    return n;
+}
+
 // The extended style that strips are created with: click-through, no taskbar
 // button, layered.
 constexpr std::uint32_t StripExStyle = 0x00000020 | 0x00000080 | 0x00080000;
@@ -120,6 +131,9 @@ void SimDesktop::EnumerateTopLevelWindows(const std::function<void(WindowHandle)
     }
     const std::uint64_t layout = fLayout;
     for (std::size_t i = 0; i < fSnapshot.size(); ++i) {
+        if (BeforeVisit) {
+            BeforeVisit(fSnapshot[i]);
+        }
         if (fLayout == layout) {
             fLast = fZOrder[i].get();
         }
@@ -132,14 +146,12 @@ void SimDesktop::EnumerateTopLevelWindows(const std::function<void(WindowHandle)
 
 std::size_t SimDesktop::ClassName(WindowHandle window, std::span<char16_t> buffer) {
     const Entry* entry = Lookup(window);
-    if (entry == nullptr || buffer.empty()) {
-        return 0;
-    }
-    const std::u16string& name = entry->window.ClassName;
-    const std::size_t n = std::min(name.size(), buffer.size() - 1);
-    std::copy_n(name.begin(), n, buffer.begin());
-    buffer[n] = u'\0';
-    return n;
+    return entry != nullptr ? CopyText(entry->window.ClassName, buffer) : 0;
+}
+
+std::size_t SimDesktop::WindowText(WindowHandle window, std::span<char16_t> buffer) {
+    const Entry* entry = Lookup(window);
+    return entry != nullptr ? CopyText(entry->window.WindowText, buffer) : 0;
 }
 
 std::uint32_t SimDesktop::Style(WindowHandle window) {

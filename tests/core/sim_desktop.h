@@ -25,6 +25,7 @@ enum class LayeredQuery {
 struct SimWindow {
     WindowHandle Handle = 0;
     std::u16string ClassName{};
+    std::u16string WindowText{};
     std::uint32_t Style = 0;
     std::uint32_t ExStyle = 0;
     Rect WindowRect{};  // screen coordinates
@@ -55,11 +56,11 @@ struct SimCounters {
     int ColorChanges = 0;
 };
 
-// A desktop for the engine's tests: windows in z-order (topmost first) that
-// the test arranges and alters at will. Strips made through CreateStrip are
-// windows of it too, of the strip class, hidden until placed, and vanish when
-// the engine drops them. A destroyed window fails every query, as a real one
-// does between the enumeration and the placement.
+// A desktop for the engine's and WinLister's tests: windows in z-order
+// (topmost first) that the test arranges and alters at will. Strips made
+// through CreateStrip are windows of it too, of the strip class, hidden until
+// placed, and vanish when the engine drops them. A destroyed window fails
+// every query, as a real one does between the enumeration and the placement.
 class SimDesktop final : public Desktop {
 public:
     SimDesktop() = default;
@@ -79,6 +80,8 @@ public:
     void AllowPlacementsBelow(WindowHandle target) { fRefusedTargets.erase(target); }
     // The next count strip creations fail (no window to be had).
     void FailStripCreations(int count) { fFailingStripCreations = count; }
+    // Runs before each window of an enumeration is visited.
+    std::function<void(WindowHandle)> BeforeVisit;
     // Runs after each enumeration, before the engine looks at the windows.
     std::function<void()> AfterEnumeration;
 
@@ -96,16 +99,18 @@ public:
     // the strip would draw with the wrong shape. Never reset.
     int LookMisuses() const { return fLookMisuses; }
 
-    // Desktop
+    // WindowReader
     WindowHandle ForegroundWindow() override { return fForeground; }
     void EnumerateTopLevelWindows(const std::function<void(WindowHandle)>& visit) override;
     std::size_t ClassName(WindowHandle window, std::span<char16_t> buffer) override;
+    std::size_t WindowText(WindowHandle window, std::span<char16_t> buffer) override;
     std::uint32_t Style(WindowHandle window) override;
     std::uint32_t ExStyle(WindowHandle window) override;
     bool WindowRect(WindowHandle window, Rect& rect) override;
     bool ClientRect(WindowHandle window, Rect& rect) override;
     bool LayeredAlpha(WindowHandle window, std::uint8_t& alpha) override;
     WindowHandle NextInZOrder(WindowHandle window) override;
+    // Desktop
     bool IsCloaked(WindowHandle window) override;
     bool VisibleFrame(WindowHandle window, Rect& rect) override;
     std::unique_ptr<ShadowStrip> CreateStrip() override;

@@ -7,8 +7,8 @@ namespace {
 
 StripLook Look(std::int32_t delay = 300, std::int32_t duration = 300) {
     StripLook look;
-    look.ShadowStyle = 0;
-    look.ShadowMode = 2;
+    look.Side = StripSide::Top;
+    look.Mode = ShadowMode::Sigmoid;
     look.ShowDelay = delay;
     look.ShowDuration = duration;
     return look;

@@ -88,8 +88,9 @@ protected:
         const auto strips = StripsOf(window);
         const std::vector<WindowHandle> below(at + 1,
                                               at + std::min<std::ptrdiff_t>(5, order.end() - at));
-        EXPECT_EQ(below, (std::vector<WindowHandle>{strips[StripRight], strips[StripLeft],
-                                                    strips[StripBottom], strips[StripTop]}));
+        EXPECT_EQ(below,
+                  (std::vector<WindowHandle>{strips[SlotOf(StripSide::Right)], strips[SlotOf(StripSide::Left)],
+                                             strips[SlotOf(StripSide::Bottom)], strips[SlotOf(StripSide::Top)]}));
     }
 
     SimDesktop desktop;
@@ -124,8 +125,8 @@ TEST_F(EngineTest, ShadowsANewWindowAsInTheWorkedExample) {
     EXPECT_TRUE(std::is_sorted(strips.begin(), strips.end()));
     for (std::size_t i = 0; i < 4; ++i) {
         const auto& strip = desktop.Strip(strips[i]);
-        EXPECT_EQ(strip.Look.ShadowStyle, static_cast<int>(i));
-        EXPECT_EQ(strip.Look.ShadowMode, 2);
+        EXPECT_EQ(strip.Look.Side, kStripSides[i]);
+        EXPECT_EQ(strip.Look.Mode, ShadowMode::Sigmoid);
         EXPECT_NEAR(strip.Look.SigmoidR, 45.259, 0.001);
         EXPECT_EQ(strip.Look.ShowDelay, 300);
         EXPECT_EQ(strip.Look.ShowDuration, 300);
@@ -159,7 +160,8 @@ TEST_P(StripLookTest, ComesFromTheSettings) {
     list.Update();
     for (const WindowHandle strip : StripsOf(0x100)) {
         const StripLook& look = desktop.Strip(strip).Look;
-        EXPECT_EQ(look.ShadowMode, c.mode);
+        ASSERT_TRUE(look.Mode.has_value());
+        EXPECT_EQ(SettingOf(*look.Mode), c.mode);
         EXPECT_NEAR(look.SigmoidR, c.sigmoid_r, c.sigmoid_r * 1e-12);
         EXPECT_EQ(look.ShowDelay, c.delay);
         EXPECT_EQ(look.ShowDuration, c.duration);
@@ -260,7 +262,7 @@ TEST_P(ChangeTest, PlacesTheStripsAgainOnlyWhenNeeded) {
     const int before = PlacementsOf(0x200);
     const auto strips = StripsOf(0x200);
 
-    GetParam().change(desktop, 0x200, strips[StripTop]);
+    GetParam().change(desktop, 0x200, strips[SlotOf(StripSide::Top)]);
     // The pass says whether it had work: the engine's pace depends on it.
     EXPECT_EQ(list.Update(), GetParam().placements > 0);
     EXPECT_EQ(PlacementsOf(0x200) - before, GetParam().placements);

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/core/window_list_sim_source.h"
+#include "tests/core/sim_desktop.h"
 
 namespace core {
 namespace {
@@ -19,8 +19,7 @@ constexpr std::uint32_t Sizable = 0x14CF0000;
 
 class WindowListModelTest : public testing::Test {
 protected:
-    SimListedWindow& AddWindow(WindowHandle handle, std::u16string class_name = u"Notepad",
-                               std::uint32_t style = Sizable) {
+    SimWindow& AddWindow(WindowHandle handle, std::u16string class_name = u"Notepad", std::uint32_t style = Sizable) {
         return source.AddWindow({.Handle = handle,
                                  .ClassName = std::move(class_name),
                                  .WindowText = u"Caption",
@@ -30,7 +29,7 @@ protected:
     }
 
     void MoveToTop(WindowHandle handle) {
-        const SimListedWindow window = source.Window(handle);
+        const SimWindow window = source.Window(handle);
         source.DestroyWindow(handle);
         source.AddWindowOnTop(window);
     }
@@ -56,7 +55,7 @@ protected:
         return ids;
     }
 
-    SimWindowListSource source;
+    SimDesktop source;
     TWindowListModel model{source};
 };
 
@@ -153,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct WindowListLeaveCase {
     const char* name;
     friend void PrintTo(const WindowListLeaveCase& c, std::ostream* os) { *os << c.name; }
-    void (*leave)(SimWindowListSource& source, WindowHandle window);
-    void (*back)(SimWindowListSource& source, const SimListedWindow& window);
+    void (*leave)(SimDesktop& source, WindowHandle window);
+    void (*back)(SimDesktop& source, const SimWindow& window);
     std::vector<WindowHandle> back_order;
 };
 
@@ -168,7 +167,7 @@ TEST_P(WindowListLeaveTest, GoneWindowStaysInactiveWithItsLastDataAndComesBackAc
     middle.WindowRect = {5, 6, 70, 80};
     AddWindow(0x300);
     model.Refresh();
-    const SimListedWindow seen = source.Window(0x200);
+    const SimWindow seen = source.Window(0x200);
     const std::int32_t first_id = Item(0x200)->ID;
 
     GetParam().leave(source, 0x200);
@@ -199,34 +198,33 @@ TEST_P(WindowListLeaveTest, GoneWindowStaysInactiveWithItsLastDataAndComesBackAc
 INSTANTIATE_TEST_SUITE_P(
     Table, WindowListLeaveTest,
     testing::Values(
-        WindowListLeaveCase{
-            "Hidden",
-            [](SimWindowListSource& s, WindowHandle w) { s.Window(w).Style &= ~style::Visible; },
-            [](SimWindowListSource& s, const SimListedWindow& w) { s.Window(w.Handle).Style |= style::Visible; },
-            {0x100, 0x200, 0x300}},
+        WindowListLeaveCase{"Hidden",
+                            [](SimDesktop& s, WindowHandle w) { s.Window(w).Style &= ~style::Visible; },
+                            [](SimDesktop& s, const SimWindow& w) { s.Window(w.Handle).Style |= style::Visible; },
+                            {0x100, 0x200, 0x300}},
         WindowListLeaveCase{"Destroyed",
-                            [](SimWindowListSource& s, WindowHandle w) { s.DestroyWindow(w); },
-                            [](SimWindowListSource& s, const SimListedWindow& w) { s.AddWindow(w); },
+                            [](SimDesktop& s, WindowHandle w) { s.DestroyWindow(w); },
+                            [](SimDesktop& s, const SimWindow& w) { s.AddWindow(w); },
                             {0x100, 0x300, 0x200}},
         WindowListLeaveCase{"TurnedIntoAStrip",
-                            [](SimWindowListSource& s, WindowHandle w) {
+                            [](SimDesktop& s, WindowHandle w) {
                                 s.DestroyWindow(w);
                                 s.AddWindow({.Handle = w, .ClassName = u"TFormDusklet_1", .Style = 0x94000000});
                             },
-                            [](SimWindowListSource& s, const SimListedWindow& w) {
+                            [](SimDesktop& s, const SimWindow& w) {
                                 s.DestroyWindow(w.Handle);
                                 s.AddWindow(w);
                             },
                             {0x100, 0x300, 0x200}},
         WindowListLeaveCase{"GoneDuringTheEnumeration",
-                            [](SimWindowListSource& s, WindowHandle w) {
+                            [](SimDesktop& s, WindowHandle w) {
                                 s.BeforeVisit = [&s, w](WindowHandle visited) {
                                     if (visited == w) {
                                         s.DestroyWindow(w);
                                     }
                                 };
                             },
-                            [](SimWindowListSource& s, const SimListedWindow& w) {
+                            [](SimDesktop& s, const SimWindow& w) {
                                 s.BeforeVisit = nullptr;
                                 s.AddWindow(w);
                             },

@@ -55,10 +55,10 @@ struct StripScene {
     // A top strip 18 deep above the target, spanning its corners.
     RECT StripRect() const { return RECT{300 - 18, 250 - 18, 500 + 18, 250}; }
 
-    void Show(std::uint32_t colour, int mode, std::int32_t delay, std::int32_t duration = 0) {
+    void Show(std::uint32_t colour, core::ShadowMode mode, std::int32_t delay, std::int32_t duration = 0) {
         core::StripLook look;
-        look.ShadowStyle = 0;
-        look.ShadowMode = mode;
+        look.Side = core::StripSide::Top;
+        look.Mode = mode;
         look.SigmoidR = std::pow(1.1, 40);
         look.ShowDelay = delay;
         look.ShowDuration = duration;
@@ -105,7 +105,7 @@ TEST(Strip, IsAnUnownedClickThroughLayeredToolWindow) {
 
 TEST(Strip, ShowsThePremultipliedBitmapBlendedOverWhatIsBehind) {
     StripScene scene;
-    scene.Show(0x80000000, 1, 0);
+    scene.Show(0x80000000, core::ShadowMode::Linear, 0);
     HWND hwnd = scene.strip.ui::Window::Handle();
     EXPECT_EQ(::GetWindow(scene.target.Handle(), GW_HWNDNEXT), hwnd);
     EXPECT_TRUE(::IsWindowVisible(hwnd));
@@ -114,7 +114,7 @@ TEST(Strip, ShowsThePremultipliedBitmapBlendedOverWhatIsBehind) {
     const int width = r.right - r.left;
     const int height = r.bottom - r.top;
     core::Bitmap expected(width, height);
-    core::GenerateStrip(expected.View(), 0, 1, 0x80000000, 1.1);
+    core::GenerateStrip(expected.View(), core::StripSide::Top, core::ShadowMode::Linear, 0x80000000, 1.1);
     size_t mismatched = 0;
     std::uint32_t first_bad = 0, first_want = 0;
     const bool matched = testsupport::WaitUntil(
@@ -144,7 +144,7 @@ TEST(Strip, ShowsThePremultipliedBitmapBlendedOverWhatIsBehind) {
 
 TEST(Strip, StaysInvisibleUntilItsDelayHasPassed) {
     StripScene scene;
-    scene.Show(0xFF000000, 0, 100000, 300);
+    scene.Show(0xFF000000, core::ShadowMode::Solid, 100000, 300);
     testsupport::PumpMessages(300ms);
     EXPECT_TRUE(::IsWindowVisible(scene.strip.ui::Window::Handle()));
     EXPECT_EQ(scene.strip.Layer().AlphaInternal(), 0);
@@ -155,7 +155,7 @@ TEST(Strip, StaysInvisibleUntilItsDelayHasPassed) {
 
 TEST(Strip, ClicksGoToTheWindowBehind) {
     StripScene scene;
-    scene.Show(0xFF000000, 0, 0);
+    scene.Show(0xFF000000, core::ShadowMode::Solid, 0);
     testsupport::PumpMessages(100ms);
     const RECT r = scene.StripRect();
     const POINT inside{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -164,7 +164,7 @@ TEST(Strip, ClicksGoToTheWindowBehind) {
 
 TEST(Strip, RepeatedRecolouringAndResizingLeaksNothing) {
     StripScene scene;
-    scene.Show(0x80000000, 2, 0);
+    scene.Show(0x80000000, core::ShadowMode::Sigmoid, 0);
     HWND hwnd = scene.strip.ui::Window::Handle();
     auto memory = [] {
         PROCESS_MEMORY_COUNTERS counters{};

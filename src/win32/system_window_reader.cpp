@@ -1,0 +1,92 @@
+#include "win32/system_window_reader.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "win32/window_enum.h"
+
+namespace ui {
+
+namespace {
+HWND AsHwnd(core::WindowHandle handle) { return reinterpret_cast<HWND>(handle); }
+core::WindowHandle AsHandle(HWND hwnd) { return reinterpret_cast<core::WindowHandle>(hwnd); }
+
+core::Rect FromRect(const RECT& r) { return core::Rect{r.left, r.top, r.right, r.bottom}; }
+}  // namespace
+
+core::WindowHandle SystemWindowReader::ForegroundWindow() { return AsHandle(::GetForegroundWindow()); }
+
+void SystemWindowReader::EnumerateTopLevelWindows(const std::function<void(core::WindowHandle)>& visit) {
+    ForEachTopLevelWindow([&visit](HWND hwnd) {
+        visit(AsHandle(hwnd));
+        return true;
+    });
+}
+
+std::size_t SystemWindowReader::ClassName(core::WindowHandle window, std::span<char16_t> buffer) {
+    if (buffer.empty()) {
+        return 0;
+    }
+    const int n = ::GetClassNameW(AsHwnd(window), reinterpret_cast<wchar_t*>(buffer.data()),
+                                  static_cast<int>(std::min<std::size_t>(buffer.size(), INT_MAX)));
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+std::size_t SystemWindowReader::WindowText(core::WindowHandle window, std::span<char16_t> buffer) {
+    if (buffer.empty()) {
+        return 0;
+    }
+    // The caption the system keeps for the window, read without sending it a
+    // message: a busy program cannot stall the reader.
+    const int length = ::InternalGetWindowText(AsHwnd(window), reinterpret_cast<wchar_t*>(buffer.data()),
+                                               static_cast<int>(std::min<std::size_t>(buffer.size(), INT_MAX)));
+    if (length <= 0) {
+        buffer[0] = u'\0';
+        return 0;
+    }
+    return std::min(static_cast<std::size_t>(length), buffer.size() - 1);
+}
+
+std::uint32_t SystemWindowReader::Style(core::WindowHandle window) {
+    return static_cast<std::uint32_t>(::GetWindowLongW(AsHwnd(window), GWL_STYLE));
+}
+
+std::uint32_t SystemWindowReader::ExStyle(core::WindowHandle window) {
+    return static_cast<std::uint32_t>(::GetWindowLongW(AsHwnd(window), GWL_EXSTYLE));
+}
+
+bool SystemWindowReader::WindowRect(core::WindowHandle window, core::Rect& rect) {
+    RECT r{};
+    if (!::GetWindowRect(AsHwnd(window), &r)) {
+        return false;
+    }
+    rect = FromRect(r);
+    return true;
+}
+
+bool SystemWindowReader::ClientRect(core::WindowHandle window, core::Rect& rect) {
+    RECT r{};
+    if (!::GetClientRect(AsHwnd(window), &r)) {
+        return false;
+    }
+    rect = FromRect(r);
+    return true;
+}
+
+bool SystemWindowReader::LayeredAlpha(core::WindowHandle window, std::uint8_t& alpha) {
+    BYTE value = 0;
+    DWORD flags = 0;
+    if (!::GetLayeredWindowAttributes(AsHwnd(window), nullptr, &value, &flags) || !(flags & LWA_ALPHA)) {
+        return false;
+    }
+    alpha = value;
+    return true;
+}
+
+core::WindowHandle SystemWindowReader::NextInZOrder(core::WindowHandle window) {
+    return AsHandle(::GetWindow(AsHwnd(window), GW_HWNDNEXT));
+}
+
+}  // namespace ui
