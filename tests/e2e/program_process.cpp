@@ -7,6 +7,8 @@
 
 std::wstring BuiltSombrixExe() { return testsupport::WindowsPathFromUnixPath(SOMBRIX_EXE_UNIX_PATH); }
 
+std::wstring BuiltWinListerExe() { return testsupport::WindowsPathFromUnixPath(WINLISTER_EXE_UNIX_PATH); }
+
 ProgramProcess::ProgramProcess(const std::wstring& arguments, const std::wstring& directory)
     : ProgramProcess(BuiltSombrixExe(), arguments, directory) {}
 
@@ -38,10 +40,10 @@ ProgramProcess::~ProgramProcess() {
     }
 }
 
-HWND ProgramProcess::WaitForMainWindow() {
+HWND ProgramProcess::WaitForMainWindow(const wchar_t* class_name) {
     HWND found = nullptr;
     testsupport::WaitUntil([&] {
-        const auto windows = testsupport::TopLevelWindowsOf(fId, L"TFormMain_Sombrix");
+        const auto windows = testsupport::TopLevelWindowsOf(fId, class_name);
         found = windows.empty() ? nullptr : windows.front();
         return found != nullptr;
     });

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+inline constexpr wchar_t kSombrixMainWindowClass[] = L"TFormMain_Sombrix";
+inline constexpr wchar_t kWinListerMainWindowClass[] = L"TFormMain";
+
 // One of our programs started by a test (Sombrix.exe unless another is
 // named), with the windows it shows.
 class ProgramProcess {
@@ -19,8 +22,8 @@ public:
     bool Started() const { return fProcess != nullptr; }
     DWORD Id() const { return fId; }
 
-    // Waits for its main window (created hidden) and returns it.
-    HWND WaitForMainWindow();
+    // Waits for its main window (Sombrix's is created hidden) and returns it.
+    HWND WaitForMainWindow(const wchar_t* class_name = kSombrixMainWindowClass);
     HWND TrayWindow() const;
     bool TrayIconShown() const;
     // A visible message box of this process, or null after the wait.
@@ -33,8 +36,9 @@ private:
     DWORD fId = 0;
 };
 
-// The built Sombrix.exe as a Windows path.
+// The built programs as Windows paths.
 std::wstring BuiltSombrixExe();
+std::wstring BuiltWinListerExe();
 
 // Presses a message box's OK button as the user would.
 void PressOk(HWND box);

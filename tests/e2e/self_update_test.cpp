@@ -1,4 +1,4 @@
-// The self-update end to end: a copy of Sombrix 0.3.11.0 in a program folder
+// The self-update end to end: a copy of this build of Sombrix in a program folder
 // of its own finds a release on the tests' web server, updates itself through
 // its version page and starts again. Whatever goes wrong on the way (a
 // damaged or tampered archive, a server that stalls, a file held open, the
@@ -26,6 +26,8 @@
 namespace {
 
 constexpr int kVersionTab = 3;
+// The copy's own version, as its version resource gives it.
+const std::u16string kOwnVersion = u"" SOMBRIX_VERSION;
 const std::wstring kNextVersion = L"" SOMBRIX_NEXT_VERSION;
 const std::wstring kNextArchive = L"" SOMBRIX_NEXT_ARCHIVE;
 const std::wstring kVersionFile = L"" SOMBRIX_VERSION_FILE_NAME;
@@ -154,7 +156,7 @@ protected:
     }
 
     // The main windows of Sombrix processes that run the copy in the folder.
-    std::vector<HWND> MainWindowsOfCopy() const { return WindowsOfCopy(L"TFormMain_Sombrix"); }
+    std::vector<HWND> MainWindowsOfCopy() const { return WindowsOfCopy(kSombrixMainWindowClass); }
 
     std::vector<HWND> WindowsOfCopy(const wchar_t* class_name) const {
         std::vector<HWND> found;
@@ -224,7 +226,7 @@ protected:
         EXPECT_TRUE(Contains(testsupport::StaticTextsOf(box), L"アップデートに失敗しました。"));
         PressOk(box);
         ASSERT_NE(WaitForRestartedCopy(), nullptr);
-        EXPECT_EQ(VersionOfCopy(), u"0.3.11.0");
+        EXPECT_EQ(VersionOfCopy(), kOwnVersion);
     }
 
     std::u16string VersionOfCopy() const {
@@ -247,7 +249,7 @@ protected:
 
 TEST_F(SelfUpdate, TheServedReleaseReplacesTheProgramWhichStartsAgainAsTheNewVersion) {
     Serve(testsupport::ReadFileBytes(HttpRootPath(L"\\release\\" + kVersionFile)));
-    ASSERT_EQ(VersionOfCopy(), u"0.3.11.0");
+    ASSERT_EQ(VersionOfCopy(), kOwnVersion);
     ProgramProcess sombrix(fExe, L"/a", fFolder);
     OfferAndStartUpdate(sombrix, kNextVersion);
 
@@ -321,7 +323,7 @@ TEST_F(SelfUpdate, ANewExecutableHeldOpenDuringTheSwapLeavesTheOldProgramInPlace
     HWND restarted = WaitForRestartedCopy();
     ::CloseHandle(held);
     ASSERT_NE(restarted, nullptr);
-    EXPECT_EQ(VersionOfCopy(), u"0.3.11.0");
+    EXPECT_EQ(VersionOfCopy(), kOwnVersion);
     EXPECT_TRUE(testsupport::WaitUntil([&] {
         return !testsupport::FileExists(fFolder + L"\\clearn.bat") &&
                !testsupport::FileExists(fFolder + L"\\Sombrix.exe.old");
@@ -383,7 +385,7 @@ TEST_F(SelfUpdate, AStaleNewExecutableFromAnEarlierRunIsNeverSwappedIn) {
     ASSERT_NE(WaitForRestartedCopy(), nullptr);
     EXPECT_TRUE(testsupport::FileExists(fFolder + L"\\docs\\only-docs.txt"));
     testsupport::PumpMessages(std::chrono::milliseconds(500));
-    EXPECT_EQ(VersionOfCopy(), u"0.3.11.0");
+    EXPECT_EQ(VersionOfCopy(), kOwnVersion);
     ExpectNoLeftovers();
 }
 
@@ -446,7 +448,7 @@ TEST_F(SelfUpdate, ClosingTheUpdateWindowMidDownloadStartsTheOldProgramAndLeaves
     EXPECT_TRUE(ui::WaitForProcessExit(process, 2500));
     EXPECT_TRUE(WindowsOfCopy(L"#32770").empty());
     ASSERT_NE(WaitForRestartedCopy(), nullptr);
-    EXPECT_EQ(VersionOfCopy(), u"0.3.11.0");
+    EXPECT_EQ(VersionOfCopy(), kOwnVersion);
     EXPECT_EQ(NamesOf(SnapshotOf(fFolder)), NamesOf(before));
 }
 

@@ -14,9 +14,9 @@
 
 #include "core/settings_file.h"
 #include "program_process.h"
-#include "test_windows.h"
+#include "running_program.h"
+#include "test_window.h"
 #include "win32/application.h"
-#include "win32/form.h"
 #include "win32/window_enum.h"
 #include "wine_test_support.h"
 
@@ -221,13 +221,14 @@ protected:
 TEST_F(SettingsApply, NewSizeAndColourRebuildTheShadowsAndComeBackAfterARestart) {
     ui::Application app(u"テスト");
     // The backdrop stays left of where the settings window is put, which it must never hide.
-    e2e::Backdrop backdrop(SIZE{700, 600});
-    e2e::TargetWindow target(kTargetRect, L"SettingsApplyTarget");
+    testsupport::ColourWindow backdrop(RGB(255, 255, 255), RECT{0, 0, 700, 600},
+                                       testsupport::ColourWindow::Layer::kBottom);
+    testsupport::CaptionedWindow target(kTargetRect, L"SettingsApplyTarget");
     const HWND t = target.Handle();
 
     {
-        ProgramProcess sombrix(L"/a", fDirectory);
-        HWND main = sombrix.WaitForMainWindow();
+        RunningProgram sombrix(L"/a", fDirectory);
+        HWND main = sombrix.MainWindow();
         ASSERT_NE(main, nullptr);
         std::vector<HWND> strips;
         ASSERT_TRUE(testsupport::WaitUntil([&] {
@@ -273,8 +274,7 @@ TEST_F(SettingsApply, NewSizeAndColourRebuildTheShadowsAndComeBackAfterARestart)
         EXPECT_TRUE(testsupport::WaitUntil([&] { return Reddish(ShadowPixel(t)); }))
             << "the active shadow shows " << Hex(ShadowPixel(t));
 
-        ::PostMessageW(main, WM_CLOSE, 0, 0);
-        ASSERT_TRUE(sombrix.WaitForExit());
+        ASSERT_TRUE(sombrix.Close());
     }
 
     // The file holds the two new values and nothing else changed.
@@ -293,8 +293,8 @@ TEST_F(SettingsApply, NewSizeAndColourRebuildTheShadowsAndComeBackAfterARestart)
     EXPECT_TRUE(saved == expected) << "other settings changed on the way";
 
     // The next start in the same folder shows and uses them.
-    ProgramProcess again(L"/a", fDirectory);
-    HWND main = again.WaitForMainWindow();
+    RunningProgram again(L"/a", fDirectory);
+    HWND main = again.MainWindow();
     ASSERT_NE(main, nullptr);
     const SettingsWindow settings = OpenedSettings(main);
     ASSERT_NE(settings.size_edit, nullptr) << "no shadow page on the settings window";
@@ -309,8 +309,7 @@ TEST_F(SettingsApply, NewSizeAndColourRebuildTheShadowsAndComeBackAfterARestart)
     EXPECT_TRUE(testsupport::WaitUntil([&] { return Reddish(ShadowPixel(t)); }))
         << "the active shadow shows " << Hex(ShadowPixel(t));
 
-    ::PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(again.WaitForExit());
+    EXPECT_TRUE(again.Close());
 }
 
 }  // namespace

@@ -9,18 +9,18 @@
 
 #include "core/settings_file.h"
 #include "program_process.h"
-#include "test_windows.h"
-#include "win32/file_io.h"
-#include "win32/form.h"
+#include "running_program.h"
+#include "test_window.h"
 #include "win32/application.h"
+#include "win32/file_io.h"
 #include "wine_test_support.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-using e2e::Backdrop;
-using e2e::TargetWindow;
+using testsupport::ColourWindow;
+using TargetWindow = testsupport::CaptionedWindow;
 
 struct StripSet {
     std::vector<HWND> strips;  // below the target, nearest first
@@ -81,9 +81,8 @@ protected:
 TEST_F(SombrixShadows, FollowTheWindowAndGoWhenItGoes) {
     ui::Application app(u"テスト");
     auto target = std::make_unique<TargetWindow>();
-    ProgramProcess sombrix(L"", fDirectory);
-    HWND main = sombrix.WaitForMainWindow();
-    ASSERT_NE(main, nullptr);
+    RunningProgram sombrix(L"", fDirectory);
+    ASSERT_NE(sombrix.MainWindow(), nullptr);
 
     auto expected = [&] {
         RECT w{};
@@ -116,18 +115,16 @@ TEST_F(SombrixShadows, FollowTheWindowAndGoWhenItGoes) {
         return std::none_of(strips.begin(), strips.end(), [](HWND w) { return ::IsWindow(w) != FALSE; });
     }));
 
-    ::PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(sombrix.WaitForExit());
+    EXPECT_TRUE(sombrix.Close());
 }
 
 TEST_F(SombrixShadows, ClosingTheProgramRemovesEveryStripFirst) {
     ui::Application app(u"テスト");
     TargetWindow target;
-    ProgramProcess sombrix(L"", fDirectory);
-    HWND main = sombrix.WaitForMainWindow();
-    ASSERT_NE(main, nullptr);
+    RunningProgram sombrix(L"", fDirectory);
+    ASSERT_NE(sombrix.MainWindow(), nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return StripsBelow(target.Handle(), sombrix.Id()).strips.size() == 4; }));
-    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    sombrix.PostClose();
     // The strips go, then the window, then the process, which saves on its way out.
     EXPECT_TRUE(testsupport::WaitUntil([&] { return StripsBelow(target.Handle(), sombrix.Id()).strips.empty(); }));
     EXPECT_TRUE(sombrix.WaitForExit());
@@ -137,8 +134,8 @@ TEST_F(SombrixShadows, ClosingTheProgramRemovesEveryStripFirst) {
 TEST_F(SombrixShadows, ANewWindowGetsItsShadowWithinASecond) {
     ui::Application app(u"テスト");
     TargetWindow first;
-    ProgramProcess sombrix(L"", fDirectory);
-    ASSERT_NE(sombrix.WaitForMainWindow(), nullptr);
+    RunningProgram sombrix(L"", fDirectory);
+    ASSERT_NE(sombrix.MainWindow(), nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return HasStrips(first.Handle(), sombrix.Id()); }));
     TargetWindow second(RECT{100, 520, 400, 650});
     EXPECT_TRUE(testsupport::WaitUntil([&] { return HasStrips(second.Handle(), sombrix.Id()); }, 1s));
@@ -168,18 +165,19 @@ bool NoStrayStrips(DWORD pid) {
 // within a second, and no strip is left anywhere else.
 TEST_F(SombrixShadows, WindowsThatAppearTogetherEachGetTheirStripsDirectlyBeneath) {
     ui::Application app(u"テスト");
-    ProgramProcess sombrix(L"", fDirectory);
-    ASSERT_NE(sombrix.WaitForMainWindow(), nullptr);
+    RunningProgram sombrix(L"", fDirectory);
+    ASSERT_NE(sombrix.MainWindow(), nullptr);
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE(round);
-        ProgramProcess lister(testsupport::WindowsPathFromUnixPath(WINLISTER_EXE_UNIX_PATH), L"", fDirectory);
+        // Not waited for: its window is to come together with the three.
+        ProgramProcess lister(BuiltWinListerExe(), L"", fDirectory);
         const LONG x = 40 + 15 * round;
         TargetWindow a(RECT{x, 40, x + 300, 240});
         TargetWindow b(RECT{x + 320, 60, x + 620, 260});
         TargetWindow c(RECT{x + 100, 300, x + 400, 500});
         HWND other = nullptr;
         ASSERT_TRUE(testsupport::WaitUntil([&] {
-            const auto windows = testsupport::TopLevelWindowsOf(lister.Id(), L"TFormMain");
+            const auto windows = testsupport::TopLevelWindowsOf(lister.Id(), kWinListerMainWindowClass);
             other = windows.empty() || !::IsWindowVisible(windows.front()) ? nullptr : windows.front();
             return other != nullptr;
         }));
@@ -197,12 +195,13 @@ TEST_F(SombrixShadows, WindowsThatAppearTogetherEachGetTheirStripsDirectlyBeneat
 
 TEST_F(SombrixShadows, TheForegroundWindowHasTheDarkerShadow) {
     ui::Application app(u"テスト");
-    Backdrop backdrop;
+    // White beneath everything, so the shadows' pixels can be read.
+    ColourWindow backdrop(RGB(255, 255, 255), RECT{0, 0, 1000, 700}, ColourWindow::Layer::kBottom);
     TargetWindow a(RECT{100, 100, 400, 300});
     TargetWindow b(RECT{550, 100, 850, 300});
     ::SetForegroundWindow(a.Handle());
-    ProgramProcess sombrix(L"", fDirectory);
-    ASSERT_NE(sombrix.WaitForMainWindow(), nullptr);
+    RunningProgram sombrix(L"", fDirectory);
+    ASSERT_NE(sombrix.MainWindow(), nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return HasStrips(a.Handle(), sombrix.Id()) && HasStrips(b.Handle(), sombrix.Id()); }));
     // Colours 0x80000000 for the foreground window, 0x4B000000 for the others;
     // the strips have faded in once their darkness holds still.
@@ -227,8 +226,8 @@ TEST_F(SombrixShadows, WindowsTheRulesRejectGetNone) {
     TargetWindow popup(RECT{350, 100, 550, 250}, L"ShadowTestPopup", WS_POPUP);
     TargetWindow excluded(RECT{600, 100, 800, 250}, L"ShadowTestExcluded");
     TargetWindow accepted(RECT{100, 400, 300, 550});
-    ProgramProcess sombrix(L"", fDirectory);
-    ASSERT_NE(sombrix.WaitForMainWindow(), nullptr);
+    RunningProgram sombrix(L"", fDirectory);
+    ASSERT_NE(sombrix.MainWindow(), nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return HasStrips(accepted.Handle(), sombrix.Id()); }));
     testsupport::PumpMessages(200ms);  // a few more passes
     EXPECT_TRUE(StripsBelow(hidden.Handle(), sombrix.Id()).strips.empty());
@@ -239,8 +238,8 @@ TEST_F(SombrixShadows, WindowsTheRulesRejectGetNone) {
 TEST_F(SombrixShadows, MaximizedAndMinimizedWindowsHaveNone) {
     ui::Application app(u"テスト");
     TargetWindow target;
-    ProgramProcess sombrix(L"", fDirectory);
-    ASSERT_NE(sombrix.WaitForMainWindow(), nullptr);
+    RunningProgram sombrix(L"", fDirectory);
+    ASSERT_NE(sombrix.MainWindow(), nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return StripsBelow(target.Handle(), sombrix.Id()).strips.size() == 4; }));
     ::ShowWindow(target.Handle(), SW_MINIMIZE);
     EXPECT_TRUE(testsupport::WaitUntil([&] { return StripsBelow(target.Handle(), sombrix.Id()).strips.empty(); }));

@@ -8,10 +8,13 @@
 
 #include "core/settings_file.h"
 #include "program_process.h"
+#include "running_program.h"
 #include "win32/window_enum.h"
 #include "wine_test_support.h"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 std::vector<unsigned char> DefaultImage() {
     core::ShadowSettings s(core::CompareTextOrdinalIgnoreCase);
@@ -28,17 +31,16 @@ protected:
 };
 
 TEST_F(SombrixStartup, FirstStartWritesNothingUntilExitThenTheDefaults) {
-    ProgramProcess sombrix(L"", fDirectory);
+    RunningProgram sombrix(L"", fDirectory);
     ASSERT_TRUE(sombrix.Started());
-    HWND main = sombrix.WaitForMainWindow();
+    HWND main = sombrix.MainWindow();
     ASSERT_NE(main, nullptr);
     EXPECT_FALSE(::IsWindowVisible(main));
     EXPECT_EQ(testsupport::WindowText(main), L"Sombrix");
     EXPECT_TRUE(testsupport::WaitUntil([&] { return sombrix.TrayIconShown(); }));
     EXPECT_FALSE(testsupport::FileExists(SettingsPath()));
 
-    ::PostMessageW(main, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(sombrix.WaitForExit());
+    ASSERT_TRUE(sombrix.Close());
     EXPECT_EQ(sombrix.ExitCode(), 0u);
     const auto bytes = testsupport::ReadFileBytes(SettingsPath());
     EXPECT_EQ(bytes.size(), 97u);
@@ -60,17 +62,15 @@ TEST_F(SombrixStartup, SettingsComeFromAndGoToTheWorkingDirectory) {
         ::WriteFile(f, image.data(), static_cast<DWORD>(image.size()), &wrote, nullptr);
         ::CloseHandle(f);
     }
-    ProgramProcess sombrix(L"", fDirectory);
-    HWND main = sombrix.WaitForMainWindow();
-    ASSERT_NE(main, nullptr);
-    ::PostMessageW(main, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(sombrix.WaitForExit());
+    RunningProgram sombrix(L"", fDirectory);
+    ASSERT_NE(sombrix.MainWindow(), nullptr);
+    ASSERT_TRUE(sombrix.Close());
     EXPECT_EQ(testsupport::ReadFileBytes(SettingsPath()), image);
 }
 
 TEST_F(SombrixStartup, SecondStartSaysItEndsAndBothProcessesEnd) {
-    ProgramProcess first(L"", fDirectory);
-    ASSERT_NE(first.WaitForMainWindow(), nullptr);
+    RunningProgram first(L"", fDirectory);
+    ASSERT_NE(first.MainWindow(), nullptr);
     ProgramProcess second(L"/a", fDirectory);
     HWND box = second.WaitForMessageBox();
     ASSERT_NE(box, nullptr);
@@ -88,8 +88,8 @@ TEST_F(SombrixStartup, SecondStartSaysItEndsAndBothProcessesEnd) {
 }
 
 TEST_F(SombrixStartup, UpperCaseUpdateIsAnOrdinaryStart) {
-    ProgramProcess first(L"", fDirectory);
-    ASSERT_NE(first.WaitForMainWindow(), nullptr);
+    RunningProgram first(L"", fDirectory);
+    ASSERT_NE(first.MainWindow(), nullptr);
     ProgramProcess second(L"/UPDATE \"http://127.0.0.1/x.zip\"", fDirectory);
     HWND box = second.WaitForMessageBox();
     ASSERT_NE(box, nullptr);
@@ -99,23 +99,22 @@ TEST_F(SombrixStartup, UpperCaseUpdateIsAnOrdinaryStart) {
 }
 
 TEST_F(SombrixStartup, SwitchAOpensTheWindowAndHidesTheTrayIcon) {
-    ProgramProcess sombrix(L"/A", fDirectory);
-    HWND main = sombrix.WaitForMainWindow();
+    RunningProgram sombrix(L"/A", fDirectory);
+    HWND main = sombrix.MainWindow();
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowVisible(main) != FALSE; }));
-    // The icon goes right after the window comes.
+    // The icon goes right after the window comes, and stays away.
     EXPECT_TRUE(testsupport::WaitUntil([&] { return !sombrix.TrayIconShown(); }));
-    ::Sleep(200);
+    testsupport::PumpMessages(200ms);
     EXPECT_FALSE(sombrix.TrayIconShown());
-    ::PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(sombrix.WaitForExit());
+    EXPECT_TRUE(sombrix.Close());
 }
 
 TEST_F(SombrixStartup, SwitchHLeavesNoVisibleTrace) {
-    ProgramProcess sombrix(L"/hide", fDirectory);
-    HWND main = sombrix.WaitForMainWindow();
+    RunningProgram sombrix(L"/hide", fDirectory);
+    HWND main = sombrix.MainWindow();
     ASSERT_NE(main, nullptr);
-    ::Sleep(300);
+    testsupport::PumpMessages(300ms);  // time for a window or an icon to come, if one would
     EXPECT_FALSE(::IsWindowVisible(main));
     EXPECT_FALSE(sombrix.TrayIconShown());
     // Only a further start reaches it.
@@ -127,8 +126,8 @@ TEST_F(SombrixStartup, SwitchHLeavesNoVisibleTrace) {
 }
 
 TEST_F(SombrixStartup, TrayClickOpensTheWindowAndTrayButtonPutsItBack) {
-    ProgramProcess sombrix(L"", fDirectory);
-    HWND main = sombrix.WaitForMainWindow();
+    RunningProgram sombrix(L"", fDirectory);
+    HWND main = sombrix.MainWindow();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return sombrix.TrayIconShown(); }));
     // What the shell sends when the user clicks the icon.
@@ -147,13 +146,12 @@ TEST_F(SombrixStartup, TrayClickOpensTheWindowAndTrayButtonPutsItBack) {
     ::SendMessageW(tray_button, BM_CLICK, 0, 0);
     EXPECT_TRUE(testsupport::WaitUntil([&] { return !::IsWindowVisible(main); }));
     EXPECT_TRUE(testsupport::WaitUntil([&] { return sombrix.TrayIconShown(); }));
-    ::PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(sombrix.WaitForExit());
+    EXPECT_TRUE(sombrix.Close());
 }
 
 TEST_F(SombrixStartup, EndOfTheSessionSavesTheSettings) {
-    ProgramProcess sombrix(L"", fDirectory);
-    HWND main = sombrix.WaitForMainWindow();
+    RunningProgram sombrix(L"", fDirectory);
+    HWND main = sombrix.MainWindow();
     ASSERT_NE(main, nullptr);
     // What the system sends before it ends every program at log-off.
     DWORD_PTR ignored = 0;
@@ -164,10 +162,9 @@ TEST_F(SombrixStartup, EndOfTheSessionSavesTheSettings) {
 
 TEST_F(SombrixStartup, UnwritableSettingsFileIsReportedAndTheProgramStillEnds) {
     ASSERT_TRUE(::CreateDirectoryW(SettingsPath().c_str(), nullptr));
-    ProgramProcess sombrix(L"", fDirectory);
-    HWND main = sombrix.WaitForMainWindow();
-    ASSERT_NE(main, nullptr);
-    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    RunningProgram sombrix(L"", fDirectory);
+    ASSERT_NE(sombrix.MainWindow(), nullptr);
+    sombrix.PostClose();
     HWND box = sombrix.WaitForMessageBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(testsupport::WindowText(box), L"Sombrix");

@@ -12,6 +12,7 @@
 
 #include "core/settings_file.h"
 #include "program_process.h"
+#include "running_program.h"
 #include "wine_test_support.h"
 
 namespace {
@@ -51,8 +52,8 @@ protected:
 
 TEST_F(SombrixVersionCheck, AnotherVersionOpensTheSettingsOnTheVersionTabWithoutTheTrayIcon) {
     Serve("$version=0.4.0.0\r\n新しい版\r\n");
-    ProgramProcess sombrix(L"", fDirectory);
-    HWND main = sombrix.WaitForMainWindow();
+    RunningProgram sombrix(L"", fDirectory);
+    HWND main = sombrix.MainWindow();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowVisible(main) != FALSE; }, std::chrono::seconds(30)));
     EXPECT_EQ(::SendMessageW(Tabs(main), TCM_GETCURSEL, 0, 0), kVersionTab);
@@ -61,30 +62,28 @@ TEST_F(SombrixVersionCheck, AnotherVersionOpensTheSettingsOnTheVersionTabWithout
     // The page shows what the start-up check fetched.
     EXPECT_TRUE(testsupport::WaitUntil([&] { return ShowsText(main, L"0.4.0.0"); }));
     // Beside the program's own version from its version resource.
-    EXPECT_TRUE(ShowsText(main, L"0.3.11.0"));
-    ::PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(sombrix.WaitForExit());
+    EXPECT_TRUE(ShowsText(main, L"" SOMBRIX_VERSION));
+    EXPECT_TRUE(sombrix.Close());
 }
 
 TEST_F(SombrixVersionCheck, TheSameVersionShowsNothingAndEachBuildAsksItsOwnChannel) {
     // A 64-bit install must never be offered the 32-bit archive, nor the other way round.
     EXPECT_STREQ(SOMBRIX_VERSION_FILE_NAME, sizeof(void*) == 8 ? "version64.txt" : "version32.txt");
-    Serve("$version=0.3.11.0\r\n");
-    ProgramProcess sombrix(L"", fDirectory);
-    HWND main = sombrix.WaitForMainWindow();
+    Serve("$version=" SOMBRIX_VERSION "\r\n");
+    RunningProgram sombrix(L"", fDirectory);
+    HWND main = sombrix.MainWindow();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(testsupport::WaitUntil(VersionFileFetched, std::chrono::seconds(30)));
     testsupport::PumpMessages(std::chrono::milliseconds(1500));
     EXPECT_FALSE(::IsWindowVisible(main));
     EXPECT_TRUE(sombrix.TrayIconShown());
-    ::PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(sombrix.WaitForExit());
+    EXPECT_TRUE(sombrix.Close());
 }
 
 TEST_F(SombrixVersionCheck, CheckingAgainstADeadServerSaysSoAndChangesNothingElse) {
-    Serve("$version=0.3.11.0\r\nいつもの版\r\n");
-    ProgramProcess sombrix(L"/a", fDirectory);
-    HWND main = sombrix.WaitForMainWindow();
+    Serve("$version=" SOMBRIX_VERSION "\r\nいつもの版\r\n");
+    RunningProgram sombrix(L"/a", fDirectory);
+    HWND main = sombrix.MainWindow();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(testsupport::WaitUntil(VersionFileFetched, std::chrono::seconds(30)));
     ASSERT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowVisible(main) != FALSE; }));
@@ -101,11 +100,10 @@ TEST_F(SombrixVersionCheck, CheckingAgainstADeadServerSaysSoAndChangesNothingEls
     EXPECT_EQ(testsupport::WindowText(box), L"Sombrix");
     PressOk(box);
     EXPECT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowEnabled(check) != FALSE; }));
-    EXPECT_TRUE(ShowsText(main, L"0.3.11.0"));
+    EXPECT_TRUE(ShowsText(main, L"" SOMBRIX_VERSION));
     EXPECT_TRUE(::IsWindowVisible(main));
 
-    ::PostMessageW(main, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(sombrix.WaitForExit());
+    ASSERT_TRUE(sombrix.Close());
     // AutoCheck stays as it was, nothing else was touched.
     core::ShadowSettings saved(core::CompareTextOrdinalIgnoreCase);
     core::DecodeSettings(testsupport::ReadFileBytes(fDirectory + L"\\property.ini"), saved);

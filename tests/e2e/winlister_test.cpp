@@ -12,41 +12,30 @@
 #include <vector>
 
 #include "program_process.h"
+#include "running_program.h"
+#include "test_window.h"
 #include "win32/clipboard.h"
-#include "win32/window.h"
+#include "win32/unique_handle.h"
 #include "win32/window_enum.h"
 #include "wine_test_support.h"
 
 namespace {
 
-class Driven : public ui::Window {
+// A window of ours that WinLister lists, with a border to show in its style.
+class Driven : public testsupport::PopupWindow {
 public:
-    Driven(const wchar_t* class_name, const char16_t* caption, RECT at) {
-        CreateCustom(class_name, WS_POPUP | WS_VISIBLE | WS_BORDER, WS_EX_TOOLWINDOW, nullptr, caption, at.left,
-                     at.top, at.right - at.left, at.bottom - at.top);
-    }
-    ~Driven() override { Destroy(); }
-    std::uint32_t Style() const { return static_cast<std::uint32_t>(::GetWindowLongW(Handle(), GWL_STYLE)); }
-    std::uint32_t ExStyle() const { return static_cast<std::uint32_t>(::GetWindowLongW(Handle(), GWL_EXSTYLE)); }
+    Driven(const wchar_t* class_name, const char16_t* caption, RECT at)
+        : PopupWindow(class_name, caption, at, WS_BORDER) {}
 };
 
 class WinListerProcess {
 public:
     explicit WinListerProcess(const std::wstring& directory)
-        : fRun(testsupport::WindowsPathFromUnixPath(WINLISTER_EXE_UNIX_PATH), L"", directory),
+        : fRun(BuiltWinListerExe(), L"", directory, kWinListerMainWindowClass),
           fProcess(::OpenProcess(PROCESS_ALL_ACCESS, FALSE, fRun.Id())),
           fId(fRun.Id()) {}
-    ~WinListerProcess() {
-        if (HWND main = Main()) {
-            ::PostMessageW(main, WM_CLOSE, 0, 0);
-        }
-        fRun.WaitForExit();
-        if (fProcess) {
-            ::CloseHandle(fProcess);
-        }
-    }
     HWND Main() const {
-        const auto windows = testsupport::TopLevelWindowsOf(fId, L"TFormMain");
+        const auto windows = testsupport::TopLevelWindowsOf(fId, kWinListerMainWindowClass);
         return windows.empty() ? nullptr : windows.front();
     }
     HWND List() const { return testsupport::FindDescendant(Main(), WC_LISTVIEWW); }
@@ -54,7 +43,7 @@ public:
         const auto windows = testsupport::TopLevelWindowsOf(fId, L"TFormDusklet_1");
         return windows.empty() ? nullptr : windows.front();
     }
-    HANDLE Process() const { return fProcess; }
+    HANDLE Process() const { return fProcess.Get(); }
 
     // A cell's text, asked through memory in WinLister's process (a list
     // view only answers for its own process's memory).
@@ -64,7 +53,7 @@ public:
             wchar_t text[300];
         };
         auto* remote = static_cast<Remote*>(
-            ::VirtualAllocEx(fProcess, nullptr, sizeof(Remote), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+            ::VirtualAllocEx(Process(), nullptr, sizeof(Remote), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
         if (!remote) {
             return {};
         }
@@ -73,10 +62,10 @@ public:
         local.item.pszText = remote->text;
         local.item.cchTextMax = 300;
         SIZE_T moved = 0;
-        ::WriteProcessMemory(fProcess, remote, &local, sizeof local, &moved);
+        ::WriteProcessMemory(Process(), remote, &local, sizeof local, &moved);
         ::SendMessageW(List(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&remote->item));
-        ::ReadProcessMemory(fProcess, remote, &local, sizeof local, &moved);
-        ::VirtualFreeEx(fProcess, remote, 0, MEM_RELEASE);
+        ::ReadProcessMemory(Process(), remote, &local, sizeof local, &moved);
+        ::VirtualFreeEx(Process(), remote, 0, MEM_RELEASE);
         return local.text;
     }
     int RowCount() const { return static_cast<int>(::SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0)); }
@@ -97,19 +86,19 @@ public:
             RECT rect;
         };
         auto* remote = static_cast<Remote*>(
-            ::VirtualAllocEx(fProcess, nullptr, sizeof(Remote), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+            ::VirtualAllocEx(Process(), nullptr, sizeof(Remote), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
         Remote local{{LVIR_BOUNDS, 0, 0, 0}};
         SIZE_T moved = 0;
-        ::WriteProcessMemory(fProcess, remote, &local, sizeof local, &moved);
+        ::WriteProcessMemory(Process(), remote, &local, sizeof local, &moved);
         ::SendMessageW(List(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&remote->rect));
-        ::ReadProcessMemory(fProcess, remote, &local, sizeof local, &moved);
-        ::VirtualFreeEx(fProcess, remote, 0, MEM_RELEASE);
+        ::ReadProcessMemory(Process(), remote, &local, sizeof local, &moved);
+        ::VirtualFreeEx(Process(), remote, 0, MEM_RELEASE);
         return local.rect;
     }
 
 private:
-    ProgramProcess fRun;  // ends it if the test left it running
-    HANDLE fProcess = nullptr;  // for reading and writing its memory
+    RunningProgram fRun;  // closed once the test is done with it
+    ui::KernelHandle fProcess;  // for reading and writing its memory
     DWORD fId = 0;
 };
 
@@ -148,8 +137,8 @@ TEST_F(WinListerApp, ListsOurWindowsAndSinksAClosedOneWhileInTheBackground) {
 
 TEST_F(WinListerApp, TheShadowStripsAndTheOverlayAreNeverListedAndTheOverlayCoversTheHoveredWindow) {
     Driven target(L"DrivenTarget", u"重ねる対象", RECT{200, 150, 500, 400});
-    ProgramProcess sombrix(L"", fDirectory);
-    ASSERT_NE(sombrix.WaitForMainWindow(), nullptr);
+    RunningProgram sombrix(L"", fDirectory);
+    ASSERT_NE(sombrix.MainWindow(), nullptr);
     WinListerProcess lister(fDirectory);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return lister.Main() && lister.RowOf(L"DrivenTarget") >= 0; }));
     // Let Sombrix's strips come and a refresh or two see them.
@@ -190,8 +179,7 @@ TEST_F(WinListerApp, TheShadowStripsAndTheOverlayAreNeverListedAndTheOverlayCove
     EXPECT_TRUE(testsupport::WaitUntil([&] { return ui::ClipboardText(nullptr) == expected_text; }));
     EXPECT_GE(target.Style(), 0x80000000u);
 
-    ::PostMessageW(sombrix.WaitForMainWindow(), WM_CLOSE, 0, 0);
-    EXPECT_TRUE(sombrix.WaitForExit());
+    EXPECT_TRUE(sombrix.Close());
 }
 
 }  // namespace

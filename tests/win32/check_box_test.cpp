@@ -8,38 +8,33 @@
 
 namespace {
 
-using controltest::Page;
-
-struct LockBox {
-    Page page;
-    ui::CheckBox box;
-    std::vector<bool> clicks;  // the state each OnClick saw
-
-    LockBox() {
-        box.Create(page.Parent(), u"ロック");
-        box.SetBounds(10, 10, 100, 24);
-        box.OnClick = [this] { clicks.push_back(box.Checked()); };
+// The lock box of a rule page.
+class CheckBox : public controltest::ControlOnPage<ui::CheckBox> {
+protected:
+    CheckBox() : ControlOnPage(u"ロック") {
+        control.SetBounds(10, 10, 100, 24);
+        control.OnClick = [this] { clicks.push_back(control.Checked()); };
     }
+
+    std::vector<bool> clicks;  // the state each OnClick saw
 };
 
-TEST(CheckBox, UserClicksAndSpaceToggleItAndRunOnClick) {
-    LockBox lock;
-    EXPECT_EQ(lock.box.Text(), u"ロック");
-    controltest::Click(lock.box.Handle(), 5, 5);
-    controltest::PressKey(lock.box.Handle(), VK_SPACE);
-    controltest::Click(lock.box.Handle(), 5, 5);
-    EXPECT_TRUE(lock.box.Checked());
-    EXPECT_EQ(lock.clicks, (std::vector<bool>{true, false, true}));
+TEST_F(CheckBox, UserClicksAndSpaceToggleItAndRunOnClick) {
+    EXPECT_EQ(control.Text(), u"ロック");
+    controltest::Click(control.Handle(), 5, 5);
+    controltest::PressKey(control.Handle(), VK_SPACE);
+    controltest::Click(control.Handle(), 5, 5);
+    EXPECT_TRUE(control.Checked());
+    EXPECT_EQ(clicks, (std::vector<bool>{true, false, true}));
 }
 
-TEST(CheckBox, StateFromCodeRunsOnClickOnlyWhenItChanges) {
-    LockBox lock;
-    lock.box.SetChecked(true);
-    lock.box.SetChecked(true);
-    lock.box.SetChecked(false);
-    lock.box.SetChecked(false);
-    EXPECT_FALSE(lock.box.Checked());
-    EXPECT_EQ(lock.clicks, (std::vector<bool>{true, false}));
+TEST_F(CheckBox, StateFromCodeRunsOnClickOnlyWhenItChanges) {
+    control.SetChecked(true);
+    control.SetChecked(true);
+    control.SetChecked(false);
+    control.SetChecked(false);
+    EXPECT_FALSE(control.Checked());
+    EXPECT_EQ(clicks, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <string_view>
+#include <utility>
 
 #include "win32/application.h"
 #include "win32/form.h"
@@ -31,6 +34,20 @@ struct Page {
         ::SetForegroundWindow(form.Handle());
     }
     HWND Parent() const { return panel.Handle(); }
+};
+
+// The start of a control's tests: a shown page, and on it one Control made
+// with the given arguments after the parent, for each test to place and use.
+template <class Control>
+class ControlOnPage : public testing::Test {
+protected:
+    template <class... CreateArguments>
+    explicit ControlOnPage(CreateArguments&&... arguments) {
+        control.Create(page.Parent(), std::forward<CreateArguments>(arguments)...);
+    }
+
+    Page page;
+    Control control;
 };
 
 // A key pressed and released while target has the focus.

@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "control_test_form.h"
 #include "win32/application.h"
 #include "win32/button.h"
-#include "win32/form.h"
 #include "win32/tab_control.h"
 
 namespace {
 
-class TestForm : public ui::Form {
-public:
-    TestForm() { CreateForm(L"TestForm", u"テスト", 300, 200); }
-    ~TestForm() override { Destroy(); }
-};
+using controltest::TestForm;
 
 TEST(Controls, ButtonClickRunsOnClickThroughItsParent) {
     ui::Application app(u"テスト");

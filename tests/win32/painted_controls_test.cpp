@@ -36,15 +36,16 @@ Shot Capture(HWND control) {
 
 const std::uint32_t kButtonFace = Rgb(::GetSysColor(COLOR_BTNFACE));
 
-TEST(ColorSwatch, ShowsItsColourInsideABlackFrame) {
-    Page page;
-    ui::ColorSwatch swatch;
-    swatch.Create(page.Parent());
-    swatch.SetBounds(10, 10, 29, 21);
-    EXPECT_EQ(swatch.Color(), 0u);  // black until told otherwise
-    swatch.SetColor(0x7F4080FF);    // colour reference: red FF, green 80, blue 40; the top byte goes
-    EXPECT_EQ(swatch.Color(), 0x004080FFu);
-    const Shot shot = Capture(swatch.Handle());
+class ColorSwatch : public controltest::ControlOnPage<ui::ColorSwatch> {
+protected:
+    ColorSwatch() { control.SetBounds(10, 10, 29, 21); }
+};
+
+TEST_F(ColorSwatch, ShowsItsColourInsideABlackFrame) {
+    EXPECT_EQ(control.Color(), 0u);  // black until told otherwise
+    control.SetColor(0x7F4080FF);    // colour reference: red FF, green 80, blue 40; the top byte goes
+    EXPECT_EQ(control.Color(), 0x004080FFu);
+    const Shot shot = Capture(control.Handle());
     EXPECT_EQ(shot.At(0, 0), 0u);
     EXPECT_EQ(shot.At(28, 20), 0u);
     EXPECT_EQ(shot.At(14, 0), 0u);
@@ -53,41 +54,39 @@ TEST(ColorSwatch, ShowsItsColourInsideABlackFrame) {
     EXPECT_EQ(shot.At(27, 19), 0xFF8040u);
 }
 
-TEST(ColorSwatch, AnyMouseButtonAndSpaceRunOnClick) {
-    Page page;
-    ui::ColorSwatch swatch;
-    swatch.Create(page.Parent());
-    swatch.SetBounds(10, 10, 29, 21);
+TEST_F(ColorSwatch, AnyMouseButtonAndSpaceRunOnClick) {
     int clicks = 0;
-    swatch.OnClick = [&] { ++clicks; };
+    control.OnClick = [&] { ++clicks; };
     const UINT presses[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN, WM_LBUTTONDBLCLK};
     for (UINT press : presses) {
         SCOPED_TRACE(press);
         const int before = clicks;
-        ::SendMessageW(swatch.Handle(), press, 0, MAKELPARAM(5, 5));
+        ::SendMessageW(control.Handle(), press, 0, MAKELPARAM(5, 5));
         EXPECT_EQ(clicks, before + 1);
-        EXPECT_EQ(::GetFocus(), swatch.Handle());  // clicked, it has the keyboard
+        EXPECT_EQ(::GetFocus(), control.Handle());  // clicked, it has the keyboard
     }
     clicks = 0;
-    controltest::PressKey(swatch.Handle(), VK_SPACE);
-    controltest::PressKey(swatch.Handle(), VK_RETURN);
+    controltest::PressKey(control.Handle(), VK_SPACE);
+    controltest::PressKey(control.Handle(), VK_RETURN);
     EXPECT_EQ(clicks, 1);
 }
 
-TEST(PaintBox, OnPaintDrawsTheWholeBoxThroughTheBuffer) {
-    Page page;
-    ui::PaintBox box;
-    box.Create(page.Parent());
-    box.SetBounds(10, 10, 80, 51);
+// A plain (not focusable) paint box.
+class PaintBox : public controltest::ControlOnPage<ui::PaintBox> {
+protected:
+    PaintBox() { control.SetBounds(10, 10, 80, 51); }
+};
+
+TEST_F(PaintBox, OnPaintDrawsTheWholeBoxThroughTheBuffer) {
     int paints = 0;
     RECT painted{};
-    box.OnPaint = [&](HDC dc, const RECT& client) {
+    control.OnPaint = [&](HDC dc, const RECT& client) {
         ++paints;
         painted = client;
         RECT left{0, 0, client.right / 2, client.bottom};
         ::FillRect(dc, &left, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
     };
-    const Shot shot = Capture(box.Handle());
+    const Shot shot = Capture(control.Handle());
     EXPECT_EQ(painted.right, 80);
     EXPECT_EQ(painted.bottom, 51);
     EXPECT_EQ(shot.At(0, 0), 0u);
@@ -95,16 +94,13 @@ TEST(PaintBox, OnPaintDrawsTheWholeBoxThroughTheBuffer) {
     EXPECT_EQ(shot.At(40, 0), kButtonFace);  // what OnPaint leaves is background
     EXPECT_EQ(shot.At(79, 50), kButtonFace);
     paints = 0;
-    box.Repaint();
+    control.Repaint();
     EXPECT_EQ(paints, 1);  // at once, not at some later paint
-    EXPECT_FALSE(::GetWindowLongPtrW(box.Handle(), GWL_STYLE) & WS_TABSTOP);
+    EXPECT_FALSE(::GetWindowLongPtrW(control.Handle(), GWL_STYLE) & WS_TABSTOP);
 }
 
-TEST(PaintBox, ClickRunsOnClickWithoutTakingTheFocusUnlessFocusable) {
-    Page page;
-    ui::PaintBox plain;
-    plain.Create(page.Parent());
-    plain.SetBounds(10, 10, 80, 51);
+TEST_F(PaintBox, ClickRunsOnClickWithoutTakingTheFocusUnlessFocusable) {
+    ui::PaintBox& plain = control;
     ui::PaintBox focusable;
     focusable.Create(page.Parent(), true);
     focusable.SetBounds(100, 10, 80, 51);

@@ -10,8 +10,8 @@
 
 namespace {
 
-using controltest::Page;
 using controltest::PressKey;
+using TrackBar = controltest::ControlOnPage<ui::TrackBar>;
 
 struct Moves {
     std::vector<int> seen;  // the position each OnChange saw
@@ -20,15 +20,12 @@ struct Moves {
     }
 };
 
-TEST(TrackBar, PositionFromCodeIsClampedAndReportedOnlyWhenItMoves) {
-    Page page;
-    ui::TrackBar bar;
-    bar.Create(page.Parent());
-    bar.SetBounds(10, 10, 200, 30);
-    bar.SetRange(2, 50);
-    bar.SetPosition(18);
+TEST_F(TrackBar, PositionFromCodeIsClampedAndReportedOnlyWhenItMoves) {
+    control.SetBounds(10, 10, 200, 30);
+    control.SetRange(2, 50);
+    control.SetPosition(18);
     Moves moves;
-    moves.Attach(bar);
+    moves.Attach(control);
 
     struct Step {
         int set;
@@ -41,40 +38,34 @@ TEST(TrackBar, PositionFromCodeIsClampedAndReportedOnlyWhenItMoves) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.set);
         moves.seen.clear();
-        bar.SetPosition(step.set);
-        EXPECT_EQ(bar.Position(), step.position);
+        control.SetPosition(step.set);
+        EXPECT_EQ(control.Position(), step.position);
         EXPECT_EQ(moves.seen, step.reported ? std::vector<int>{step.position} : std::vector<int>{});
     }
 }
 
-TEST(TrackBar, NarrowerRangeClampsThePositionAsAMoveFromCode) {
-    Page page;
-    ui::TrackBar bar;
-    bar.Create(page.Parent());
-    bar.SetRange(0, 5000);
-    bar.SetPosition(4000);
+TEST_F(TrackBar, NarrowerRangeClampsThePositionAsAMoveFromCode) {
+    control.SetRange(0, 5000);
+    control.SetPosition(4000);
     Moves moves;
-    moves.Attach(bar);
-    bar.SetRange(0, 255);
-    EXPECT_EQ(bar.Position(), 255);
+    moves.Attach(control);
+    control.SetRange(0, 255);
+    EXPECT_EQ(control.Position(), 255);
     EXPECT_EQ(moves.seen, std::vector<int>{255});
     moves.seen.clear();
-    bar.SetRange(100, 50);  // a max below the min is the min
-    EXPECT_EQ(bar.Min(), 100);
-    EXPECT_EQ(bar.Max(), 100);
+    control.SetRange(100, 50);  // a max below the min is the min
+    EXPECT_EQ(control.Min(), 100);
+    EXPECT_EQ(control.Max(), 100);
     EXPECT_EQ(moves.seen, std::vector<int>{100});
 }
 
-TEST(TrackBar, KeysOnTheFocusedBarMoveItAndRunOnChange) {
-    Page page;
-    ui::TrackBar bar;
-    bar.Create(page.Parent());
-    bar.SetBounds(10, 10, 300, 30);
-    bar.SetRange(0, 5000);
-    bar.SetPageSize(100);
-    bar.SetPosition(300);
+TEST_F(TrackBar, KeysOnTheFocusedBarMoveItAndRunOnChange) {
+    control.SetBounds(10, 10, 300, 30);
+    control.SetRange(0, 5000);
+    control.SetPageSize(100);
+    control.SetPosition(300);
     Moves moves;
-    moves.Attach(bar);
+    moves.Attach(control);
 
     struct Key {
         UINT vk;
@@ -88,39 +79,33 @@ TEST(TrackBar, KeysOnTheFocusedBarMoveItAndRunOnChange) {
     for (const Key& key : keys) {
         SCOPED_TRACE(key.vk);
         moves.seen.clear();
-        PressKey(bar.Handle(), key.vk);
-        EXPECT_EQ(bar.Position(), key.position);
+        PressKey(control.Handle(), key.vk);
+        EXPECT_EQ(control.Position(), key.position);
         EXPECT_EQ(moves.seen, key.reported ? std::vector<int>{key.position} : std::vector<int>{});
     }
 }
 
-TEST(TrackBar, ClickBesideTheThumbMovesItByAPage) {
-    Page page;
-    ui::TrackBar bar;
-    bar.Create(page.Parent());
-    bar.SetBounds(10, 10, 300, 30);
-    bar.SetRange(0, 255);
-    bar.SetPageSize(32);
+TEST_F(TrackBar, ClickBesideTheThumbMovesItByAPage) {
+    control.SetBounds(10, 10, 300, 30);
+    control.SetRange(0, 255);
+    control.SetPageSize(32);
     Moves moves;
-    moves.Attach(bar);
+    moves.Attach(control);
     RECT channel{};
-    ::SendMessageW(bar.Handle(), TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
-    controltest::Click(bar.Handle(), channel.right - 5, (channel.top + channel.bottom) / 2);
-    EXPECT_EQ(bar.Position(), 32);
+    ::SendMessageW(control.Handle(), TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+    controltest::Click(control.Handle(), channel.right - 5, (channel.top + channel.bottom) / 2);
+    EXPECT_EQ(control.Position(), 32);
     EXPECT_EQ(moves.seen, std::vector<int>{32});
 }
 
-TEST(TrackBar, TickMarksFollowTheFrequency) {
-    Page page;
-    ui::TrackBar bar;
-    bar.Create(page.Parent());
-    bar.SetBounds(10, 10, 300, 30);
-    bar.SetRange(0, 255);
-    bar.SetTickFrequency(32);
+TEST_F(TrackBar, TickMarksFollowTheFrequency) {
+    control.SetBounds(10, 10, 300, 30);
+    control.SetRange(0, 255);
+    control.SetTickFrequency(32);
     std::vector<int> ticks;
-    const int count = static_cast<int>(::SendMessageW(bar.Handle(), TBM_GETNUMTICS, 0, 0));
+    const int count = static_cast<int>(::SendMessageW(control.Handle(), TBM_GETNUMTICS, 0, 0));
     for (int i = 0; i < count - 2; ++i) {  // the two ends have no index
-        ticks.push_back(static_cast<int>(::SendMessageW(bar.Handle(), TBM_GETTIC, i, 0)));
+        ticks.push_back(static_cast<int>(::SendMessageW(control.Handle(), TBM_GETTIC, i, 0)));
     }
     EXPECT_EQ(ticks, (std::vector<int>{32, 64, 96, 128, 160, 192, 224}));
 }
