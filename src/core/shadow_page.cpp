@@ -1,12 +1,13 @@
 #include "core/shadow_page.h"
 
+#include "core/shadow_kind.h"
 
 namespace core {
 
 ShadowPageValues ClampPageValues(const ShadowPageValues& v) {
     ShadowPageValues c = v;
     c.ShadowSize = kShadowSizeRange.Clamp(v.ShadowSize);
-    c.ShadowMode = v.ShadowMode >= 0 && v.ShadowMode <= 2 ? v.ShadowMode : kNoShadowMode;
+    c.ShadowMode = ShadowModeFromSetting(v.ShadowMode) ? v.ShadowMode : kNoShadowMode;
     c.InnerShift = kInnerShiftRange.Clamp(v.InnerShift);
     c.Sigmoid = kSigmoidRange.Clamp(v.Sigmoid);
     c.ShowDelay = kShowDelayRange.Clamp(v.ShowDelay);
@@ -14,28 +15,30 @@ ShadowPageValues ClampPageValues(const ShadowPageValues& v) {
     return c;
 }
 
+namespace {
+// Calls visit(page field, settings field) for each value the page shows: the
+// one list of what loading the page reads and Apply writes.
+template <typename Visit>
+void ForEachPageField(Visit visit) {
+    visit(&ShadowPageValues::ShadowSize, &ShadowSettings::ShadowSize);
+    visit(&ShadowPageValues::ShadowMode, &ShadowSettings::ShadowMode);
+    visit(&ShadowPageValues::InnerShift, &ShadowSettings::InnerShift);
+    visit(&ShadowPageValues::Sigmoid, &ShadowSettings::Sigmoid);
+    visit(&ShadowPageValues::ShowDelay, &ShadowSettings::ShowDelay);
+    visit(&ShadowPageValues::ShowDuration, &ShadowSettings::ShowDuration);
+    visit(&ShadowPageValues::ShadowColor, &ShadowSettings::ShadowColor);
+    visit(&ShadowPageValues::ShadowColorF, &ShadowSettings::ShadowColorF);
+}
+}  // namespace
+
 ShadowPageValues PageValuesFromSettings(const ShadowSettings& s) {
     ShadowPageValues v;
-    v.ShadowSize = s.ShadowSize;
-    v.ShadowMode = s.ShadowMode;
-    v.InnerShift = s.InnerShift;
-    v.Sigmoid = s.Sigmoid;
-    v.ShowDelay = s.ShowDelay;
-    v.ShowDuration = s.ShowDuration;
-    v.ShadowColor = s.ShadowColor;
-    v.ShadowColorF = s.ShadowColorF;
+    ForEachPageField([&](auto page_field, auto settings_field) { v.*page_field = s.*settings_field; });
     return ClampPageValues(v);
 }
 
 void ApplyPageValues(const ShadowPageValues& v, ShadowSettings& s) {
-    s.ShadowSize = v.ShadowSize;
-    s.ShadowMode = v.ShadowMode;
-    s.InnerShift = v.InnerShift;
-    s.Sigmoid = v.Sigmoid;
-    s.ShowDelay = v.ShowDelay;
-    s.ShowDuration = v.ShowDuration;
-    s.ShadowColor = v.ShadowColor;
-    s.ShadowColorF = v.ShadowColorF;
+    ForEachPageField([&](auto page_field, auto settings_field) { s.*settings_field = v.*page_field; });
 }
 
 std::optional<std::int32_t> ParseDecimalText(std::u16string_view text) noexcept {

@@ -1,5 +1,6 @@
 #include "sombrix/form_main.h"
 
+#include "core/shadow_page.h"
 #include "core/startup_role.h"
 #include "core/version_file.h"
 #include "sombrix/frame_property_shadow.h"
@@ -33,10 +34,8 @@ constexpr std::uint32_t kIncludeResetWStyle = 0x10400000;
 constexpr std::uint32_t kIncludeResetWStyleEx = 0;
 constexpr char16_t kIncludeResetClassName[] = u"DV2ControlHost";
 
-ui::IconHandle LoadAppIcon(int size) {
-    return ui::IconHandle(static_cast<HICON>(
-        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
-}
+// The program's icon in its resources.
+constexpr int kAppIconId = 1;
 }  // namespace
 
 TFormMain_Sombrix::TFormMain_Sombrix(std::span<const std::u16string> params,
@@ -60,14 +59,11 @@ TFormMain_Sombrix::TFormMain_Sombrix(std::span<const std::u16string> params,
     ApplyFont();
     Relayout();
 
-    fAppIcon = LoadAppIcon(::GetSystemMetrics(SM_CXICON));
-    fSmallIcon = LoadAppIcon(::GetSystemMetrics(SM_CXSMICON));
-    ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(fAppIcon.Get()));
-    ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(fSmallIcon.Get()));
+    fIcons = ui::WindowIcons::Attach(Handle(), ::GetModuleHandleW(nullptr), kAppIconId);
 
     PopupTrayIcon.AddItem(u"プロパティ", [this] { NPropertyClick(); });
     PopupTrayIcon.AddItem(u"終了", [this] { NCloseClick(); });
-    TrayIcon.SetIcon(fSmallIcon.Get());
+    TrayIcon.SetIcon(fIcons.Small());
     TrayIcon.SetHint(app.Title());
     TrayIcon.SetPopupMenu(&PopupTrayIcon);
     TrayIcon.OnClick = [this] { NPropertyClick(); };
@@ -138,14 +134,7 @@ void TFormMain_Sombrix::FormShow() {
         fFrameShadow = std::make_unique<TFrameProperty_Shadow>(PageControl.Page(kTabShadow).Handle(),
                                                                 ShadowSettings.SampleBackColor);
         fFrameShadow->FillParent();
-        fFrameShadow->SetShadowSize(ShadowSettings.ShadowSize);
-        fFrameShadow->SetShadowColor(ShadowSettings.ShadowColor);
-        fFrameShadow->SetShadowColorF(ShadowSettings.ShadowColorF);
-        fFrameShadow->SetInnerShift(ShadowSettings.InnerShift);
-        fFrameShadow->SetShadowMode(ShadowSettings.ShadowMode);
-        fFrameShadow->SetSigmoid(ShadowSettings.Sigmoid);
-        fFrameShadow->SetShowDelay(ShadowSettings.ShowDelay);
-        fFrameShadow->SetShowDuration(ShadowSettings.ShowDuration);
+        fFrameShadow->SetValues(core::PageValuesFromSettings(ShadowSettings));
         fFrameShadow->DrawSample();
         fFrameShadow->OnChanged = [this] { PageChanged(); };
     }

@@ -12,7 +12,7 @@
 #include "win32/popup_menu.h"
 #include "win32/tab_control.h"
 #include "win32/tray_icon.h"
-#include "win32/unique_handle.h"
+#include "win32/window_icon.h"
 
 namespace common {
 class TFormWindowStyle;
@@ -100,10 +100,10 @@ private:
     ui::Button BtnApply;
     ui::Button BtnTray;
     ui::TabControl PageControl;
+    // Declared before the tray icon, so it outlives it: the tray shows the small icon.
+    ui::WindowIcons fIcons;
     ui::PopupMenu PopupTrayIcon;
     ui::TrayIcon TrayIcon;
-    ui::IconHandle fAppIcon;
-    ui::IconHandle fSmallIcon;
 };
 
 }  // namespace sombrix

@@ -1,8 +1,8 @@
 #include "sombrix/frame_property_shadow.h"
 
-#include <string>
-
+#include "core/number_text.h"
 #include "core/shadow_sample.h"
+#include "win32/bitmap_paint.h"
 #include "win32/registry.h"
 
 namespace sombrix {
@@ -24,11 +24,6 @@ constexpr int kResetWidth = 90;
 constexpr int kResetHeight = 25;
 constexpr int kDefaultTickEvery = 32;
 constexpr int kSizeTickEvery = 10;
-
-std::u16string DecimalText(int value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
 }  // namespace
 
 TFrameProperty_Shadow::TFrameProperty_Shadow(HWND parent, std::uint32_t& sample_back_color)
@@ -66,10 +61,11 @@ TFrameProperty_Shadow::TFrameProperty_Shadow(HWND parent, std::uint32_t& sample_
 
     Label8.Create(Handle(), u"サンプル");
     PBSampleF.Create(Handle(), /*focusable=*/true);
-    PBSampleF.OnPaint = [this](HDC dc, const RECT& client) { PaintSample(dc, client, fBmpSampleF); };
+    // The samples are opaque; on a larger DPI each pixel grows as a block.
+    PBSampleF.OnPaint = [this](HDC dc, const RECT& client) { ui::PaintBitmap(dc, client, fBmpSampleF); };
     PBSampleF.OnClick = [this] { PBSampleFMouseDown(); };
     PBSample.Create(Handle(), /*focusable=*/true);
-    PBSample.OnPaint = [this](HDC dc, const RECT& client) { PaintSample(dc, client, fBmpSample); };
+    PBSample.OnPaint = [this](HDC dc, const RECT& client) { ui::PaintBitmap(dc, client, fBmpSample); };
     PBSample.OnClick = [this] { PBSampleFMouseDown(); };
 
     BtnReset.Create(Handle(), u"リセット");
@@ -88,44 +84,14 @@ void TFrameProperty_Shadow::CreateNumberRow(NumberRow row, core::PageRange range
     row.Bar.SetPageSize(page);
     row.Bar.SetTickFrequency(tick_every);
     // The design's text; the main window overwrites it when it loads the settings.
-    row.Edit.SetText(DecimalText(row.Bar.Position()));
+    row.Edit.SetText(core::DecimalText(row.Bar.Position()));
     row.Edit.OnChange = [this, row] { SyncEditToBar(row); };
     row.Bar.OnChange = [this, row] { TrackBarChange(row); };
 }
 
 void TFrameProperty_Shadow::SetNumber(NumberRow row, int value) {
-    fNoEvent = true;
     row.Bar.SetPosition(value);
-    row.Edit.SetText(DecimalText(row.Bar.Position()));
-    fNoEvent = false;
-}
-
-void TFrameProperty_Shadow::SetShadowSize(int value) { SetNumber({ESize, TBSize}, value); }
-void TFrameProperty_Shadow::SetInnerShift(int value) { SetNumber({EInnerShift, TBInnerShift}, value); }
-void TFrameProperty_Shadow::SetSigmoid(int value) { SetNumber({ESigmoid, TBSigmoid}, value); }
-void TFrameProperty_Shadow::SetShowDelay(int value) { SetNumber({EShowDelay, TBShowDelay}, value); }
-void TFrameProperty_Shadow::SetShowDuration(int value) { SetNumber({EShowDuration, TBShowDuration}, value); }
-
-void TFrameProperty_Shadow::SetShadowMode(int value) {
-    fNoEvent = true;
-    CBShadowMode.SetItemIndex(value);
-    fNoEvent = false;
-}
-
-std::uint32_t TFrameProperty_Shadow::ShadowColor() const {
-    return core::ShadowColorFromControls(ShapeShadow.Color(), TBShadow.Position());
-}
-
-std::uint32_t TFrameProperty_Shadow::ShadowColorF() const {
-    return core::ShadowColorFromControls(ShapeShadowF.Color(), TBShadowF.Position());
-}
-
-void TFrameProperty_Shadow::SetShadowColor(std::uint32_t value) {
-    SetShadowColorOf(ShapeShadow, {EShadow, TBShadow}, value);
-}
-
-void TFrameProperty_Shadow::SetShadowColorF(std::uint32_t value) {
-    SetShadowColorOf(ShapeShadowF, {EShadowF, TBShadowF}, value);
+    row.Edit.SetText(core::DecimalText(row.Bar.Position()));
 }
 
 void TFrameProperty_Shadow::SetShadowColorOf(ui::ColorSwatch& swatch, NumberRow opacity, std::uint32_t value) {
@@ -135,15 +101,28 @@ void TFrameProperty_Shadow::SetShadowColorOf(ui::ColorSwatch& swatch, NumberRow 
 
 core::ShadowPageValues TFrameProperty_Shadow::Values() const {
     core::ShadowPageValues values;
-    values.ShadowSize = ShadowSize();
-    values.ShadowMode = ShadowMode();
-    values.InnerShift = InnerShift();
-    values.Sigmoid = Sigmoid();
-    values.ShowDelay = ShowDelay();
-    values.ShowDuration = ShowDuration();
-    values.ShadowColor = ShadowColor();
-    values.ShadowColorF = ShadowColorF();
+    values.ShadowSize = TBSize.Position();
+    values.ShadowMode = CBShadowMode.ItemIndex();  // CB_ERR (-1) is kNoShadowMode
+    values.InnerShift = TBInnerShift.Position();
+    values.Sigmoid = TBSigmoid.Position();
+    values.ShowDelay = TBShowDelay.Position();
+    values.ShowDuration = TBShowDuration.Position();
+    values.ShadowColor = core::ShadowColorFromControls(ShapeShadow.Color(), TBShadow.Position());
+    values.ShadowColorF = core::ShadowColorFromControls(ShapeShadowF.Color(), TBShadowF.Position());
     return values;
+}
+
+void TFrameProperty_Shadow::SetValues(const core::ShadowPageValues& values) {
+    fNoEvent = true;
+    SetNumber({ESize, TBSize}, values.ShadowSize);
+    CBShadowMode.SetItemIndex(values.ShadowMode);  // out of range: no selection
+    SetNumber({EInnerShift, TBInnerShift}, values.InnerShift);
+    SetNumber({ESigmoid, TBSigmoid}, values.Sigmoid);
+    SetNumber({EShowDelay, TBShowDelay}, values.ShowDelay);
+    SetNumber({EShowDuration, TBShowDuration}, values.ShowDuration);
+    SetShadowColorOf(ShapeShadow, {EShadow, TBShadow}, values.ShadowColor);
+    SetShadowColorOf(ShapeShadowF, {EShadowF, TBShadowF}, values.ShadowColorF);
+    fNoEvent = false;
 }
 
 void TFrameProperty_Shadow::SyncEditToBar(NumberRow row) {
@@ -154,7 +133,7 @@ void TFrameProperty_Shadow::SyncEditToBar(NumberRow row) {
         row.Edit.SetSelStart(caret);
     } else {
         // An empty or unreadable text: the bar's value comes back at once.
-        row.Edit.SetText(DecimalText(row.Bar.Position()));
+        row.Edit.SetText(core::DecimalText(row.Bar.Position()));
     }
 }
 
@@ -162,7 +141,7 @@ void TFrameProperty_Shadow::TrackBarChange(NumberRow row) {
     if (fNoEvent) {
         return;
     }
-    row.Edit.SetText(DecimalText(row.Bar.Position()));
+    row.Edit.SetText(core::DecimalText(row.Bar.Position()));
     NotifyChanged();
 }
 
@@ -187,15 +166,7 @@ void TFrameProperty_Shadow::PBSampleFMouseDown() {
 }
 
 void TFrameProperty_Shadow::BtnResetClick() {
-    const core::ShadowPageValues defaults;
-    SetShadowSize(defaults.ShadowSize);
-    SetShadowMode(defaults.ShadowMode);
-    SetInnerShift(defaults.InnerShift);
-    SetSigmoid(defaults.Sigmoid);
-    SetShowDelay(defaults.ShowDelay);
-    SetShowDuration(defaults.ShowDuration);
-    SetShadowColor(defaults.ShadowColor);
-    SetShadowColorF(defaults.ShadowColorF);
+    SetValues(core::ShadowPageValues{});
     fSampleBackColor = core::defaults::SampleBackColor;
     NotifyChanged();
 }
@@ -214,19 +185,6 @@ void TFrameProperty_Shadow::DrawSample() {
     fBmpSampleF = std::move(samples.SampleF);
     PBSample.Repaint();
     PBSampleF.Repaint();
-}
-
-void TFrameProperty_Shadow::PaintSample(HDC dc, const RECT& client, const core::Bitmap& sample) const {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = sample.Width();
-    info.bmiHeader.biHeight = -sample.Height();  // top-down, as the bitmap is stored
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    // The samples are opaque; on a larger DPI each pixel grows as a block.
-    ::StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, sample.Width(), sample.Height(),
-                    sample.Pixels().data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 void TFrameProperty_Shadow::Layout(int width, int /*height*/) {

@@ -18,9 +18,9 @@
 namespace sombrix {
 
 // The "影" page: the look of the shadow, with a live sample of the active and
-// the inactive shadow. Its values live in its controls; writing a property
-// updates them without redrawing the sample or raising OnChanged, every user
-// edit redraws the sample and then raises OnChanged.
+// the inactive shadow. Its values live in its controls; SetValues updates
+// them without redrawing the sample or raising OnChanged, every user edit
+// redraws the sample and then raises OnChanged.
 class TFrameProperty_Shadow : public ui::Frame {
 public:
     // sample_back_color is the settings' sample background, which the page
@@ -28,42 +28,22 @@ public:
     TFrameProperty_Shadow(HWND parent, std::uint32_t& sample_back_color);
     ~TFrameProperty_Shadow() override;
 
-    int ShadowSize() const { return TBSize.Position(); }
-    void SetShadowSize(int value);
-    // -1 when the style list has no selection.
-    int ShadowMode() const { return CBShadowMode.ItemIndex(); }
-    void SetShadowMode(int value);
-    int InnerShift() const { return TBInnerShift.Position(); }
-    void SetInnerShift(int value);
-    int Sigmoid() const { return TBSigmoid.Position(); }
-    void SetSigmoid(int value);
-    int ShowDelay() const { return TBShowDelay.Position(); }
-    void SetShowDelay(int value);
-    int ShowDuration() const { return TBShowDuration.Position(); }
-    void SetShowDuration(int value);
-    // ARGB: the swatch's colour with the opacity bar as alpha.
-    std::uint32_t ShadowColor() const;
-    void SetShadowColor(std::uint32_t value);
-    std::uint32_t ShadowColorF() const;
-    void SetShadowColorF(std::uint32_t value);
-
-    // Every property at once.
+    // What the controls show. A mode the style list does not offer reads as
+    // core::kNoShadowMode.
     core::ShadowPageValues Values() const;
+    // Puts values into the controls, each bar clamping its own. Silent: no
+    // redraw, no OnChanged.
+    void SetValues(const core::ShadowPageValues& values);
 
     // Redraws both samples from the controls and repaints them.
     void DrawSample();
 
     std::function<void()> OnChanged;
 
-    // The controls, for the tests that drive the page as a user does.
-    ui::Edit ESize, EInnerShift, ESigmoid, EShowDelay, EShowDuration, EShadowF, EShadow;
-    ui::TrackBar TBSize, TBInnerShift, TBSigmoid, TBShowDelay, TBShowDuration, TBShadowF, TBShadow;
-    ui::ComboBox CBShadowMode;
-    ui::ColorSwatch ShapeShadowF, ShapeShadow;
-    ui::PaintBox PBSampleF, PBSample;
-    ui::Button BtnReset;
-
 private:
+    // The tests drive the page through its controls, as a user does.
+    friend class ShadowPageProbe;
+
     // One number: the edit and the bar that always show the same value.
     struct NumberRow {
         ui::Edit& Edit;
@@ -71,6 +51,7 @@ private:
     };
 
     void CreateNumberRow(NumberRow row, core::PageRange range, int page, int tick_every);
+    // Both leave fNoEvent to their caller, SetValues.
     void SetNumber(NumberRow row, int value);
     void SetShadowColorOf(ui::ColorSwatch& swatch, NumberRow opacity, std::uint32_t value);
     void SyncEditToBar(NumberRow row);
@@ -80,7 +61,6 @@ private:
     void PBSampleFMouseDown();
     void BtnResetClick();
     void NotifyChanged();
-    void PaintSample(HDC dc, const RECT& client, const core::Bitmap& sample) const;
     void Layout(int width, int height) override;
 
     std::uint32_t& fSampleBackColor;
@@ -89,6 +69,12 @@ private:
     core::Bitmap fBmpSampleF;
     ui::ColorDialog ColorDialog1;
 
+    ui::Edit ESize, EInnerShift, ESigmoid, EShowDelay, EShowDuration, EShadowF, EShadow;
+    ui::TrackBar TBSize, TBInnerShift, TBSigmoid, TBShowDelay, TBShowDuration, TBShadowF, TBShadow;
+    ui::ComboBox CBShadowMode;
+    ui::ColorSwatch ShapeShadowF, ShapeShadow;
+    ui::PaintBox PBSampleF, PBSample;
+    ui::Button BtnReset;
     ui::Label LSize, Label5, Label6, Label7, Label9, Label10, Label3, Label1, Label2, Label4, Label8;
 };
 

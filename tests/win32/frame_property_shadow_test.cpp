@@ -11,6 +11,7 @@
 #include "control_test_form.h"
 #include "core/shadow_settings.h"
 #include "dialog_driver.h"
+#include "shadow_page_probe.h"
 #include "wine_test_support.h"
 
 namespace {
@@ -21,20 +22,23 @@ using controltest::TypeText;
 struct ShadowPage : controltest::Page {
     std::uint32_t sample_back_color = core::defaults::SampleBackColor;
     sombrix::TFrameProperty_Shadow frame{Parent(), sample_back_color};
+    sombrix::ShadowPageProbe controls{frame};
     int changes = 0;
 
     ShadowPage() {
         frame.FillParent();
-        frame.SetShadowSize(18);
-        frame.SetShadowColor(0x4B000000);
-        frame.SetShadowColorF(0x80000000);
-        frame.SetInnerShift(3);
-        frame.SetShadowMode(2);
-        frame.SetSigmoid(40);
-        frame.SetShowDelay(300);
-        frame.SetShowDuration(300);
+        // The defaults: size 18, sigmoid, active 0x80000000, inactive 0x4B000000.
+        frame.SetValues(core::ShadowPageValues{});
         frame.DrawSample();
         frame.OnChanged = [this] { ++changes; };
+    }
+
+    // Writes some values as the main window does, keeping the others.
+    template <typename Change>
+    void Write(Change change) {
+        core::ShadowPageValues values = frame.Values();
+        change(values);
+        frame.SetValues(values);
     }
 };
 
@@ -44,42 +48,44 @@ void SelectAll(const ui::Edit& edit) { ::SendMessageW(edit.Handle(), EM_SETSEL, 
 
 TEST(ShadowPage, PropertyWritesShowInTheControlsWithoutReportingAChange) {
     ShadowPage page;
-    page.frame.SetShadowSize(25);
-    page.frame.SetInnerShift(7);
-    page.frame.SetSigmoid(90);
-    page.frame.SetShowDelay(1200);
-    page.frame.SetShowDuration(0);
-    page.frame.SetShadowMode(1);
-    page.frame.SetShadowColor(0x80FF8040);
-    page.frame.SetShadowColorF(0x20123456);
+    const auto& c = page.controls;
+    core::ShadowPageValues written;
+    written.ShadowSize = 25;
+    written.InnerShift = 7;
+    written.Sigmoid = 90;
+    written.ShowDelay = 1200;
+    written.ShowDuration = 0;
+    written.ShadowMode = 1;
+    written.ShadowColor = 0x80FF8040;
+    written.ShadowColorF = 0x20123456;
+    page.frame.SetValues(written);
     EXPECT_EQ(page.changes, 0);
 
-    EXPECT_EQ(Text(page.frame.ESize), u"25");
-    EXPECT_EQ(page.frame.TBSize.Position(), 25);
-    EXPECT_EQ(Text(page.frame.EInnerShift), u"7");
-    EXPECT_EQ(Text(page.frame.ESigmoid), u"90");
-    EXPECT_EQ(Text(page.frame.EShowDelay), u"1200");
-    EXPECT_EQ(Text(page.frame.EShowDuration), u"0");
-    EXPECT_EQ(page.frame.CBShadowMode.ItemIndex(), 1);
+    EXPECT_EQ(Text(c.ESize()), u"25");
+    EXPECT_EQ(c.TBSize().Position(), 25);
+    EXPECT_EQ(Text(c.EInnerShift()), u"7");
+    EXPECT_EQ(Text(c.ESigmoid()), u"90");
+    EXPECT_EQ(Text(c.EShowDelay()), u"1200");
+    EXPECT_EQ(Text(c.EShowDuration()), u"0");
+    EXPECT_EQ(c.CBShadowMode().ItemIndex(), 1);
     // The swatch holds a colour reference, the bar the alpha.
-    EXPECT_EQ(page.frame.ShapeShadow.Color(), 0x004080FFu);
-    EXPECT_EQ(page.frame.TBShadow.Position(), 128);
-    EXPECT_EQ(Text(page.frame.EShadow), u"128");
-    EXPECT_EQ(page.frame.ShadowColor(), 0x80FF8040u);
-    EXPECT_EQ(page.frame.ShadowColorF(), 0x20123456u);
+    EXPECT_EQ(c.ShapeShadow().Color(), 0x004080FFu);
+    EXPECT_EQ(c.TBShadow().Position(), 128);
+    EXPECT_EQ(Text(c.EShadow()), u"128");
+    EXPECT_EQ(page.frame.Values().ShadowColor, 0x80FF8040u);
+    EXPECT_EQ(page.frame.Values().ShadowColorF, 0x20123456u);
 
     // The first thing the user does is reported.
-    PressKey(page.frame.TBSize.Handle(), VK_RIGHT);
-    EXPECT_EQ(page.frame.ShadowSize(), 26);
-    EXPECT_EQ(Text(page.frame.ESize), u"26");
+    PressKey(c.TBSize().Handle(), VK_RIGHT);
+    EXPECT_EQ(page.frame.Values().ShadowSize, 26);
+    EXPECT_EQ(Text(c.ESize()), u"26");
     EXPECT_EQ(page.changes, 1);
 }
 
 struct ClampCase {
     const char* name;
-    void (sombrix::TFrameProperty_Shadow::*write)(int);
-    int (sombrix::TFrameProperty_Shadow::*read)() const;
-    ui::Edit sombrix::TFrameProperty_Shadow::*edit;
+    std::int32_t core::ShadowPageValues::*value;
+    ui::Edit& (sombrix::ShadowPageProbe::*edit)() const;
     int written;
     int shown;
     const char16_t* shown_text;
@@ -91,38 +97,37 @@ class ShadowPageClamps : public ::testing::TestWithParam<ClampCase> {};
 TEST_P(ShadowPageClamps, AValueOutsideItsBarShowsTheBarsLimitInTheEditToo) {
     const ClampCase& c = GetParam();
     ShadowPage page;
-    (page.frame.*c.write)(c.written);
-    EXPECT_EQ((page.frame.*c.read)(), c.shown);
-    EXPECT_EQ(Text(page.frame.*c.edit), c.shown_text);
+    page.Write([&](core::ShadowPageValues& v) { v.*c.value = c.written; });
+    EXPECT_EQ(page.frame.Values().*c.value, c.shown);
+    EXPECT_EQ(Text((page.controls.*c.edit)()), c.shown_text);
     EXPECT_EQ(page.changes, 0);
 }
 
-using Page_ = sombrix::TFrameProperty_Shadow;
+using Values_ = core::ShadowPageValues;
+using Probe_ = sombrix::ShadowPageProbe;
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShadowPageClamps,
-    ::testing::Values(ClampCase{"size 99", &Page_::SetShadowSize, &Page_::ShadowSize, &Page_::ESize, 99, 50, u"50"},
-                      ClampCase{"size 1", &Page_::SetShadowSize, &Page_::ShadowSize, &Page_::ESize, 1, 2, u"2"},
-                      ClampCase{"inner shift -4", &Page_::SetInnerShift, &Page_::InnerShift, &Page_::EInnerShift,
-                                -4, 0, u"0"},
-                      ClampCase{"sigmoid 0", &Page_::SetSigmoid, &Page_::Sigmoid, &Page_::ESigmoid, 0, 1, u"1"},
-                      ClampCase{"delay 9000", &Page_::SetShowDelay, &Page_::ShowDelay, &Page_::EShowDelay, 9000,
-                                5000, u"5000"}));
+    ::testing::Values(ClampCase{"size 99", &Values_::ShadowSize, &Probe_::ESize, 99, 50, u"50"},
+                      ClampCase{"size 1", &Values_::ShadowSize, &Probe_::ESize, 1, 2, u"2"},
+                      ClampCase{"inner shift -4", &Values_::InnerShift, &Probe_::EInnerShift, -4, 0, u"0"},
+                      ClampCase{"sigmoid 0", &Values_::Sigmoid, &Probe_::ESigmoid, 0, 1, u"1"},
+                      ClampCase{"delay 9000", &Values_::ShowDelay, &Probe_::EShowDelay, 9000, 5000, u"5000"}));
 
 TEST(ShadowPage, TypingIntoAnEditMovesItsBarAndAnEmptiedEditGetsTheBarsValueBack) {
     ShadowPage page;
-    ui::Edit& edit = page.frame.ESize;
+    ui::Edit& edit = page.controls.ESize();
     SelectAll(edit);
     TypeText(edit.Handle(), u"3");  // "3": the bar moves to 3
-    EXPECT_EQ(page.frame.ShadowSize(), 3);
+    EXPECT_EQ(page.frame.Values().ShadowSize, 3);
     TypeText(edit.Handle(), u"2");  // "32"
-    EXPECT_EQ(page.frame.ShadowSize(), 32);
+    EXPECT_EQ(page.frame.Values().ShadowSize, 32);
     EXPECT_EQ(Text(edit), u"32");
     EXPECT_EQ(edit.SelStart(), 2);
     EXPECT_EQ(page.changes, 2);
 
     // Past the bar's end: the bar stops at 50 and the edit follows it.
     TypeText(edit.Handle(), u"7");
-    EXPECT_EQ(page.frame.ShadowSize(), 50);
+    EXPECT_EQ(page.frame.Values().ShadowSize, 50);
     EXPECT_EQ(Text(edit), u"50");
 
     // Emptied: the bar keeps its value and the edit shows it again at once.
@@ -130,34 +135,36 @@ TEST(ShadowPage, TypingIntoAnEditMovesItsBarAndAnEmptiedEditGetsTheBarsValueBack
     SelectAll(edit);
     PressKey(edit.Handle(), VK_DELETE);
     EXPECT_EQ(Text(edit), u"50");
-    EXPECT_EQ(page.frame.ShadowSize(), 50);
+    EXPECT_EQ(page.frame.Values().ShadowSize, 50);
     EXPECT_EQ(page.changes, before);
 }
 
 TEST(ShadowPage, OnlyAStyleTheUserPicksIsReportedAndAnUnknownModeSelectsNothing) {
     ShadowPage page;
-    page.frame.SetShadowMode(5);
-    EXPECT_EQ(page.frame.ShadowMode(), -1);
+    page.Write([](core::ShadowPageValues& v) { v.ShadowMode = 5; });
+    EXPECT_EQ(page.frame.Values().ShadowMode, -1);
     EXPECT_EQ(page.changes, 0);
 
-    page.frame.SetShadowMode(2);
-    PressKey(page.frame.CBShadowMode.Handle(), VK_UP);
-    EXPECT_EQ(page.frame.ShadowMode(), 1);
+    page.Write([](core::ShadowPageValues& v) { v.ShadowMode = 2; });
+    PressKey(page.controls.CBShadowMode().Handle(), VK_UP);
+    EXPECT_EQ(page.frame.Values().ShadowMode, 1);
     EXPECT_EQ(page.changes, 1);
 }
 
 TEST(ShadowPage, ResetRestoresTheDefaultsAndTheWhiteSampleBackgroundAtOnce) {
     ShadowPage page;
     page.sample_back_color = 0xFF102030;
-    page.frame.SetShadowSize(40);
-    page.frame.SetShadowMode(0);
-    page.frame.SetShadowColorF(0xFF0000FF);
-    page.frame.SetShowDelay(5000);
+    page.Write([](core::ShadowPageValues& v) {
+        v.ShadowSize = 40;
+        v.ShadowMode = 0;
+        v.ShadowColorF = 0xFF0000FF;
+        v.ShowDelay = 5000;
+    });
 
-    ::SendMessageW(page.frame.BtnReset.Handle(), BM_CLICK, 0, 0);
+    ::SendMessageW(page.controls.BtnReset().Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(page.frame.Values(), core::ShadowPageValues());
-    EXPECT_EQ(Text(page.frame.ESize), u"18");
-    EXPECT_EQ(Text(page.frame.EShadowF), u"128");
+    EXPECT_EQ(Text(page.controls.ESize()), u"18");
+    EXPECT_EQ(Text(page.controls.EShadowF()), u"128");
     EXPECT_EQ(page.sample_back_color, 0xFFFFFFFFu);
     EXPECT_EQ(page.changes, 1);
 }
@@ -181,7 +188,7 @@ TEST(ShadowPage, PickingTheSampleBackgroundAlwaysGivesAnOpaqueColourAndRedrawsTh
         ::SetWindowTextW(::GetDlgItem(dialog, COLOR_BLUE), L"255");
         ::SendMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
     });
-    controltest::Click(page.frame.PBSample.Handle(), 40, 20);
+    controltest::Click(page.controls.PBSample().Handle(), 40, 20);
     ASSERT_TRUE(driver.Found());
     EXPECT_EQ(shown_red, L"255");
     EXPECT_EQ(page.sample_back_color, 0xFF0080FFu);
@@ -189,10 +196,10 @@ TEST(ShadowPage, PickingTheSampleBackgroundAlwaysGivesAnOpaqueColourAndRedrawsTh
 
     // Right of the shadow the background shows, inside the black frame.
     testsupport::PumpMessages(std::chrono::milliseconds(200));
-    EXPECT_EQ(SamplePixel(page.frame.PBSample, 75, 25), 0x0080FFu);
-    EXPECT_EQ(SamplePixel(page.frame.PBSample, 0, 0), 0x000000u);
+    EXPECT_EQ(SamplePixel(page.controls.PBSample(), 75, 25), 0x0080FFu);
+    EXPECT_EQ(SamplePixel(page.controls.PBSample(), 0, 0), 0x000000u);
     // The window piece at the left is light grey.
-    EXPECT_EQ(SamplePixel(page.frame.PBSample, 5, 25), 0xEBEBEBu);
+    EXPECT_EQ(SamplePixel(page.controls.PBSample(), 5, 25), 0xEBEBEBu);
 }
 
 TEST(ShadowPage, ACancelledColourPickChangesNothing) {
@@ -201,9 +208,9 @@ TEST(ShadowPage, ACancelledColourPickChangesNothing) {
         ::SetWindowTextW(::GetDlgItem(dialog, COLOR_RED), L"200");
         ::SendMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
     });
-    controltest::Click(page.frame.ShapeShadowF.Handle(), 5, 5);
+    controltest::Click(page.controls.ShapeShadowF().Handle(), 5, 5);
     ASSERT_TRUE(driver.Found());
-    EXPECT_EQ(page.frame.ShadowColorF(), 0x80000000u);
+    EXPECT_EQ(page.frame.Values().ShadowColorF, 0x80000000u);
     EXPECT_EQ(page.changes, 0);
 }
 
@@ -215,9 +222,9 @@ TEST(ShadowPage, AConfirmedSwatchColourKeepsTheOpacity) {
         ::SetWindowTextW(::GetDlgItem(dialog, COLOR_BLUE), L"0");
         ::SendMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
     });
-    controltest::Click(page.frame.ShapeShadowF.Handle(), 5, 5);
+    controltest::Click(page.controls.ShapeShadowF().Handle(), 5, 5);
     ASSERT_TRUE(driver.Found());
-    EXPECT_EQ(page.frame.ShadowColorF(), 0x80FF0000u);
+    EXPECT_EQ(page.frame.Values().ShadowColorF, 0x80FF0000u);
     EXPECT_EQ(page.changes, 1);
 }
 

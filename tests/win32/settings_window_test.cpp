@@ -9,6 +9,7 @@
 #include "common/form_window_style.h"
 #include "control_test_form.h"
 #include "core/settings_file.h"
+#include "shadow_page_probe.h"
 #include "sombrix/form_main.h"
 #include "sombrix/frame_property_shadow.h"
 #include "sombrix/frame_property_version.h"
@@ -57,8 +58,9 @@ TEST_F(SettingsWindow, PagesComeWithTheFirstShowFilledFromTheSettingsAndApplySta
     ASSERT_NE(shadow, nullptr);
     ASSERT_NE(include, nullptr);
     ASSERT_NE(exclude, nullptr);
-    EXPECT_EQ(shadow->ESize.Text(), u"18");
-    EXPECT_EQ(shadow->CBShadowMode.ItemIndex(), 2);
+    const sombrix::ShadowPageProbe shadow_controls(*shadow);
+    EXPECT_EQ(shadow_controls.ESize().Text(), u"18");
+    EXPECT_EQ(shadow_controls.CBShadowMode().ItemIndex(), 2);
     EXPECT_EQ(include->EWStyle.Text(), u"10400000");
     EXPECT_EQ(include->MemoClassName.Text(), u"DV2ControlHost\r\n");
     EXPECT_EQ(exclude->EWStyle.Text(), u"00000000");
@@ -78,8 +80,9 @@ TEST_F(SettingsWindow, EditsSurviveHidingAndApplyCarriesEveryPageIntoTheSettings
     Form().NPropertyClick();
     auto* shadow = Form().FrameProperty_Shadow();
     auto* exclude = Form().FrameProperty_WindowExclude();
-    ::SendMessageW(shadow->ESize.Handle(), EM_SETSEL, 0, -1);
-    TypeText(shadow->ESize.Handle(), u"25");
+    ui::Edit& size_edit = sombrix::ShadowPageProbe(*shadow).ESize();
+    ::SendMessageW(size_edit.Handle(), EM_SETSEL, 0, -1);
+    TypeText(size_edit.Handle(), u"25");
     EXPECT_TRUE(Form().ApplyEnabled());
     exclude->MemoClassName.SetText(u"Notepad\r\nProgman");
     exclude->SetWStyleEx(0x80);
@@ -88,7 +91,7 @@ TEST_F(SettingsWindow, EditsSurviveHidingAndApplyCarriesEveryPageIntoTheSettings
     Form().BtnTrayClick();
     Form().NPropertyClick();
     EXPECT_EQ(Form().FrameProperty_Shadow(), shadow);
-    EXPECT_EQ(shadow->ESize.Text(), u"25");
+    EXPECT_EQ(size_edit.Text(), u"25");
     EXPECT_EQ(Form().Settings().ShadowSize, 18);  // nothing applied yet
 
     ::SendMessageW(testsupport::FindDescendant(Form().Handle(), L"Button", L"適用"), BM_CLICK, 0, 0);
