@@ -12,43 +12,20 @@
 #include "core/shadow_bitmap.h"
 #include "sombrix/window_manager_desktop.h"
 #include "win32/application.h"
-#include "win32/form.h"
+#include "test_window.h"
 #include "wine_test_support.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// A plain window of one colour, shown without activation.
-class ColourWindow : public ui::Form {
-public:
-    ColourWindow(COLORREF colour, RECT at) : fBrush(::CreateSolidBrush(colour)) {
-        CreateForm(L"StripTestColourWindow", u"", 10, 10, 0, 0, WS_POPUP);
-        ::SetWindowPos(Handle(), HWND_TOP, at.left, at.top, at.right - at.left, at.bottom - at.top,
-                       SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    }
-    ~ColourWindow() override { Destroy(); }
-
-protected:
-    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-        if (message == WM_ERASEBKGND) {
-            RECT r;
-            ::GetClientRect(Handle(), &r);
-            ::FillRect(reinterpret_cast<HDC>(wparam), &r, fBrush.Get());
-            return 1;
-        }
-        return Form::HandleMessage(message, wparam, lparam);
-    }
-
-private:
-    ui::BrushHandle fBrush;
-};
-
 struct StripScene {
+    static constexpr auto kTop = testsupport::ColourWindow::Layer::kTop;
+    static constexpr const wchar_t* kClass = L"StripTestColourWindow";
     ui::Application app{u"Sombrix"};
     // White backdrop, then a blue target above it; the strip goes between.
-    ColourWindow backdrop{RGB(255, 255, 255), RECT{100, 100, 700, 500}};
-    ColourWindow target{RGB(0, 0, 255), RECT{300, 250, 500, 400}};
+    testsupport::ColourWindow backdrop{RGB(255, 255, 255), RECT{100, 100, 700, 500}, kTop, kClass};
+    testsupport::ColourWindow target{RGB(0, 0, 255), RECT{300, 250, 500, 400}, kTop, kClass};
     sombrix::WindowManagerDesktop desktop;
     sombrix::TFormDusklet_1 strip;
 
