@@ -29,12 +29,10 @@ constexpr int kNameColumn = 1;
 constexpr int kDescriptionColumn = 2;
 
 int TextHeight(HWND window, HFONT font) {
-    HDC dc = ::GetDC(window);
-    HGDIOBJ old = ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+    const ui::WindowDc dc(window);
+    const ui::SelectedObject selected(dc.Get(), font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc, &metrics);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(window, dc);
+    ::GetTextMetricsW(dc.Get(), &metrics);
     return metrics.tmHeight;
 }
 }  // namespace
@@ -79,6 +77,7 @@ void TFormWindowStyle::FormCreate() {
     ListView.OnItemChecked = [this](int row) { ListViewItemChecked(row); };
     // The keyboard can check rows from the first moment on.
     ListView.SetItemIndex(0);
+    SetActiveControl(&ListView);
 
     Relayout();
 }
@@ -118,90 +117,17 @@ void TFormWindowStyle::ListViewItemChecked(int /*row*/) {
     SetValue(value);
 }
 
-void TFormWindowStyle::BtnOKClick() { fModalResult = ModalResult::Ok; }
+void TFormWindowStyle::BtnOKClick() { SetModalResult(ui::ModalResult::Ok); }
 
-void TFormWindowStyle::BtnCancelClick() { fModalResult = ModalResult::Cancel; }
+void TFormWindowStyle::BtnCancelClick() { SetModalResult(ui::ModalResult::Cancel); }
 
 bool TFormWindowStyle::CanClose() {
     // Hidden, never destroyed: the one instance lives as long as the program.
-    if (fInModal) {
-        fModalResult = ModalResult::Cancel;
-    } else {
-        Hide();
-    }
+    Hide();
     return false;
 }
 
-void TFormWindowStyle::CenterOver(HWND owner) {
-    RECT area{};
-    if (owner && ::IsWindowVisible(owner) && !::IsIconic(owner)) {
-        ::GetWindowRect(owner, &area);
-    } else {
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof monitor;
-        ::GetMonitorInfoW(::MonitorFromWindow(owner ? owner : Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
-        area = monitor.rcWork;
-    }
-    RECT window{};
-    ::GetWindowRect(Handle(), &window);
-    const int w = window.right - window.left;
-    const int h = window.bottom - window.top;
-    int x = area.left + (area.right - area.left - w) / 2;
-    int y = area.top + (area.bottom - area.top - h) / 2;
-    // Keep the title bar on the owner's screen.
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    ::GetMonitorInfoW(::MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
-    x = std::max<int>(work.left, std::min<int>(x, work.right - w));
-    y = std::max<int>(work.top, std::min<int>(y, work.bottom - h));
-    ::SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-bool TFormWindowStyle::ShowModal(HWND owner) {
-    if (fInModal || !Exists()) {
-        return false;
-    }
-    fInModal = true;
-    fModalResult = ModalResult::None;
-    // Owned by the caller's window, so it stays above it while that is disabled.
-    ::SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
-    CenterOver(owner);
-    const bool reenable = owner && ::IsWindowEnabled(owner);
-    if (reenable) {
-        ::EnableWindow(owner, FALSE);
-    }
-    ::ShowWindow(Handle(), SW_SHOW);
-    ::SetForegroundWindow(Handle());
-    ::SetFocus(ListView.Handle());
-
-    MSG msg{};
-    while (fModalResult == ModalResult::None && Exists()) {
-        const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
-        if (got <= 0) {
-            if (got == 0) {
-                ::PostQuitMessage(static_cast<int>(msg.wParam));  // the outer loop must end too
-            }
-            fModalResult = ModalResult::Cancel;
-            break;
-        }
-        // Tab moves between the controls; Enter and Escape end nothing here.
-        if (!::IsDialogMessageW(Handle(), &msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-    }
-
-    // The owner first, so that it gets the activation back when the dialog hides.
-    if (reenable) {
-        ::EnableWindow(owner, TRUE);
-    }
-    if (Exists()) {
-        Hide();
-    }
-    fInModal = false;
-    return fModalResult == ModalResult::Ok;
-}
+bool TFormWindowStyle::ShowModal(HWND owner) { return Form::ShowModal(owner) == ui::ModalResult::Ok; }
 
 void TFormWindowStyle::Layout(int width, int height) {
     const int margin = Scale(kMargin);

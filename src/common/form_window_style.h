@@ -36,21 +36,16 @@ public:
     bool ShowModal(HWND owner);
 
 private:
-    enum class ModalResult { None, Ok, Cancel };
-
     void FormCreate();
     void SetRowTexts(const core::StyleBitTable& rows);
     void ListViewItemChecked(int row);
     void BtnOKClick();
     void BtnCancelClick();
-    void CenterOver(HWND owner);
     bool CanClose() override;
     void Layout(int width, int height) override;
 
     std::uint32_t fValue = 0;
     bool fNoEvent = false;
-    bool fInModal = false;
-    ModalResult fModalResult = ModalResult::None;
     UINT fColumnDpi = 0;  // the DPI the fixed column widths were set for
 
     ui::Panel Panel1;

@@ -3,16 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "core/number_text.h"
 #include "core/version_file.h"
 
 namespace core {
 
 namespace {
-std::u16string Decimal(int value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
 // A name as one batch argument: quoted (which keeps blanks, & ( ) ^ @ and,
 // without delayed expansion, ! as they are) with "%" doubled, the one
 // character a batch file expands even inside quotes.
@@ -33,7 +29,7 @@ std::u16string Quoted(std::u16string_view name) {
 void AppendRetry(std::vector<std::u16string>& lines, int rounds, std::u16string_view again, std::u16string_view give_up,
                  const std::u16string& pause) {
     lines.push_back(u"set /a tries+=1");
-    lines.push_back(u"if %tries% geq " + Decimal(rounds) + u" goto " + std::u16string(give_up));
+    lines.push_back(u"if %tries% geq " + DecimalText(rounds) + u" goto " + std::u16string(give_up));
     lines.push_back(pause);
     lines.push_back(u"goto " + std::u16string(again));
 }

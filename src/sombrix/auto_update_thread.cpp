@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "core/number_text.h"
+#include "core/path_text.h"
 #include "core/sha256.h"
 #include "core/update_plan.h"
 #include "core/version_file.h"
@@ -12,21 +14,13 @@
 #include "win32/file_source.h"
 #include "win32/file_writer.h"
 #include "win32/http_client.h"
+#include "win32/sha256.h"
 #include "win32/staged_install.h"
 #include "win32/wide.h"
 
 namespace sombrix {
 
 namespace {
-std::u16string Decimal(std::uint64_t value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
-std::u16string FileNameOf(const std::u16string& path) {
-    return path.substr(path.find_last_of(u"\\/") + 1);
-}
-
 bool SamePathIgnoringCase(const std::u16string& a, const std::u16string& b) {
     return ::CompareStringOrdinal(ui::W(a), static_cast<int>(a.size()), ui::W(b), static_cast<int>(b.size()), TRUE) ==
            CSTR_EQUAL;
@@ -35,11 +29,11 @@ bool SamePathIgnoringCase(const std::u16string& a, const std::u16string& b) {
 
 std::u16string DownloadProgressText(std::uint64_t received, std::optional<std::uint64_t> total) {
     if (!total || *total == 0) {
-        return u"ダウンロード中... " + Decimal(received / 1024) + u"KB";
+        return u"ダウンロード中... " + core::DecimalText(static_cast<std::int64_t>(received / 1024)) + u"KB";
     }
     // nearbyint rounds a half to the even neighbour in the default rounding mode.
     const double percent = std::nearbyint(static_cast<double>(received) / static_cast<double>(*total) * 100.0);
-    return u"ダウンロード中... " + Decimal(static_cast<std::uint64_t>(std::max(percent, 0.0))) + u"%";
+    return u"ダウンロード中... " + core::DecimalText(static_cast<std::int64_t>(std::max(percent, 0.0))) + u"%";
 }
 
 void TAutoUpdateThread::Execute() { fSucceeded = DownloadAndExtract(); }
@@ -94,11 +88,12 @@ bool TAutoUpdateThread::Download(const std::u16string& archive_path) {
 }
 
 bool TAutoUpdateThread::ArchiveMatchesDigest(const std::u16string& archive_path) {
-    core::Sha256 hash;
+    ui::Sha256 hash;
     if (!ui::ReadFileInPieces(archive_path, [&](std::span<const std::uint8_t> piece) { hash.Update(piece); })) {
         return false;
     }
-    return core::Sha256TextMatches(Sha256, hash.Final());
+    const auto digest = hash.Final();
+    return digest && core::Sha256TextMatches(Sha256, *digest);
 }
 
 bool TAutoUpdateThread::ExtractArchive(const std::u16string& archive_path) {
@@ -115,7 +110,7 @@ bool TAutoUpdateThread::ExtractArchive(const std::u16string& archive_path) {
     if (!staging.Ready()) {
         return false;
     }
-    const std::u16string exe_name = FileNameOf(ExePath);
+    const std::u16string exe_name(core::FileNameOf(ExePath));
     bool new_executable = false;
     for (std::size_t i = 0; i < archive->EntryCount(); ++i) {
         if (Terminated()) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/path_text.h"
 #include "core/update_batch.h"
 #include "sombrix/auto_update_thread.h"
 #include "sombrix/update_swap.h"
@@ -10,7 +11,6 @@
 #include "win32/process.h"
 #include "win32/shell.h"
 #include "win32/version_info.h"
-#include "win32/wide.h"
 
 #ifndef SOMBRIX_DOWNLOAD_STALL_SECONDS
 #define SOMBRIX_DOWNLOAD_STALL_SECONDS 30
@@ -48,14 +48,13 @@ TFormAutoUpdate::~TFormAutoUpdate() { Destroy(); }
 
 void TFormAutoUpdate::FormCreate(std::span<const std::u16string> params) {
     ExePath = ui::ExecutablePath();
-    const size_t separator = ExePath.find_last_of(u'\\');
-    RootDir = separator == std::u16string::npos ? std::u16string() : ExePath.substr(0, separator);
-    Exe_Argument = ExePath.substr(separator + 1) + u" /a";
+    RootDir = core::FolderOf(ExePath);
+    Exe_Argument = std::u16string(core::FileNameOf(ExePath)) + u" /a";
     ZipURL = params.size() > 1 ? params[1] : std::u16string();
     Sha256 = params.size() > 2 ? params[2] : std::u16string();
     // A new executable left by an earlier run must never be swapped in by
     // this one.
-    ::DeleteFileW(ui::W(ExePath + std::u16string(core::kNewExecutableSuffix)));
+    ui::DeleteFileIfExists(ExePath + std::u16string(core::kNewExecutableSuffix));
 }
 
 void TFormAutoUpdate::FormActivate() {
@@ -109,7 +108,7 @@ void TFormAutoUpdate::UpdateThreadTerminate(const TAutoUpdateThread& thread) {
 }
 
 void TFormAutoUpdate::Fail() {
-    ::DeleteFileW(ui::W(ExePath + std::u16string(core::kNewExecutableSuffix)));
+    ui::DeleteFileIfExists(ExePath + std::u16string(core::kNewExecutableSuffix));
     ui::Application::Instance().ShowMessageBox(kFailed, MB_OK);
     RestartApplication();
     Close();
@@ -167,8 +166,8 @@ void TFormAutoUpdate::Layout(int width, int /*height*/) {
 LRESULT TFormAutoUpdate::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_ACTIVATE && LOWORD(wparam) != WA_INACTIVE) {
         // Posted: the worker starts once activation has finished.
-        ::PostMessageW(Handle(), WM_APP, 0, 0);
-    } else if (message == WM_APP) {
+        fStartWorker.PostTo(Handle());
+    } else if (message == fStartWorker.Id()) {
         FormActivate();
         return 0;
     }

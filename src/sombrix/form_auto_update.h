@@ -5,6 +5,7 @@
 
 #include "win32/form.h"
 #include "win32/label.h"
+#include "win32/private_message.h"
 #include "win32/timer.h"
 #include "win32/unique_handle.h"
 
@@ -48,6 +49,7 @@ private:
     std::u16string ExePath;
     std::u16string Exe_Argument;
     bool fActivated = false;
+    const ui::PrivateMessage fStartWorker;
     TAutoUpdateThread* fThread = nullptr;  // frees itself after UpdateThreadTerminate
     ui::KernelHandle fRunningInstance;
     // Closing while the worker runs: it is asked to stop, and given a second.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/path_text.h"
 #include "core/update_plan.h"
 #include "sombrix/version_checker.h"
 #include "win32/application.h"
@@ -129,7 +130,7 @@ void TFrameProperty_Version::AutoUpdate() {
         return;
     }
     const std::u16string exe = ui::ExecutablePath();
-    const std::u16string folder = exe.substr(0, exe.find_last_of(u'\\') + 1);
+    const std::u16string folder = exe.substr(0, exe.size() - core::FileNameOf(exe).size());  // with its separator
     for (const std::u16string& leftover :
          {std::u16string(core::kUpdateDownloadName), core::FileNameOfURL(fContent.ZipURL)}) {
         ui::DeleteFileIfExists(folder + leftover);  // from an earlier update
@@ -164,13 +165,16 @@ void TFrameProperty_Version::DrawBanner() {
     const ui::FontHandle hint_font = ui::CreateResizedFont(ui::InheritedFont(Handle()), 11);
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, RGB(0xFF, 0xFF, 0xFF));
-    HGDIOBJ old = ::SelectObject(dc, name_font.Get());
-    ::TextOutW(dc, 8, 3, L"Sombrix", 7);
-    ::SelectObject(dc, hint_font.Get());
-    ::SetTextColor(dc, RGB(0xD8, 0xDE, 0xF0));
-    constexpr wchar_t kHint[] = L"ダウンロード";
-    ::TextOutW(dc, 8, 24, kHint, static_cast<int>(std::size(kHint) - 1));
-    ::SelectObject(dc, old);
+    {
+        const ui::SelectedObject name(dc, name_font.Get());
+        ::TextOutW(dc, 8, 3, L"Sombrix", 7);
+    }
+    {
+        const ui::SelectedObject hint(dc, hint_font.Get());
+        ::SetTextColor(dc, RGB(0xD8, 0xDE, 0xF0));
+        constexpr wchar_t kHint[] = L"ダウンロード";
+        ::TextOutW(dc, 8, 24, kHint, static_cast<int>(std::size(kHint) - 1));
+    }
     Image1.SetPicture(banner);
 }
 

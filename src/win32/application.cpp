@@ -9,6 +9,7 @@
 #include <mutex>
 #include <exception>
 
+#include "core/check.h"
 #include "win32/form.h"
 #include "win32/unique_handle.h"
 #include "win32/wide.h"
@@ -48,9 +49,14 @@ HANDLE ClosedEvent() {
     static const HANDLE closed = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     return closed;
 }
+
+// A GUI program has no console: a broken precondition goes where a debugger
+// or a trace tool sees it.
+void ReportToDebugger(const char* message) { ::OutputDebugStringA(message); }
 }  // namespace
 
 Application::Application(std::u16string_view title) : fTitle(title), fThreadId(::GetCurrentThreadId()) {
+    core::SetAssertionReporter(&ReportToDebugger);
     gInstance = this;
     ::ResetEvent(ClosedEvent());
     // The shell (shortcuts, ShellExecuteEx) wants COM on the UI thread.
@@ -74,7 +80,11 @@ Application::~Application() {
     }
 }
 
-Application& Application::Instance() { return *gInstance; }
+Application& Application::Instance() {
+    Application* instance = gInstance;
+    SOMBRIX_ASSERT(instance != nullptr);
+    return *instance;
+}
 
 Application* Application::TryInstance() { return gInstance; }
 

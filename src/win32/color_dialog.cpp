@@ -9,19 +9,13 @@
 namespace ui {
 
 namespace {
-struct ModuleTraits {
-    using Handle = HMODULE;
-    static Handle Empty() { return nullptr; }
-    static void Free(Handle h) { ::FreeLibrary(h); }
-};
-
 using ChooseColorFn = BOOL(WINAPI*)(CHOOSECOLORW*);
 
 // The chooser lives in comdlg32, which nothing else of ours needs; it is
 // loaded from the system folder on first use (never from the program's own
 // folder, where downloads land) and kept for the run.
 ChooseColorFn ChooseColorFunction() {
-    static const UniqueHandle<ModuleTraits> module(
+    static const ModuleHandle module(
         ::LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
     static const auto function =
         module

@@ -15,9 +15,8 @@ UINT DpiOf(HWND window) {
     static const auto get_dpi = SystemFunction<GetDpiForWindowFn>("GetDpiForWindow");
     UINT dpi = (get_dpi && window) ? get_dpi(window) : 0;
     if (dpi == 0) {
-        HDC screen = ::GetDC(nullptr);
-        dpi = static_cast<UINT>(::GetDeviceCaps(screen, LOGPIXELSY));
-        ::ReleaseDC(nullptr, screen);
+        const WindowDc screen(nullptr);
+        dpi = static_cast<UINT>(::GetDeviceCaps(screen.Get(), LOGPIXELSY));
     }
     return dpi ? dpi : 96;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/path_text.h"
 #include "win32/wide.h"
 
 namespace ui {
@@ -106,9 +107,9 @@ bool CreateFolders(const std::u16string& folder) {
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     }
-    const size_t separator = folder.find_last_of(u"\\/");
-    if (separator != std::u16string::npos && separator > 0) {
-        const std::u16string parent = folder.substr(0, separator);
+    // A bare name, or one right under the root ("\a"), has no parent to make.
+    const std::u16string parent(core::FolderOf(folder));
+    if (!parent.empty()) {
         if (!(parent.size() == 2 && parent[1] == u':') && !CreateFolders(parent)) {
             return false;
         }

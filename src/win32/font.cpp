@@ -41,10 +41,9 @@ bool FontFaceInstalled(std::u16string_view face) {
     LOGFONTW wanted{};
     wanted.lfCharSet = DEFAULT_CHARSET;
     std::copy(face.begin(), face.end(), reinterpret_cast<char16_t*>(wanted.lfFaceName));
-    HDC dc = ::GetDC(nullptr);
+    const WindowDc screen(nullptr);
     bool found = false;
-    ::EnumFontFamiliesExW(dc, &wanted, &MarkFound, reinterpret_cast<LPARAM>(&found), 0);
-    ::ReleaseDC(nullptr, dc);
+    ::EnumFontFamiliesExW(screen.Get(), &wanted, &MarkFound, reinterpret_cast<LPARAM>(&found), 0);
     return found;
 }
 

@@ -1,5 +1,7 @@
 #include "win32/form.h"
 
+#include <algorithm>
+
 #include "win32/application.h"
 #include "win32/window_enum.h"
 
@@ -44,6 +46,80 @@ void Form::CenterOnDesktop() {
                    work.top + (work.bottom - work.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Form::CenterOver(HWND owner) {
+    RECT area{};
+    if (owner && ::IsWindowVisible(owner) && !::IsIconic(owner)) {
+        ::GetWindowRect(owner, &area);
+    } else {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        ::GetMonitorInfoW(::MonitorFromWindow(owner ? owner : Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+        area = monitor.rcWork;
+    }
+    RECT window{};
+    ::GetWindowRect(Handle(), &window);
+    const int w = window.right - window.left;
+    const int h = window.bottom - window.top;
+    int x = area.left + (area.right - area.left - w) / 2;
+    int y = area.top + (area.bottom - area.top - h) / 2;
+    // Keep the title bar on the owner's screen.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    x = std::max<int>(work.left, std::min<int>(x, work.right - w));
+    y = std::max<int>(work.top, std::min<int>(y, work.bottom - h));
+    ::SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+ModalResult Form::ShowModal(HWND owner) {
+    if (fInModal || !Exists()) {
+        return ModalResult::Cancel;
+    }
+    fInModal = true;
+    fModalResult = ModalResult::None;
+    // Owned by the caller's window, so it stays above it while that is disabled.
+    ::SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    CenterOver(owner);
+    const bool reenable = owner && ::IsWindowEnabled(owner);
+    if (reenable) {
+        ::EnableWindow(owner, FALSE);
+    }
+    ::ShowWindow(Handle(), SW_SHOW);
+    ::SetForegroundWindow(Handle());
+    if (fActiveControl && fActiveControl->Exists()) {
+        ::SetFocus(fActiveControl->Handle());
+    }
+
+    MSG msg{};
+    while (fModalResult == ModalResult::None && Exists()) {
+        const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            if (got == 0) {
+                ::PostQuitMessage(static_cast<int>(msg.wParam));  // the outer loop must end too
+            }
+            fModalResult = ModalResult::Cancel;
+            break;
+        }
+        // Tab moves between the controls; Enter and Escape end nothing here.
+        if (!::IsDialogMessageW(Handle(), &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+
+    // The owner first, so that it gets the activation back when the form hides.
+    if (reenable) {
+        ::EnableWindow(owner, TRUE);
+    }
+    if (Exists()) {
+        Hide();
+    }
+    fInModal = false;
+    // Destroyed while it ran: nobody confirmed anything.
+    return fModalResult == ModalResult::None ? ModalResult::Cancel : fModalResult;
+}
+
 void Form::Show() {
     if (!fShownOnce) {
         fShownOnce = true;
@@ -61,7 +137,10 @@ void Form::BringToFront() { ::SetForegroundWindow(Handle()); }
 LRESULT Form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_CLOSE:
-            if (CanClose()) {
+            // The close box of a modal form is its Cancel.
+            if (fInModal) {
+                fModalResult = ModalResult::Cancel;
+            } else if (CanClose()) {
                 Destroy();
             }
             return 0;

@@ -10,6 +10,9 @@
 
 namespace ui {
 
+// How a modal run of a form ended.
+enum class ModalResult { None, Ok, Cancel };
+
 // A top-level window: created hidden, shown and hidden on request, asks
 // CanClose before it closes, and carries the menu font for its controls.
 // Sizes are given at 96 DPI and scaled to the window's monitor.
@@ -20,6 +23,12 @@ public:
     // Asks the form to close, as its title bar's close button does.
     void Close();
     void BringToFront();
+
+    // Shows the form centred over owner (may be null) with owner disabled, and
+    // runs until SetModalResult or the close box ends it (the close box is
+    // Cancel); then enables owner again, hides the form and returns how it
+    // ended. Cancel at once when the form is missing or already modal.
+    ModalResult ShowModal(HWND owner);
 
     UINT Dpi() const { return fDpi; }
     int Scale(int pixels_at_96) const { return ScaleForDpi(pixels_at_96, fDpi); }
@@ -42,16 +51,25 @@ protected:
     void ApplyFont();
     void Relayout();
 
+    // Ends a modal run (ShowModal) with this result.
+    void SetModalResult(ModalResult result) { fModalResult = result; }
+    // The control that has the focus when a modal run starts.
+    void SetActiveControl(Window* control) { fActiveControl = control; }
+
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
 private:
     void CenterOnDesktop();
+    void CenterOver(HWND owner);
 
     UINT fDpi = 96;
     FontHandle fFont;
     int fMinWidth = 0;
     int fMinHeight = 0;
     bool fShownOnce = false;
+    bool fInModal = false;
+    ModalResult fModalResult = ModalResult::None;
+    Window* fActiveControl = nullptr;
 };
 
 }  // namespace ui

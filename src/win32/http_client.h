@@ -15,13 +15,6 @@
 
 namespace ui {
 
-struct InternetHandleTraits {
-    using Handle = void*;  // HINTERNET
-    static Handle Empty() { return nullptr; }
-    static void Free(Handle h);
-};
-using InternetHandle = UniqueHandle<InternetHandleTraits>;
-
 // The absolute URL that a redirect's Location names, resolved against the URL
 // that answered with it by the system's URL parser. Nothing when the parser
 // fails or the hop is not one to follow (see core::RedirectAllowed).

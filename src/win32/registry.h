@@ -10,13 +10,6 @@
 
 namespace ui {
 
-struct RegistryKeyTraits {
-    using Handle = HKEY;
-    static Handle Empty() { return nullptr; }
-    static void Free(Handle h) { ::RegCloseKey(h); }
-};
-using RegistryKey = UniqueHandle<RegistryKeyTraits>;
-
 // Opens an existing key for reading (never creates one); empty when it is not there.
 RegistryKey OpenRegistryKeyForReading(HKEY root, std::u16string_view subkey);
 

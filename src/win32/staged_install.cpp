@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
+#include "core/path_text.h"
+#include "win32/directory_listing.h"
 #include "win32/file_writer.h"
-#include "win32/unique_handle.h"
 #include "win32/wide.h"
 
 namespace ui {
@@ -14,10 +15,9 @@ namespace {
 constexpr char16_t kNewFolder[] = u"\\new\\";
 constexpr char16_t kOldFolder[] = u"\\old\\";
 
-std::u16string ParentOf(const std::u16string& path) {
-    const size_t separator = path.find_last_of(u'\\');
-    return separator == std::u16string::npos ? std::u16string() : path.substr(0, separator);
-}
+// Every path here is the root and names joined with backslashes (zip entries
+// come through core::SafeRelativePath): no '/' to tell the separators apart.
+std::u16string ParentOf(const std::u16string& path) { return std::u16string(core::FolderOf(path)); }
 
 bool IsFolder(const std::u16string& path) {
     const DWORD attributes = ::GetFileAttributesW(W(path));
@@ -31,12 +31,6 @@ bool Exists(const std::u16string& path) {
 bool Move(const std::u16string& from, const std::u16string& to) {
     return ::MoveFileExW(W(from), W(to), MOVEFILE_WRITE_THROUGH) != FALSE;
 }
-
-struct FindTraits {
-    using Handle = HANDLE;
-    static Handle Empty() { return INVALID_HANDLE_VALUE; }
-    static void Free(Handle h) { ::FindClose(h); }
-};
 }  // namespace
 
 bool RemoveFolderTree(const std::u16string& folder) {
@@ -50,17 +44,8 @@ bool RemoveFolderTree(const std::u16string& folder) {
         return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ::RemoveDirectoryW(W(folder)) != FALSE
                                                        : ::DeleteFileW(W(folder)) != FALSE;
     }
-    WIN32_FIND_DATAW found{};
-    {
-        UniqueHandle<FindTraits> search(::FindFirstFileW(W(folder + u"\\*"), &found));
-        if (search) {
-            do {
-                const std::u16string name = U16(found.cFileName);
-                if (name != u"." && name != u"..") {
-                    RemoveFolderTree(folder + u"\\" + name);
-                }
-            } while (::FindNextFileW(search.Get(), &found));
-        }
+    for (const std::u16string& name : NamesIn(folder, u"*")) {
+        RemoveFolderTree(folder + u"\\" + name);
     }
     return ::RemoveDirectoryW(W(folder)) != FALSE;
 }

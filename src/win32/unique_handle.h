@@ -48,6 +48,12 @@ struct FileHandleTraits {
     static Handle Empty() { return INVALID_HANDLE_VALUE; }
     static void Free(Handle h) { ::CloseHandle(h); }
 };
+// A FindFirstFile search; failure is INVALID_HANDLE_VALUE as well.
+struct FindTraits {
+    using Handle = HANDLE;
+    static Handle Empty() { return INVALID_HANDLE_VALUE; }
+    static void Free(Handle h) { ::FindClose(h); }
+};
 template <typename T>
 struct GdiObjectTraits {
     using Handle = T;
@@ -69,14 +75,93 @@ struct MemoryDcTraits {
     static Handle Empty() { return nullptr; }
     static void Free(Handle h) { ::DeleteDC(h); }
 };
+struct ModuleTraits {
+    using Handle = HMODULE;
+    static Handle Empty() { return nullptr; }
+    static void Free(Handle h) { ::FreeLibrary(h); }
+};
+struct RegistryKeyTraits {
+    using Handle = HKEY;
+    static Handle Empty() { return nullptr; }
+    static void Free(Handle h) { ::RegCloseKey(h); }
+};
+struct WinEventHookTraits {
+    using Handle = HWINEVENTHOOK;
+    static Handle Empty() { return nullptr; }
+    static void Free(Handle h) { ::UnhookWinEvent(h); }
+};
+// The handles of WinHTTP and CNG are plain pointers; their headers stay with
+// the one file that uses each, which also frees them.
+struct InternetHandleTraits {
+    using Handle = void*;  // HINTERNET
+    static Handle Empty() { return nullptr; }
+    static void Free(Handle h);
+};
+struct CngAlgorithmTraits {
+    using Handle = void*;  // BCRYPT_ALG_HANDLE
+    static Handle Empty() { return nullptr; }
+    static void Free(Handle h);
+};
+struct CngHashTraits {
+    using Handle = void*;  // BCRYPT_HASH_HANDLE
+    static Handle Empty() { return nullptr; }
+    static void Free(Handle h);
+};
 
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
 using FileHandle = UniqueHandle<FileHandleTraits>;
+using FindHandle = UniqueHandle<FindTraits>;
 using FontHandle = UniqueHandle<GdiObjectTraits<HFONT>>;
 using BitmapHandle = UniqueHandle<GdiObjectTraits<HBITMAP>>;
 using BrushHandle = UniqueHandle<GdiObjectTraits<HBRUSH>>;
 using IconHandle = UniqueHandle<IconTraits>;
 using MenuHandle = UniqueHandle<MenuTraits>;
 using MemoryDc = UniqueHandle<MemoryDcTraits>;
+using ModuleHandle = UniqueHandle<ModuleTraits>;
+using RegistryKey = UniqueHandle<RegistryKeyTraits>;
+using WinEventHook = UniqueHandle<WinEventHookTraits>;
+using InternetHandle = UniqueHandle<InternetHandleTraits>;
+using CngAlgorithmHandle = UniqueHandle<CngAlgorithmTraits>;
+using CngHashHandle = UniqueHandle<CngHashTraits>;
+
+// A window's device context (GetDC), released to the window it came from.
+// A null window is the screen.
+class WindowDc {
+public:
+    explicit WindowDc(HWND window) : fWindow(window), fDc(::GetDC(window)) {}
+    ~WindowDc() {
+        if (fDc) {
+            ::ReleaseDC(fWindow, fDc);
+        }
+    }
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+
+    HDC Get() const { return fDc; }
+    explicit operator bool() const { return fDc != nullptr; }
+
+private:
+    HWND fWindow;
+    HDC fDc;
+};
+
+// An object selected into a device context for a while: the one it displaced
+// goes back when this ends, so the object can be freed and the context be
+// released as it was found. Ends before the object and the context it names.
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object) : fDc(dc), fPrevious(dc && object ? ::SelectObject(dc, object) : nullptr) {}
+    ~SelectedObject() {
+        if (fPrevious && fPrevious != HGDI_ERROR) {
+            ::SelectObject(fDc, fPrevious);
+        }
+    }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+
+private:
+    HDC fDc;
+    HGDIOBJ fPrevious;
+};
 
 }  // namespace ui

@@ -2,7 +2,9 @@
 
 #include <commctrl.h>
 
+#include <string>
 
+#include "core/number_text.h"
 #include "win32/wide.h"
 
 namespace ui {
@@ -25,6 +27,18 @@ void RegisterCustomClass(const wchar_t* class_name, WNDPROC proc) {
     wc.hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
     wc.lpszClassName = class_name;
     ::RegisterClassExW(&wc);
+}
+
+// A window that cannot be created leaves its object empty and the program
+// going on without it; the debugger output at least says which one and why.
+void ReportCreateFailure(const wchar_t* class_name) {
+    const unsigned long error = ::GetLastError();
+    std::u16string line = u"CreateWindowExW failed for class ";
+    line += U16(class_name);
+    line += u": error ";
+    core::AppendDecimal(line, error);
+    line += u"\n";
+    ::OutputDebugStringW(W(line));
 }
 }  // namespace
 
@@ -63,8 +77,10 @@ void Window::CreateCustom(const wchar_t* class_name, DWORD style, DWORD ex_style
                           std::u16string_view text, int x, int y, int width, int height) {
     RegisterCustomClass(class_name, &Window::CustomProc);
     const std::u16string caption(text);
-    ::CreateWindowExW(ex_style, class_name, W(caption), style, x, y, width, height, parent, nullptr,
-                      ::GetModuleHandleW(nullptr), this);
+    if (!::CreateWindowExW(ex_style, class_name, W(caption), style, x, y, width, height, parent, nullptr,
+                           ::GetModuleHandleW(nullptr), this)) {
+        ReportCreateFailure(class_name);
+    }
 }
 
 void Window::CreateControl(const wchar_t* system_class, DWORD style, DWORD ex_style, HWND parent,
@@ -73,6 +89,7 @@ void Window::CreateControl(const wchar_t* system_class, DWORD style, DWORD ex_st
     HWND hwnd = ::CreateWindowExW(ex_style, system_class, W(caption), style | WS_CHILD, 0, 0, 0, 0, parent,
                                   nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (!hwnd) {
+        ReportCreateFailure(system_class);
         return;
     }
     Attach(hwnd);

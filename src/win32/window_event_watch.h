@@ -8,13 +8,6 @@
 
 namespace ui {
 
-struct WinEventHookTraits {
-    using Handle = HWINEVENTHOOK;
-    static Handle Empty() { return nullptr; }
-    static void Free(Handle h) { ::UnhookWinEvent(h); }
-};
-using WinEventHook = UniqueHandle<WinEventHookTraits>;
-
 // Hears what other programs do to their top-level windows: created, shown,
 // hidden, moved or sized, raised, minimized or restored, brought to the
 // foreground, cloaked. A thread of its own takes the system's events, so that

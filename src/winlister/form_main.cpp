@@ -4,7 +4,8 @@
 #include "core/window_list_view.h"
 #include "win32/application.h"
 #include "win32/clipboard.h"
-#include "win32/wide.h"
+#include "win32/keyboard.h"
+#include "win32/local_time.h"
 #include "winlister/form_overlay.h"
 
 namespace winlister {
@@ -12,18 +13,11 @@ namespace winlister {
 namespace {
 constexpr int kClientWidth = 491;
 constexpr int kClientHeight = 267;
-
-std::u16string FormatNow(bool date) {
-    SYSTEMTIME now{};
-    ::GetLocalTime(&now);
-    wchar_t text[128] = {};
-    const int n = date ? ::GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, text, 128, nullptr)
-                       : ::GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &now, nullptr, text, 128);
-    return n > 0 ? ui::U16(text) : std::u16string();
-}
 }  // namespace
 
-std::u16string LocalDateTimeText() { return FormatNow(true) + u" " + FormatNow(false); }
+std::u16string LocalDateTimeText() {
+    return ui::FormatLocalTime(ui::LocalTimePart::ShortDate) + u" " + ui::FormatLocalTime(ui::LocalTimePart::Time);
+}
 
 TFormMain::TFormMain() {
     CreateForm(kClassName, u"FormMain", kClientWidth, kClientHeight);
@@ -135,7 +129,7 @@ void TFormMain::ListView1DblClick(POINT client) {
 }
 
 bool TFormMain::ListView1KeyDown(UINT key) {
-    if (key == 'C' && (::GetKeyState(VK_CONTROL) & 0x8000) && !(::GetKeyState(VK_MENU) & 0x8000)) {
+    if (key == 'C' && ui::IsKeyDown(VK_CONTROL) && !ui::IsKeyDown(VK_MENU)) {
         NCopyClick();
         return true;
     }

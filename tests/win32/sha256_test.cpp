@@ -1,21 +1,28 @@
-#include "core/sha256.h"
+// The system's SHA-256 (CNG) against the published test vectors, fed the way
+// the update reads an archive: in pieces of any size.
+#include "win32/sha256.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace core {
 namespace {
+
+using core::Sha256Digest;
+using core::Sha256Hex;
+using core::Sha256TextMatches;
+using ui::Sha256;
 
 std::span<const std::uint8_t> Bytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+// value() throws when the system could not hash, which fails the test.
 Sha256Digest DigestOf(std::string_view message) {
     Sha256 hasher;
     hasher.Update(Bytes(message));
-    return hasher.Final();
+    return hasher.Final().value();
 }
 
 struct VectorCase {
@@ -65,7 +72,7 @@ TEST(Sha256, OneMillionAsFedInOddPieces) {
         hasher.Update(Bytes(std::string_view(million).substr(fed, n)));
         fed += n;
     }
-    EXPECT_EQ(Sha256Hex(hasher.Final()), u"cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    EXPECT_EQ(Sha256Hex(hasher.Final().value()), u"cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
 TEST(Sha256, AnySplitOfTheMessageGivesTheSameDigest) {
@@ -115,7 +122,7 @@ TEST(Sha256TextMatches, TakesExactlySixtyFourHexDigitsOfEitherCase) {
              hex.substr(0, 63),
              hex + u"0",
              hex.substr(0, 62),  // a matching prefix is not the digest
-             u" " + hex.substr(1),
+             std::u16string(u" ").append(hex, 1),  // append: GCC 12 misreads u" " + ... as an overlap
              hex.substr(0, 63) + u" ",
              hex.substr(0, 10) + u"g" + hex.substr(11),
              hex.substr(0, 10) + u"\uFF41" + hex.substr(11),  // a full-width "a"
@@ -126,4 +133,3 @@ TEST(Sha256TextMatches, TakesExactlySixtyFourHexDigitsOfEitherCase) {
 }
 
 }  // namespace
-}  // namespace core
