@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/sha256.h"
+#include "core/sha256_text.h"
 #include "core/update_plan.h"
 #include "core/utf8.h"
 

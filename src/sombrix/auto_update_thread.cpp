@@ -6,7 +6,7 @@
 
 #include "core/number_text.h"
 #include "core/path_text.h"
-#include "core/sha256.h"
+#include "core/sha256_text.h"
 #include "core/update_plan.h"
 #include "core/version_file.h"
 #include "core/zip_archive.h"

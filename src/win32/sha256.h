@@ -4,7 +4,7 @@
 #include <optional>
 #include <span>
 
-#include "core/sha256.h"
+#include "core/sha256_text.h"
 #include "win32/unique_handle.h"
 
 namespace ui {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/sha256.h"
+#include "core/sha256_text.h"
 
 namespace core {
 namespace {

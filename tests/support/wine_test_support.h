@@ -11,6 +11,9 @@
 // Helpers for tests that look at windows from outside, as a user would.
 namespace testsupport {
 
+// A wide string as the library's UTF-16 text (wchar_t is UTF-16 here).
+inline std::u16string U(const std::wstring& text) { return {text.begin(), text.end()}; }
+
 // Polls until done() or the timeout; true when done() held.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 

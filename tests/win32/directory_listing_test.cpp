@@ -13,9 +13,7 @@
 
 namespace {
 
-std::u16string U(const std::wstring& text) {
-    return {text.begin(), text.end()};
-}
+using testsupport::U;
 
 std::vector<std::u16string> Sorted(std::vector<std::u16string> names) {
     std::sort(names.begin(), names.end());

@@ -12,9 +12,7 @@ namespace {
 
 const std::vector<unsigned char> kOldBytes = {'o', 'l', 'd', '\r', '\n'};
 
-std::u16string U16(const std::wstring& s) {
-    return std::u16string(s.begin(), s.end());
-}
+using testsupport::U;
 
 class FileWriter : public testing::Test {
 protected:
@@ -29,7 +27,7 @@ protected:
 TEST_F(FileWriter, CommitPutsEveryPieceInPlaceOfTheOldFile) {
     ASSERT_TRUE(testsupport::WriteFileBytes(Target(), kOldBytes));
     const std::vector<std::uint8_t> first = {'n', 'e', 'w'}, second = {'\0', 0xFF, 'x'};
-    ui::ReplacingFileWriter writer(U16(Target()));
+    ui::ReplacingFileWriter writer(U(Target()));
     ASSERT_TRUE(writer.Write(first));
     ASSERT_TRUE(writer.Write(second));
     ASSERT_TRUE(writer.Commit());
@@ -41,7 +39,7 @@ TEST_F(FileWriter, CommitPutsEveryPieceInPlaceOfTheOldFile) {
 TEST_F(FileWriter, WriterDroppedWithoutCommitLeavesTheOldFileAndNoTemporary) {
     ASSERT_TRUE(testsupport::WriteFileBytes(Target(), kOldBytes));
     {
-        ui::ReplacingFileWriter writer(U16(Target()));
+        ui::ReplacingFileWriter writer(U(Target()));
         ASSERT_TRUE(writer.Write(std::vector<std::uint8_t>(100000, 'n')));
         ASSERT_TRUE(testsupport::FileExists(Temporary()));  // the name the writer really uses
     }
@@ -63,7 +61,7 @@ TEST(FileWriterDeathTest, ProcessKilledMidWriteLeavesTheOldFileAndNoTemporary) {
     constexpr int kKilledWithTemporaryPresent = 3;
     EXPECT_EXIT(
         {
-            ui::ReplacingFileWriter writer(U16(target));
+            ui::ReplacingFileWriter writer(U(target));
             writer.Write(std::vector<std::uint8_t>(100000, 'n'));
             // Ends the way a kill does: no destructor runs.
             ::TerminateProcess(::GetCurrentProcess(),

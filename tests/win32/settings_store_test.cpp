@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/settings_file.h"
+#include "win32/directory_listing.h"
 #include "win32/locale_compare.h"
 #include "win32/system_error.h"
 #include "win32/unique_handle.h"
@@ -19,12 +20,6 @@ const std::vector<unsigned char> kOldFile = [] {
     const std::string_view text = "[Options]\r\nShadowSize=7\r\n";
     return std::vector<unsigned char>(text.begin(), text.end());
 }();
-
-struct FindTraits {
-    using Handle = HANDLE;
-    static Handle Empty() { return INVALID_HANDLE_VALUE; }
-    static void Free(Handle h) { ::FindClose(h); }
-};
 
 class SettingsStore : public testing::Test {
 protected:
@@ -47,12 +42,8 @@ protected:
     // What the folder holds, by name.
     std::vector<std::wstring> Entries() const {
         std::vector<std::wstring> names;
-        WIN32_FIND_DATAW found;
-        const ui::UniqueHandle<FindTraits> search(::FindFirstFileW((fDirectory + L"\\*").c_str(), &found));
-        for (bool more = static_cast<bool>(search); more; more = ::FindNextFileW(search.Get(), &found)) {
-            if (std::wstring name = found.cFileName; name != L"." && name != L"..") {
-                names.push_back(name);
-            }
+        for (const std::u16string& name : ui::NamesIn(testsupport::U(fDirectory), u"*")) {
+            names.emplace_back(name.begin(), name.end());
         }
         return names;
     }
@@ -65,7 +56,7 @@ protected:
         const auto text = sombrix::SaveSettings(changed);
         ASSERT_TRUE(text.has_value());
         const std::wstring path = SettingsPath();
-        EXPECT_EQ(*text, u"ファイル \"" + std::u16string(path.begin(), path.end()) + u"\" を作成できません。\r\n" +
+        EXPECT_EQ(*text, u"ファイル \"" + testsupport::U(path) + u"\" を作成できません。\r\n" +
                              ui::SystemErrorText(error));
         EXPECT_EQ(testsupport::ReadFileBytes(SettingsPath()), kOldFile);
     }

@@ -14,9 +14,7 @@
 
 namespace {
 
-std::u16string U(const std::wstring& text) {
-    return {text.begin(), text.end()};
-}
+using testsupport::U;
 std::vector<unsigned char> Bytes(const char* text) {
     return {text, text + std::char_traits<char>::length(text)};
 }

@@ -18,9 +18,7 @@
 
 namespace {
 
-std::u16string U(const std::wstring& text) {
-    return {text.begin(), text.end()};
-}
+using testsupport::U;
 
 std::vector<unsigned char> WithMark(std::vector<unsigned char> program, const char* mark) {
     program.insert(program.end(), mark, mark + std::char_traits<char>::length(mark));  // overlay: still runs

@@ -42,7 +42,7 @@ CheckResult RunCheck(const std::wstring& path) {
 
 std::vector<unsigned char> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
-std::u16string U(const std::wstring& text) { return {text.begin(), text.end()}; }
+using testsupport::U;
 
 struct ServedCase {
     const char* name;

@@ -17,6 +17,7 @@
 #include "core/window_list_view.h"
 #include "dialog_driver.h"
 #include "style_dialog_rows.h"
+#include "test_window.h"
 #include "win32/application.h"
 #include "win32/clipboard.h"
 #include "win32/form.h"
@@ -28,15 +29,10 @@ namespace {
 // A window for the list to show: a visible popup, so its style word has the
 // top bit set (Wine adds WS_CLIPSIBLINGS to every top-level window, so the
 // word is 0x94000000 there), and a tool window.
-class Target : public ui::Window {
+class Target : public testsupport::PopupWindow {
 public:
-    explicit Target(const wchar_t* class_name, RECT at = RECT{120, 140, 420, 340}) {
-        CreateCustom(class_name, WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW, nullptr, u"一覧の対象", at.left, at.top,
-                     at.right - at.left, at.bottom - at.top);
-    }
-    std::uint32_t Style() const { return static_cast<std::uint32_t>(::GetWindowLongW(Handle(), GWL_STYLE)); }
-    std::uint32_t ExStyle() const { return static_cast<std::uint32_t>(::GetWindowLongW(Handle(), GWL_EXSTYLE)); }
-    ~Target() override { Destroy(); }
+    explicit Target(const wchar_t* class_name, RECT at = RECT{120, 140, 420, 340})
+        : PopupWindow(class_name, u"一覧の対象", at) {}
 };
 
 struct WinLister {

@@ -1,4 +1,4 @@
-#include "core/sha256.h"
+#include "core/sha256_text.h"
 
 #include <algorithm>
 #include <tuple>
