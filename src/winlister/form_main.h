@@ -7,7 +7,7 @@
 #include "win32/popup_menu.h"
 #include "win32/timer.h"
 #include "win32/virtual_list_view.h"
-#include "winlister/desktop_window_source.h"
+#include "win32/system_window_reader.h"
 
 namespace common {
 class TFormWindowStyle;
@@ -54,7 +54,7 @@ private:
     void Layout(int width, int height) override;
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
-    DesktopWindowSource fSource;
+    ui::SystemWindowReader fSource;
     std::unique_ptr<core::TWindowListModel> fModel;
     ui::Timer Timer1{1000};
     ui::PopupMenu PopupMenu1;

@@ -1,6 +1,6 @@
-// WinLister's reads of other windows: a caption comes from what the system
-// keeps, so a program that does not answer messages cannot stall the list.
-#include "winlister/desktop_window_source.h"
+// The reads of other windows that WinLister lists: a caption comes from what
+// the system keeps, so a program that does not answer cannot stall the list.
+#include "win32/system_window_reader.h"
 
 #include <windows.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(DesktopWindowSource, ReadsTheCaptionOfAWindowWhoseProgramIsBusy) {
+TEST(SystemWindowReader, ReadsTheCaptionOfAWindowWhoseProgramIsBusy) {
     HANDLE created = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HWND window = nullptr;
@@ -27,7 +27,7 @@ TEST(DesktopWindowSource, ReadsTheCaptionOfAWindowWhoseProgramIsBusy) {
     ASSERT_EQ(::WaitForSingleObject(created, 10000), WAIT_OBJECT_0);
     ASSERT_NE(window, nullptr);
 
-    winlister::DesktopWindowSource source;
+    ui::SystemWindowReader source;
     std::array<char16_t, 64> buffer{};
     const std::size_t length = source.WindowText(reinterpret_cast<core::WindowHandle>(window), buffer);
     EXPECT_EQ(std::u16string(buffer.data(), length), u"忙しいウィンドウ");
