@@ -9,6 +9,10 @@ namespace core {
 // Empty when the path has no separator.
 std::u16string_view FolderOf(std::u16string_view path);
 
+// The folder part with its trailing separator, ready to have a name
+// appended: "C:\a\b.exe" gives "C:\a\". Empty when the path has no separator.
+std::u16string_view FolderWithSeparatorOf(std::u16string_view path);
+
 // The part after the last separator; the whole path when it has none.
 std::u16string_view FileNameOf(std::u16string_view path);
 

@@ -130,7 +130,7 @@ void TFrameProperty_Version::AutoUpdate() {
         return;
     }
     const std::u16string exe = ui::ExecutablePath();
-    const std::u16string folder = exe.substr(0, exe.size() - core::FileNameOf(exe).size());  // with its separator
+    const std::u16string folder(core::FolderWithSeparatorOf(exe));
     for (const std::u16string& leftover :
          {std::u16string(core::kUpdateDownloadName), core::FileNameOfURL(fContent.ZipURL)}) {
         ui::DeleteFileIfExists(folder + leftover);  // from an earlier update

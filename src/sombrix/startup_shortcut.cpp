@@ -8,13 +8,6 @@
 
 namespace sombrix {
 
-namespace {
-// The shortcut's working folder keeps its trailing separator; a bare name has none.
-std::u16string FolderWithSeparatorOf(std::u16string_view path) {
-    return std::u16string(path.substr(0, path.size() - core::FileNameOf(path).size()));
-}
-}  // namespace
-
 std::u16string FindStartupLink(std::u16string_view program_path) {
     const std::u16string startup = ui::StartupFolder();
     if (startup.empty()) {
@@ -42,7 +35,7 @@ bool CreateStartupLink(std::u16string_view program_path, std::u16string_view tit
         return false;
     }
     return ui::WriteLinkFile(startup + u"\\" + std::u16string(title) + u".lnk", program_path,
-                             FolderWithSeparatorOf(program_path), arguments);
+                             std::u16string(core::FolderWithSeparatorOf(program_path)), arguments);
 }
 
 }  // namespace sombrix

@@ -33,17 +33,26 @@ void Form::Relayout() {
     Layout(r.right, r.bottom);
 }
 
+namespace {
+RECT WorkAreaOf(HMONITOR monitor) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    ::GetMonitorInfoW(monitor, &info);
+    return info.rcWork;
+}
+
+// The top-left corner that centres a window of this size in area.
+POINT CentredIn(const RECT& area, int width, int height) {
+    return POINT{area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2};
+}
+}  // namespace
+
 void Form::CenterOnDesktop() {
     RECT window{};
     ::GetWindowRect(Handle(), &window);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    ::GetMonitorInfoW(::MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& work = monitor.rcWork;
-    const int w = window.right - window.left;
-    const int h = window.bottom - window.top;
-    ::SetWindowPos(Handle(), nullptr, work.left + (work.right - work.left - w) / 2,
-                   work.top + (work.bottom - work.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const POINT at = CentredIn(WorkAreaOf(::MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY)),
+                               window.right - window.left, window.bottom - window.top);
+    ::SetWindowPos(Handle(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::CenterOver(HWND owner) {
@@ -51,24 +60,17 @@ void Form::CenterOver(HWND owner) {
     if (owner && ::IsWindowVisible(owner) && !::IsIconic(owner)) {
         ::GetWindowRect(owner, &area);
     } else {
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof monitor;
-        ::GetMonitorInfoW(::MonitorFromWindow(owner ? owner : Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
-        area = monitor.rcWork;
+        area = WorkAreaOf(::MonitorFromWindow(owner ? owner : Handle(), MONITOR_DEFAULTTOPRIMARY));
     }
     RECT window{};
     ::GetWindowRect(Handle(), &window);
     const int w = window.right - window.left;
     const int h = window.bottom - window.top;
-    int x = area.left + (area.right - area.left - w) / 2;
-    int y = area.top + (area.bottom - area.top - h) / 2;
+    const POINT centred = CentredIn(area, w, h);
     // Keep the title bar on the owner's screen.
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    ::GetMonitorInfoW(::MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
-    x = std::max<int>(work.left, std::min<int>(x, work.right - w));
-    y = std::max<int>(work.top, std::min<int>(y, work.bottom - h));
+    const RECT work = WorkAreaOf(::MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST));
+    const int x = std::max<int>(work.left, std::min<int>(centred.x, work.right - w));
+    const int y = std::max<int>(work.top, std::min<int>(centred.y, work.bottom - h));
     ::SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

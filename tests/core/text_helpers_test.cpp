@@ -25,20 +25,23 @@ struct PathCase {
     std::u16string_view path;
     std::u16string_view folder;
     std::u16string_view name;
+    std::u16string_view folder_with_separator;
 };
 
 TEST(PathText, SplitsAtTheLastSeparatorOfEitherKind) {
     const PathCase cases[] = {
-        {u"C:\\Program Files (x86)\\影 & (1)\\Sombrix.exe", u"C:\\Program Files (x86)\\影 & (1)", u"Sombrix.exe"},
-        {u"C:/tools/app.exe", u"C:/tools", u"app.exe"},
-        {u"C:\\a/b\\c.txt", u"C:\\a/b", u"c.txt"},
-        {u"C:\\folder\\", u"C:\\folder", u""},
-        {u"app.exe", u"", u"app.exe"},
-        {u"", u"", u""},
+        {u"C:\\Program Files (x86)\\影 & (1)\\Sombrix.exe", u"C:\\Program Files (x86)\\影 & (1)", u"Sombrix.exe",
+         u"C:\\Program Files (x86)\\影 & (1)\\"},
+        {u"C:/tools/app.exe", u"C:/tools", u"app.exe", u"C:/tools/"},
+        {u"C:\\a/b\\c.txt", u"C:\\a/b", u"c.txt", u"C:\\a/b\\"},
+        {u"C:\\folder\\", u"C:\\folder", u"", u"C:\\folder\\"},
+        {u"app.exe", u"", u"app.exe", u""},
+        {u"", u"", u"", u""},
     };
     for (const PathCase& c : cases) {
         EXPECT_EQ(core::FolderOf(c.path), c.folder);
         EXPECT_EQ(core::FileNameOf(c.path), c.name);
+        EXPECT_EQ(core::FolderWithSeparatorOf(c.path), c.folder_with_separator);
     }
 }
 
