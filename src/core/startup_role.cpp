@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "core/update_batch.h"
+
 namespace core {
 
 namespace {
@@ -24,12 +26,24 @@ bool StartsWithLowerCased(std::u16string_view param, std::u16string_view prefix)
 }
 }  // namespace
 
+bool IsUpdaterRestart(std::span<const std::u16string> params) {
+    for (const auto& param : params) {
+        if (param.size() == kRestartSwitch.size() && StartsWithLowerCased(param, kRestartSwitch)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 StartupRole DecideStartupRole(std::span<const std::u16string> params,
                               const std::function<bool()>& another_instance_running) {
     if (!params.empty() && params[0] == kUpdateSwitch) {
         return StartupRole::Update;
     }
-    return another_instance_running() ? StartupRole::Stop : StartupRole::Normal;
+    if (!another_instance_running()) {
+        return StartupRole::Normal;
+    }
+    return IsUpdaterRestart(params) ? StartupRole::Yield : StartupRole::Stop;
 }
 
 StartupSwitches ParseStartupSwitches(std::span<const std::u16string> params) {

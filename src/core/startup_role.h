@@ -10,11 +10,18 @@ enum class StartupRole {
     Stop,    // another instance runs: say so, ask it to close, end
     Normal,  // the shadow engine with its tray icon
     Update,  // the self-update window
+    Yield,   // started by the update while another instance runs: leave it be, end
 };
+
+// Whether the update started this process (a parameter "/restart", any case):
+// it waits for the instance that ran the update to end, and never stops
+// another one.
+bool IsUpdaterRestart(std::span<const std::u16string> params);
 
 // params are the command-line parameters after the program name. The update
 // role is parameter 1 exactly "/update" (case matters); only otherwise is
-// another_instance_running asked, since asking takes the single-instance lock.
+// another_instance_running asked, since asking takes the single-instance lock
+// (for a start from the update, the caller waits a while before it answers).
 StartupRole DecideStartupRole(std::span<const std::u16string> params,
                               const std::function<bool()>& another_instance_running);
 

@@ -33,42 +33,74 @@ void AppendRetry(std::vector<std::u16string>& lines, int rounds, std::u16string_
     lines.push_back(pause);
     lines.push_back(u"goto " + std::u16string(again));
 }
+
+bool IsShare(std::u16string_view folder) { return folder.starts_with(u"\\\\"); }
 }  // namespace
 
 std::u16string UpdateBatchText(std::u16string_view exe_name, std::u16string_view system_folder) {
     const std::u16string name(exe_name);
     const std::u16string n = Quoted(name);
     const std::u16string new_n = Quoted(name + std::u16string(kNewExecutableSuffix));
-    const std::u16string old_n = Quoted(name + std::u16string(kMovedAsideSuffix));
+    const std::u16string old_n = Quoted(name + std::u16string(kOldCopySuffix));
+    const std::u16string batch = Quoted(kUpdateBatchName);
+    const std::u16string start = u"start \"\" " + n + u" /a " + std::u16string(kRestartSwitch);
     // ping waits about a second between its two echoes; by full path, so no
     // program of that name in the folder or on the search path runs instead.
     const std::u16string pause = Quoted(std::u16string(system_folder) + u"\\ping.exe") + u" -n 2 127.0.0.1 >nul";
 
-    std::vector<std::u16string> lines = {u"@ECHO OFF"};
-    // A running executable can be renamed but not replaced: move it aside.
-    lines.insert(lines.end(), {u"set /a tries=0", u":aside", u"if exist " + old_n + u" del /f " + old_n + u" >nul 2>&1",
-                               u"ren " + n + u" " + old_n + u" >nul 2>&1", u"if not exist " + n + u" goto place"});
-    AppendRetry(lines, kBatchAsideRounds, u"aside", u"keep", pause);
-    lines.insert(lines.end(), {u":place", u"set /a tries=0", u":place_retry",
-                               u"ren " + new_n + u" " + n + u" >nul 2>&1", u"if exist " + n + u" goto run"});
-    AppendRetry(lines, kBatchPlaceRounds, u"place_retry", u"restore", pause);
-    // The new one could not be placed: the old one goes back.
-    lines.insert(lines.end(), {u":restore", u"set /a tries=0", u":restore_retry",
-                               u"ren " + old_n + u" " + n + u" >nul 2>&1", u"if exist " + n + u" goto keep"});
-    AppendRetry(lines, kBatchRestoreRounds, u"restore_retry", u"keep", pause);
-    lines.insert(lines.end(), {u":keep", u"del /f " + new_n + u" >nul 2>&1", u":run", u"start \"\" " + n + u" /a",
-                               u"set /a tries=0", u":tidy", u"if not exist " + old_n + u" goto done",
-                               u"del /f " + old_n + u" >nul 2>&1", u"if not exist " + old_n + u" goto done"});
-    AppendRetry(lines, kBatchTidyRounds, u"tidy", u"done", pause);
-    lines.insert(lines.end(), {u":done", u"del " + std::u16string(kUpdateBatchName)});
+    std::vector<std::u16string> lines = {
+        u"@ECHO OFF",
+        // Started from a share, the interpreter stands in the system folder:
+        // it moves to the batch's own folder (a drive letter for the batch's time).
+        u"if not exist " + batch + u" pushd \"%~dp0\"",
+        // Nothing is touched unless this is the program's folder and the
+        // program's name reads right.
+        u"if not exist " + batch + u" exit /b 1",
+        u"if not exist " + n + u" exit /b 1",
+        u"if \"%~1\"==\"" + std::u16string(kBatchCheckArgument) + u"\" exit /b " + DecimalText(kBatchCheckPassed),
+        u"if not exist " + new_n + u" exit /b 1",
+        // A copy of the old program stays until the new one has started.
+        u"set /a tries=0",
+        u":backup",
+        u"copy /b /y " + n + u" " + old_n + u" >nul 2>&1",
+        u"if not errorlevel 1 goto place",
+    };
+    AppendRetry(lines, kBatchBackupRounds, u"backup", u"keep", pause);
+    // One rename replaces the program: there is never a moment without it.
+    // It fails while the program still runs (the updater, for a moment).
+    lines.insert(lines.end(), {u":place", u"set /a tries=0", u":place_retry", u"move /y " + new_n + u" " + n + u" >nul 2>&1",
+                               u"if not exist " + new_n + u" goto run"});
+    AppendRetry(lines, kBatchPlaceRounds, u"place_retry", u"keep", pause);
+    // The new one could not be placed: the program stays as it was.
+    lines.insert(lines.end(), {u":keep", u"if exist " + n + u" del /f " + new_n + u" >nul 2>&1", start, u"goto done",
+                               u":run", start, u"if not errorlevel 1 goto done",
+                               // The new program cannot start: the old one goes back.
+                               u"set /a tries=0", u":restore", u"move /y " + old_n + u" " + n + u" >nul 2>&1",
+                               u"if not exist " + old_n + u" goto run_old"});
+    AppendRetry(lines, kBatchRestoreRounds, u"restore", u"done", pause);
+    lines.insert(lines.end(), {u":run_old", start, u":done", u"del " + batch});
     return JoinLinesCrLf(lines);
 }
 
-BatchCommand UpdateBatchCommand(std::u16string_view system_folder, std::u16string_view program_folder) {
+BatchCommand UpdateBatchCommand(std::u16string_view system_folder, std::u16string_view program_folder,
+                                std::u16string_view argument) {
     BatchCommand command;
-    command.WorkingDirectory = std::u16string(program_folder);
     command.Application = std::u16string(system_folder) + u"\\cmd.exe";
-    command.CommandLine = u"\"" + command.Application + u"\" /D /V:OFF /E:ON /C .\\" + std::u16string(kUpdateBatchName);
+    std::u16string folder(program_folder);
+    if (!folder.ends_with(u'\\')) {
+        folder += u'\\';  // "E:" alone would mean the current folder on E:
+    }
+    const std::u16string tail = argument.empty() ? std::u16string() : u" " + std::u16string(argument);
+    const std::u16string start = u"\"" + command.Application + u"\" /D /V:OFF /E:ON ";
+    if (IsShare(folder)) {
+        command.WorkingDirectory = std::u16string(system_folder);
+        command.BatchPath = folder + std::u16string(kUpdateBatchName);
+        // /S: the outer quotes go, the inner ones stay around the expanded path.
+        command.CommandLine = start + u"/S /C \"\"%" + std::u16string(kBatchPathVariable) + u"%\"" + tail + u"\"";
+    } else {
+        command.WorkingDirectory = folder;
+        command.CommandLine = start + u"/C .\\" + std::u16string(kUpdateBatchName) + tail;
+    }
     return command;
 }
 

@@ -24,22 +24,25 @@ bool IsUsableArchiveName(std::u16string_view name) {
 
 std::optional<UpdateTarget> UpdateTargetOf(std::u16string_view stored_name, std::u16string_view exe_name) {
     const std::u16string exe(exe_name);
-    if (stored_name == exe_name) {
-        return UpdateTarget{exe + std::u16string(kNewExecutableSuffix), true};
-    }
     auto relative = SafeRelativePath(stored_name);
     if (!relative) {
         return std::nullopt;
     }
+    if (SameName(*relative, exe)) {
+        return UpdateTarget{exe + std::u16string(kNewExecutableSuffix), EntryUse::NewExecutable};
+    }
+    if (SameName(*relative, kSettingsFileInFolder)) {
+        return UpdateTarget{std::move(*relative), EntryUse::PassOver};
+    }
     const std::u16string_view first = std::u16string_view(*relative).substr(0, relative->find(u'\\'));
     for (const std::u16string& own :
-         {exe, exe + std::u16string(kNewExecutableSuffix), exe + std::u16string(kMovedAsideSuffix),
+         {exe, exe + std::u16string(kNewExecutableSuffix), exe + std::u16string(kOldCopySuffix),
           std::u16string(kUpdateBatchName), std::u16string(kUpdateDownloadName), std::u16string(kUpdateStagingName)}) {
         if (SameName(first, own)) {
             return std::nullopt;
         }
     }
-    return UpdateTarget{std::move(*relative), false};
+    return UpdateTarget{std::move(*relative), EntryUse::Install};
 }
 
 }  // namespace core

@@ -21,21 +21,34 @@ inline constexpr std::uint64_t kMaxUpdateArchiveBytes = 256ull << 20;
 // ending in ".zip" (any case) that names none of the program's own files.
 bool IsUsableArchiveName(std::u16string_view name);
 
+// The settings file that a program in its own folder keeps beside itself:
+// an update never replaces it.
+inline constexpr std::u16string_view kSettingsFileInFolder = u"property.ini";
+
+// What becomes of an archive entry.
+enum class EntryUse {
+    Install,        // put in place under the folder
+    NewExecutable,  // the executable's entry: waits beside it for the swap
+    PassOver,       // the user's settings file: left as it is
+};
+
 // Where an archive entry goes, relative to the program's folder.
 struct UpdateTarget {
     std::u16string RelativePath;  // "\" separators; a folder ends with "\"
-    bool NewExecutable = false;   // the executable's entry: waits beside it for the swap
+    EntryUse Use = EntryUse::Install;
     bool IsFolder() const { return RelativePath.ends_with(u'\\'); }
     bool operator==(const UpdateTarget&) const = default;
 };
 
-// The target of an entry of the update for the executable exe_name. The
-// entry stored exactly as exe_name at the archive's root is the new
-// executable (exe_name + "_"). Nothing when the entry must not be unpacked:
-// a name that could lead outside the folder, the executable under another
-// letter case (the running file), or one of the names the update itself
-// uses (the new and moved-aside executables, the batch, the download and
-// staging names); such an entry fails the whole update.
+// The target of an entry of the update for the executable exe_name (its name
+// on disk). Names compare as the file system does, ignoring case: the entry
+// named like the executable at the archive's root is the new executable
+// (exe_name + "_"); "property.ini" at the root is passed over. Nothing when
+// the entry must not be unpacked: a name that could lead outside the folder,
+// or one of the names the update itself uses (the new executable and the old
+// copy, the batch, the download and staging names, the executable as a
+// folder); such an entry fails the whole update. Short (8.3) spellings of
+// existing files are the caller's to catch: they need the file system.
 std::optional<UpdateTarget> UpdateTargetOf(std::u16string_view stored_name, std::u16string_view exe_name);
 
 }  // namespace core

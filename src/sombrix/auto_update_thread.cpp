@@ -3,27 +3,85 @@
 #include <windows.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/number_text.h"
 #include "core/path_text.h"
 #include "core/sha256_text.h"
+#include "core/update_batch.h"
 #include "core/update_plan.h"
 #include "core/version_file.h"
 #include "core/zip_archive.h"
 #include "win32/application.h"
-#include "win32/file_source.h"
+#include "win32/file_identity.h"
 #include "win32/file_writer.h"
 #include "win32/http_client.h"
+#include "win32/scratch_file.h"
 #include "win32/sha256.h"
 #include "win32/staged_install.h"
-#include "win32/wide.h"
 
 namespace sombrix {
 
 namespace {
-bool SamePathIgnoringCase(const std::u16string& a, const std::u16string& b) {
-    return ::CompareStringOrdinal(ui::W(a), static_cast<int>(a.size()), ui::W(b), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
+// The errors that say the folder takes no new file at all (no right to
+// write there, a read-only medium).
+bool MeansNotWritable(unsigned long error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT || error == ERROR_PRIVILEGE_NOT_HELD;
+}
+
+// The files and folders an archive entry must never reach, whatever it calls
+// them: identities, not names, so that a short 8.3 spelling or another letter
+// case is caught as well.
+struct ProtectedFiles {
+    std::optional<ui::FileIdentity> Executable;
+    std::vector<ui::FileIdentity> Refused;   // the update's own names
+    std::optional<ui::FileIdentity> Settings;  // passed over, never replaced
+};
+
+ProtectedFiles ProtectedFilesOf(const std::u16string& root, const std::u16string& exe_path) {
+    ProtectedFiles files;
+    files.Executable = ui::IdentityOf(exe_path);
+    for (const std::u16string_view own :
+         {std::u16string_view(core::kUpdateBatchName), core::kUpdateDownloadName, core::kUpdateStagingName}) {
+        if (const auto id = ui::IdentityOf(root + u"\\" + std::u16string(own))) {
+            files.Refused.push_back(*id);
+        }
+    }
+    for (const std::u16string_view suffix : {core::kNewExecutableSuffix, core::kOldCopySuffix}) {
+        if (const auto id = ui::IdentityOf(exe_path + std::u16string(suffix))) {
+            files.Refused.push_back(*id);
+        }
+    }
+    files.Settings = ui::IdentityOf(root + u"\\" + std::u16string(core::kSettingsFileInFolder));
+    return files;
+}
+
+// What an entry's target really reaches: each existing step of its path is
+// looked up by identity.
+std::optional<core::UpdateTarget> ResolvedTarget(core::UpdateTarget target, const std::u16string& root,
+                                                 const ProtectedFiles& files) {
+    std::u16string path = root;
+    for (std::size_t start = 0; start < target.RelativePath.size();) {
+        const std::size_t end = std::min(target.RelativePath.find(u'\\', start), target.RelativePath.size());
+        path += u"\\" + target.RelativePath.substr(start, end - start);
+        start = end + 1;
+        const auto id = ui::IdentityOf(path);
+        if (!id) {
+            break;  // a new name: nothing further down exists either
+        }
+        for (const ui::FileIdentity& refused : files.Refused) {
+            if (*id == refused) {
+                return std::nullopt;
+            }
+        }
+        if (id == files.Executable && target.Use != core::EntryUse::NewExecutable) {
+            return std::nullopt;  // the running file under another spelling
+        }
+        if (id == files.Settings) {
+            target.Use = core::EntryUse::PassOver;
+        }
+    }
+    return target;
 }
 }  // namespace
 
@@ -36,81 +94,76 @@ std::u16string DownloadProgressText(std::uint64_t received, std::optional<std::u
     return u"ダウンロード中... " + core::DecimalText(static_cast<std::int64_t>(std::max(percent, 0.0))) + u"%";
 }
 
-void TAutoUpdateThread::Execute() { fSucceeded = DownloadAndExtract(); }
+TAutoUpdateThread::~TAutoUpdateThread() = default;
 
-bool TAutoUpdateThread::DownloadAndExtract() {
+std::unique_ptr<ui::StagedInstall> TAutoUpdateThread::TakeStaging() { return std::move(fStaging); }
+
+void TAutoUpdateThread::Execute() { fOutcome = DownloadAndExtract(); }
+
+TAutoUpdateThread::Outcome TAutoUpdateThread::DownloadAndExtract() {
     // The archive is stored under our own name whatever the server calls it;
     // a name that is not an archive's, or a digest that cannot be checked,
     // ends the update here.
     if (!core::IsUsableArchiveName(core::FileNameOfURL(ZipURL)) || !core::IsSha256Text(Sha256) || RootDir.empty()) {
-        return false;
+        return Outcome::Failed;
     }
-    const std::u16string archive_path = RootDir + u"\\" + std::u16string(core::kUpdateDownloadName);
+    // Made first: a folder that takes no file fails at once, not after the download.
+    ui::ScratchFile archive(RootDir + u"\\" + std::u16string(core::kUpdateDownloadName));
+    if (!archive.Opened()) {
+        return MeansNotWritable(archive.OpenError()) ? Outcome::FolderNotWritable : Outcome::Failed;
+    }
     SetMessageStr(u"zipファイルのダウンロードを開始します");
-    if (!Download(archive_path) || !ui::FileExists(archive_path)) {
-        return false;
+    if (!Download(archive) || !ArchiveMatchesDigest(archive)) {
+        return Outcome::Failed;
     }
-    // Unpacked or not, the archive has served once it has been looked at: a
-    // failed update leaves the folder as it was, a done one leaves no clutter.
-    const bool matches = ArchiveMatchesDigest(archive_path);
-    bool extracted = false;
-    if (matches) {
-        SetMessageStr(u"zipファイルの展開中...");
-        extracted = ExtractArchive(archive_path);
-    }
-    ::DeleteFileW(ui::W(archive_path));
-    return extracted;
+    SetMessageStr(u"zipファイルの展開中...");
+    return ExtractArchive(archive) ? Outcome::Prepared : Outcome::Failed;
 }
 
-bool TAutoUpdateThread::Download(const std::u16string& archive_path) {
+bool TAutoUpdateThread::Download(ui::ScratchFile& archive) {
     ui::HttpClient client;
     client.SetStallTimeout(StallTimeout);
     if (!client.Head(ZipURL)) {
-        // An archive left from an earlier try is still used when it checks out.
         SetMessageStr(u"指定したページまたはファイルが見つかりませんでした．");
-        return !Terminated();
-    }
-    ZipURL = client.FinalURL();
-    // Written beside its place and moved there only when whole: a failed,
-    // stopped or killed download leaves no partial file.
-    ui::ReplacingFileWriter file(archive_path);
-    if (!file.Opened()) {
         return false;
     }
+    ZipURL = client.FinalURL();
     const bool received = client.Get(
-        ZipURL, [&](const std::uint8_t* data, std::size_t size) { return file.Write({data, size}); },
+        ZipURL, [&](const std::uint8_t* data, std::size_t size) { return archive.Append({data, size}); },
         [this](std::uint64_t done, std::optional<std::uint64_t> total) {
             HTTPWork(done, total);
             return !Terminated();
         },
         core::kMaxUpdateArchiveBytes);
-    return received && !Terminated() && file.Commit();
+    return received && !Terminated();
 }
 
-bool TAutoUpdateThread::ArchiveMatchesDigest(const std::u16string& archive_path) {
+bool TAutoUpdateThread::ArchiveMatchesDigest(ui::ScratchFile& archive) {
     ui::Sha256 hash;
-    if (!ui::ReadFileInPieces(archive_path, [&](std::span<const std::uint8_t> piece) { hash.Update(piece); })) {
-        return false;
+    std::vector<std::uint8_t> piece(64 * 1024);
+    for (std::uint64_t offset = 0; offset < archive.Size(); offset += piece.size()) {
+        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), archive.Size() - offset));
+        if (Terminated() || !archive.ReadAt(offset, {piece.data(), size})) {
+            return false;
+        }
+        hash.Update({piece.data(), size});
     }
     const auto digest = hash.Final();
     return digest && core::Sha256TextMatches(Sha256, *digest);
 }
 
-bool TAutoUpdateThread::ExtractArchive(const std::u16string& archive_path) {
-    ui::FileSource source(archive_path);
-    if (!source.Opened()) {
-        return false;
-    }
-    const auto archive = core::ZipArchive::Open(source);
+bool TAutoUpdateThread::ExtractArchive(ui::ScratchFile& archive_file) {
+    const auto archive = core::ZipArchive::Open(archive_file);
     if (!archive) {
         return false;
     }
     // Whatever happens below, the staging folder goes with this object.
-    ui::StagedInstall staging(RootDir, core::kUpdateStagingName);
-    if (!staging.Ready()) {
+    auto staging = std::make_unique<ui::StagedInstall>(RootDir, core::kUpdateStagingName);
+    if (!staging->Ready()) {
         return false;
     }
     const std::u16string exe_name(core::FileNameOf(ExePath));
+    const ProtectedFiles protected_files = ProtectedFilesOf(RootDir, ExePath);
     bool new_executable = false;
     for (std::size_t i = 0; i < archive->EntryCount(); ++i) {
         if (Terminated()) {
@@ -118,17 +171,21 @@ bool TAutoUpdateThread::ExtractArchive(const std::u16string& archive_path) {
         }
         const core::ZipEntry& entry = archive->Entry(i);
         SetMessageStr(entry.Name + u" 展開中...");
-        const auto target = core::UpdateTargetOf(entry.Name, exe_name);
-        // The running executable is only ever replaced through the batch,
-        // whatever letter case an entry spells it in.
-        if (!target || SamePathIgnoringCase(RootDir + u"\\" + target->RelativePath, ExePath)) {
+        auto target = core::UpdateTargetOf(entry.Name, exe_name);
+        if (target) {
+            target = ResolvedTarget(std::move(*target), RootDir, protected_files);
+        }
+        if (!target) {
             return false;
         }
+        if (target->Use == core::EntryUse::PassOver) {
+            continue;  // the user's settings stay theirs
+        }
         if (target->IsFolder()) {
-            staging.AddFolder(target->RelativePath);
+            staging->AddFolder(target->RelativePath);
             continue;
         }
-        const std::u16string staged = staging.StageFile(target->RelativePath);
+        const std::u16string staged = staging->StageFile(target->RelativePath);
         if (staged.empty()) {
             return false;
         }
@@ -139,19 +196,11 @@ bool TAutoUpdateThread::ExtractArchive(const std::u16string& archive_path) {
             !file.Commit()) {
             return false;
         }
-        new_executable = new_executable || target->NewExecutable;
+        new_executable = new_executable || target->Use == core::EntryUse::NewExecutable;
     }
-    // Marked before the stop flag is read: whoever stops the worker either
-    // sees it committing and waits, or is seen here and nothing moves.
-    fCommitting = true;
-    if (Terminated()) {
-        fCommitting = false;
-        return false;
-    }
-    const bool placed = staging.Commit();
-    fCommitting = false;
-    fNewExecutable = placed && new_executable;
-    return placed;
+    fNewExecutable = new_executable;
+    fStaging = std::move(staging);
+    return !Terminated();
 }
 
 void TAutoUpdateThread::HTTPWork(std::uint64_t received, std::optional<std::uint64_t> total) {

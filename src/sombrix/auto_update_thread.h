@@ -1,29 +1,41 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "win32/thread.h"
 
+namespace ui {
+class ScratchFile;
+class StagedInstall;
+}  // namespace ui
+
 namespace sombrix {
 
-// Downloads the update archive into the program's folder under a private
-// name, checks it against the digest the version file gave, unpacks every
-// entry into a staging folder and only then moves them all into place: the
-// entry named like the running executable becomes the new-executable file
-// (the executable's path followed by "_"), every other entry goes to its
-// place under the folder. Any entry that cannot be unpacked fails the whole
-// update and leaves the folder as it was.
+// Prepares an update without changing a file of the program's folder:
+// downloads the archive into a private scratch file, checks it against the
+// digest the version file gave and unpacks every entry into a staging folder,
+// all through the one handle of the scratch file, which nobody else may
+// write. The entry named like the running executable becomes the
+// new-executable file (the executable's path followed by "_"). Any entry that
+// cannot be unpacked fails the whole update. Moving the files into place is
+// the window's step, once the running instance has ended.
 class TAutoUpdateThread : public ui::Thread {
 public:
     TAutoUpdateThread() = default;
 
+    enum class Outcome {
+        Failed,
+        FolderNotWritable,  // nothing can be written in the program's folder
+        Prepared,           // every entry unpacked and waiting in the staging folder
+    };
+
     std::u16string RootDir;  // the program's folder, no trailing separator
-    std::u16string ExePath;
+    std::u16string ExePath;  // the executable, its name spelled as on disk
     std::u16string ZipURL;   // after the run: where the archive came from
     std::u16string Sha256;   // the archive's digest, 64 hex digits
     std::u16string Exe_Argument;
@@ -35,31 +47,30 @@ public:
     std::function<void(const std::u16string& message)> OnMessage;
 
     const std::u16string& MessageStr() const { return fMessageStr; }
-    // Whether the archive was checked and all of it put in place (read on the
-    // UI thread, in OnTerminate).
-    bool Succeeded() const { return fSucceeded; }
-    // Whether this run put a new executable beside the old one.
+    // Read on the UI thread, in OnTerminate.
+    Outcome Result() const { return fOutcome; }
+    // Whether the staged files hold a new executable.
     bool NewExecutable() const { return fNewExecutable; }
-    // While the unpacked files are moved into place the process must not end.
-    bool Committing() const { return fCommitting.load(); }
+    // The staged files, for the window to move into place (once, in OnTerminate).
+    std::unique_ptr<ui::StagedInstall> TakeStaging();
 
 protected:
     void Execute() override;
 
 private:
-    ~TAutoUpdateThread() override = default;
+    ~TAutoUpdateThread() override;
 
-    bool DownloadAndExtract();
-    bool Download(const std::u16string& archive_path);
-    bool ArchiveMatchesDigest(const std::u16string& archive_path);
-    bool ExtractArchive(const std::u16string& archive_path);
+    Outcome DownloadAndExtract();
+    bool Download(ui::ScratchFile& archive);
+    bool ArchiveMatchesDigest(ui::ScratchFile& archive);
+    bool ExtractArchive(ui::ScratchFile& archive);
     void HTTPWork(std::uint64_t received, std::optional<std::uint64_t> total);
     void SetMessageStr(const std::u16string& text);
 
     std::u16string fMessageStr;
-    bool fSucceeded = false;
+    Outcome fOutcome = Outcome::Failed;
     bool fNewExecutable = false;
-    std::atomic<bool> fCommitting{false};
+    std::unique_ptr<ui::StagedInstall> fStaging;
 };
 
 // The progress text for a download: the rounded percentage, a half going to

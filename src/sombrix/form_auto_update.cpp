@@ -4,13 +4,19 @@
 
 #include "core/path_text.h"
 #include "core/update_batch.h"
+#include "core/update_plan.h"
 #include "sombrix/auto_update_thread.h"
-#include "sombrix/update_swap.h"
+#include "sombrix/form_main.h"
+#include "sombrix/instance_names.h"
+#include "sombrix/update_leftovers.h"
 #include "win32/application.h"
+#include "win32/file_identity.h"
 #include "win32/font.h"
 #include "win32/process.h"
 #include "win32/shell.h"
+#include "win32/staged_install.h"
 #include "win32/version_info.h"
+#include "win32/window_enum.h"
 
 #ifndef SOMBRIX_DOWNLOAD_STALL_SECONDS
 #define SOMBRIX_DOWNLOAD_STALL_SECONDS 30
@@ -26,12 +32,17 @@ constexpr int kLabelTop = 16;
 constexpr int kFontHeight = 11;
 constexpr int kLabelHeight = 16;
 constexpr char16_t kFailed[] = u"アップデートに失敗しました。";
-// How long the instance that was asked to close may take to end.
-constexpr unsigned long kInstanceExitWaitMs = 15000;
+constexpr char16_t kFolderNotWritable[] =
+    u"プログラムのフォルダーに書き込めません。「管理者権限で実行する」にチェックを入れて、もう一度お試しください。";
+// How long the instance that was asked to close may take to end once the
+// update is ready (its user may be answering a box of its own).
+constexpr unsigned long long kInstanceExitWaitMs = 60000;
+// How long the batch's dry run may take: one start of the interpreter.
+constexpr unsigned long long kCheckWaitMs = 20000;
 }  // namespace
 
-TFormAutoUpdate::TFormAutoUpdate(std::span<const std::u16string> params, ui::KernelHandle running_instance)
-    : fRunningInstance(std::move(running_instance)) {
+TFormAutoUpdate::TFormAutoUpdate(std::span<const std::u16string> params)
+    : fInstance(std::u16string(kInstanceMutexName)) {
     CreateForm(kClassName, u"Kestrane 自動更新プログラム", kClientWidth, kClientHeight, 0, 0,
                WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
     ::SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -41,20 +52,28 @@ TFormAutoUpdate::TFormAutoUpdate(std::span<const std::u16string> params, ui::Ker
                                                                : ui::CreateResizedFont(Font(), Scale(kFontHeight)));
     Relayout();
     fCloseTimer.OnTimer = [this] { CloseTimerTick(); };
+    fPollTimer.OnTimer = [this] { PollTick(); };
     FormCreate(params);
+    // Asked without waiting for an answer: the window shows at once and the
+    // instance's end is watched by the timer.
+    AskRunningInstancesToClose();
+    fPollTimer.SetEnabled(true);
 }
 
 TFormAutoUpdate::~TFormAutoUpdate() { Destroy(); }
 
 void TFormAutoUpdate::FormCreate(std::span<const std::u16string> params) {
-    ExePath = ui::ExecutablePath();
-    RootDir = core::FolderOf(ExePath);
+    // The name as it stands on disk: an archive entry is matched against it,
+    // whatever letter case the program was started with.
+    ExePath = ui::NameOnDisk(ui::ExecutablePath());
+    RootDir = std::u16string(core::FolderOf(ExePath));
     Exe_Argument = std::u16string(core::FileNameOf(ExePath)) + u" /a";
     ZipURL = params.size() > 1 ? params[1] : std::u16string();
     Sha256 = params.size() > 2 ? params[2] : std::u16string();
-    // A new executable left by an earlier run must never be swapped in by
-    // this one.
-    ui::DeleteFileIfExists(ExePath + std::u16string(core::kNewExecutableSuffix));
+    // This updater alone works in the folder now: what an earlier run left
+    // of its own files goes, and a new executable left there is never
+    // swapped in by this one.
+    RemoveUpdateLeftovers(ExePath);
 }
 
 void TFormAutoUpdate::FormActivate() {
@@ -84,54 +103,156 @@ void TFormAutoUpdate::FormActivate() {
 
 void TFormAutoUpdate::UpdateThreadMessage(const std::u16string& message) { Label_Progress.SetText(message); }
 
-void TFormAutoUpdate::UpdateThreadTerminate(const TAutoUpdateThread& thread) {
+void TFormAutoUpdate::UpdateThreadTerminate(TAutoUpdateThread& thread) {
     fThread = nullptr;
     fCloseTimer.SetEnabled(false);
-    if (!thread.Succeeded()) {
-        if (fClosing) {
-            // Stopped because the user closed the window: no message.
-            RestartApplication();
-            Close();
-        } else {
+    if (fStage == Stage::Done) {
+        return;
+    }
+    if (fClosing) {
+        Abort();  // stopped because the user closed the window: no message
+        return;
+    }
+    switch (thread.Result()) {
+        case TAutoUpdateThread::Outcome::Failed:
+            Fail();
+            return;
+        case TAutoUpdateThread::Outcome::FolderNotWritable:
+            Fail(kFolderNotWritable);
+            return;
+        case TAutoUpdateThread::Outcome::Prepared:
+            fStaging = thread.TakeStaging();
+            fNewExecutable = thread.NewExecutable();
+            fPreparedAt = ::GetTickCount64();
+            PollTick();
+            return;
+    }
+}
+
+void TFormAutoUpdate::AskRunningInstancesToClose() {
+    // Each instance once: a second request could reach one that is already
+    // closing and showing its user a box.
+    ui::ForEachTopLevelWindow([this](HWND window) {
+        wchar_t class_name[64] = {};
+        if (::GetClassNameW(window, class_name, 64) && std::wstring(class_name) == TFormMain_Sombrix::kClassName &&
+            fAskedToClose.insert(window).second) {
+            ::SendNotifyMessageW(window, WM_CLOSE, 0, 0);
+        }
+        return true;
+    });
+}
+
+void TFormAutoUpdate::PollTick() {
+    if (fStage == Stage::Done) {
+        fPollTimer.SetEnabled(false);
+        return;
+    }
+    if (!fInstance.TryAcquire(0)) {
+        // Started again meanwhile (by its user): that one is asked too.
+        AskRunningInstancesToClose();
+        if (fPreparedAt != 0 && ::GetTickCount64() - fPreparedAt > kInstanceExitWaitMs) {
             Fail();
         }
         return;
     }
-    if (!thread.NewExecutable()) {
-        RestartApplication();  // only other files changed: the program goes on as it was
-        Close();
-    } else if (WriteAndRunBatch()) {
-        Close();  // the batch starts the new program
-    } else {
-        Fail();
+    if (fStage == Stage::Checking) {
+        if (const auto code = ui::ExitCodeOf(fCheck)) {
+            FinishSwap(*code);
+        } else if (::GetTickCount64() - fCheckStartedAt > kCheckWaitMs) {
+            ::TerminateProcess(fCheck.Get(), 1);
+            Fail();
+        }
+        return;
+    }
+    if (fStaging) {
+        BeginSwap();
     }
 }
 
-void TFormAutoUpdate::Fail() {
-    ui::DeleteFileIfExists(ExePath + std::u16string(core::kNewExecutableSuffix));
-    ui::Application::Instance().ShowMessageBox(kFailed, MB_OK);
+void TFormAutoUpdate::BeginSwap() {
+    if (!fNewExecutable) {
+        // Only other files change: the program goes on as it was.
+        if (!fStaging->Commit()) {
+            Fail();
+            return;
+        }
+        fStage = Stage::Done;
+        fStaging.reset();
+        RestartApplication();
+        Close();
+        return;
+    }
+    // The batch is proven before the first file of the folder changes.
+    fSwap.emplace(ExePath);
+    if (!fSwap->Write()) {
+        Fail();
+        return;
+    }
+    fCheck = fSwap->StartCheck();
+    if (!fCheck) {
+        Fail();
+        return;
+    }
+    fStage = Stage::Checking;
+    fCheckStartedAt = ::GetTickCount64();
+}
+
+void TFormAutoUpdate::FinishSwap(unsigned long check_exit_code) {
+    fCheck.Reset();
+    if (!UpdateSwap::CheckPassed(check_exit_code) || !fStaging->Commit()) {
+        Fail();
+        return;
+    }
+    if (!fSwap->Start()) {
+        fStaging->Rollback();
+        Fail();
+        return;
+    }
+    fStage = Stage::Done;
+    fStaging.reset();  // the replaced files go with the staging folder
+    Close();           // the batch starts the new program once we have ended
+}
+
+void TFormAutoUpdate::Fail(const std::u16string& reason) {
+    fStage = Stage::Done;
+    fPollTimer.SetEnabled(false);
+    if (fSwap) {
+        fSwap->Discard();
+    }
+    fStaging.reset();
+    std::u16string text = kFailed;
+    if (!reason.empty()) {
+        text += u"\r\n" + reason;
+    }
+    ui::Application::Instance().ShowMessageBox(text, MB_OK);
     RestartApplication();
     Close();
 }
 
-void TFormAutoUpdate::WaitForRunningInstance() {
-    // A start while it still runs would only ask it to close and end.
-    ui::WaitForProcessExit(fRunningInstance, kInstanceExitWaitMs);
-    fRunningInstance.Reset();
+void TFormAutoUpdate::Abort() {
+    fStage = Stage::Done;
+    fPollTimer.SetEnabled(false);
+    if (fSwap) {
+        fSwap->Discard();
+    }
+    fStaging.reset();
+    RestartApplication();
+    Close();
 }
 
 void TFormAutoUpdate::RestartApplication() {
-    WaitForRunningInstance();
-    ui::LaunchThroughShell(Handle(), ui::LaunchRequest{u"", ExePath, u"/a"});
-}
-
-bool TFormAutoUpdate::WriteAndRunBatch() {
-    WaitForRunningInstance();
-    return StartUpdateSwap(ExePath);
+    // It waits for this process to end before it runs: until then we hold
+    // the instance's mutex.
+    ui::LaunchThroughShell(Handle(), ui::LaunchRequest{u"", ExePath, u"/a " + std::u16string(core::kRestartSwitch)});
 }
 
 bool TFormAutoUpdate::CanClose() {
-    if (!fThread || fAbandoned) {
+    if (fStage == Stage::Done || fAbandoned) {
+        return true;
+    }
+    if (!fThread) {
+        // Prepared but nothing moved yet: the update is given up.
+        Abort();
         return true;
     }
     if (!fClosing) {
@@ -143,17 +264,19 @@ bool TFormAutoUpdate::CanClose() {
 }
 
 void TFormAutoUpdate::CloseTimerTick() {
-    // Files being moved into place are never cut off half-way.
-    if (!fThread || fThread->Committing()) {
+    if (!fThread) {
         return;
     }
     // The worker is stuck in a read that only its deadline ends: the process
-    // ends without it, and its unfinished download goes with its handle.
+    // ends without it. Its scratch file goes with its handle; its staging
+    // folder, if any, goes at the next start.
     fCloseTimer.SetEnabled(false);
     fThread->OnMessage = nullptr;
     fThread->OnTerminate = nullptr;
     fThread = nullptr;
     fAbandoned = true;
+    fStage = Stage::Done;
+    fPollTimer.SetEnabled(false);
     RestartApplication();
     Close();
 }

@@ -1,29 +1,40 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <set>
 #include <span>
 #include <string>
 
+#include "sombrix/update_swap.h"
 #include "win32/form.h"
 #include "win32/label.h"
+#include "win32/named_mutex.h"
 #include "win32/private_message.h"
 #include "win32/timer.h"
 #include "win32/unique_handle.h"
+
+namespace ui {
+class StagedInstall;
+}
 
 namespace sombrix {
 
 class TAutoUpdateThread;
 
-// The update process's window: shows the worker's progress, then starts the
-// batch that swaps in the new executable, or reports a failed update and
-// starts the program again as it was.
+// The update process's window. Its worker prepares the update while the
+// running instance closes; once that instance has ended (its single-instance
+// mutex is ours, so none starts meanwhile), the window proves the batch,
+// moves the files into place and starts the batch that swaps in the new
+// executable. Any failure before that leaves every file of the folder as it
+// was, says so, and starts the program again as it was. The window answers
+// throughout: every wait is a timer's.
 class TFormAutoUpdate : public ui::Form {
 public:
     static constexpr wchar_t kClassName[] = L"TFormAutoUpdate";
 
     // params: "/update", the archive URL, the archive's SHA-256.
-    // running_instance: the instance that was asked to close (may be empty);
-    // nothing starts the program again before it has ended.
-    TFormAutoUpdate(std::span<const std::u16string> params, ui::KernelHandle running_instance);
+    explicit TFormAutoUpdate(std::span<const std::u16string> params);
     ~TFormAutoUpdate() override;
 
     std::u16string ZipURL;
@@ -32,14 +43,19 @@ public:
     ui::Label Label_Progress;
 
 private:
+    enum class Stage { Preparing, Checking, Done };
+
     void FormCreate(std::span<const std::u16string> params);
     void FormActivate();
     void UpdateThreadMessage(const std::u16string& message);
-    void UpdateThreadTerminate(const TAutoUpdateThread& thread);
-    void Fail();
+    void UpdateThreadTerminate(TAutoUpdateThread& thread);
+    void PollTick();
+    void AskRunningInstancesToClose();
+    void BeginSwap();
+    void FinishSwap(unsigned long check_exit_code);
+    void Fail(const std::u16string& reason = {});
+    void Abort();
     void RestartApplication();
-    bool WriteAndRunBatch();
-    void WaitForRunningInstance();
     void CloseTimerTick();
     bool CanClose() override;
     void Layout(int width, int height) override;
@@ -51,7 +67,18 @@ private:
     bool fActivated = false;
     const ui::PrivateMessage fStartWorker;
     TAutoUpdateThread* fThread = nullptr;  // frees itself after UpdateThreadTerminate
-    ui::KernelHandle fRunningInstance;
+
+    Stage fStage = Stage::Preparing;
+    ui::NamedMutex fInstance;
+    std::set<HWND> fAskedToClose;
+    unsigned long long fPreparedAt = 0;  // tick count when the worker finished; 0 before
+    std::unique_ptr<ui::StagedInstall> fStaging;
+    bool fNewExecutable = false;
+    std::optional<UpdateSwap> fSwap;
+    ui::KernelHandle fCheck;
+    unsigned long long fCheckStartedAt = 0;
+    ui::Timer fPollTimer{100};
+
     // Closing while the worker runs: it is asked to stop, and given a second.
     ui::Timer fCloseTimer{1000};
     bool fClosing = false;

@@ -64,7 +64,7 @@ TFrameProperty_Version::TFrameProperty_Version(HWND parent)
                                    : ui::CreateResizedFont(frame_font, Scale(kNotesFontHeight)));
     DrawBanner();
 
-    Launch = [](HWND owner, const ui::LaunchRequest& request) { ui::LaunchThroughShell(owner, request); };
+    Launch = [](HWND owner, const ui::LaunchRequest& request) { return ui::LaunchThroughShell(owner, request); };
 }
 
 TFrameProperty_Version::~TFrameProperty_Version() {
@@ -123,23 +123,19 @@ void TFrameProperty_Version::VersionCheckerTerminate(const std::u16string& sourc
 void TFrameProperty_Version::CBElevationClick() { BtnAutoUpdate.SetShield(CBElevation.Checked()); }
 
 void TFrameProperty_Version::AutoUpdate() {
-    // The archive's name comes from the server: only a plain archive name
-    // that is none of the program's own files is used, and only in the
-    // program's folder, whatever the current directory is.
-    if (!core::OffersUpdate(fContent)) {
+    if (!core::OffersUpdate(fContent) || !BtnAutoUpdate.Enabled()) {
         return;
     }
-    const std::u16string exe = ui::ExecutablePath();
-    const std::u16string folder(core::FolderWithSeparatorOf(exe));
-    for (const std::u16string& leftover :
-         {std::u16string(core::kUpdateDownloadName), core::FileNameOfURL(fContent.ZipURL)}) {
-        ui::DeleteFileIfExists(folder + leftover);  // from an earlier update
-    }
+    // Once: a second click would only start a second updater, which ends at
+    // once. The button comes back when the updater could not be started.
+    BtnAutoUpdate.SetEnabled(false);
     ui::LaunchRequest request;
     request.Verb = BtnAutoUpdate.Shield() ? u"runas" : u"";
     request.File = ui::ExecutablePath();
     request.Parameters = u"/update \"" + fContent.ZipURL + u"\" " + fContent.Sha256;
-    Launch(Handle(), request);
+    if (!Launch(Handle(), request)) {
+        BtnAutoUpdate.SetEnabled(true);
+    }
 }
 
 void TFrameProperty_Version::Image1Click() { ui::OpenWithShell(Handle(), DownloadPageURL()); }

@@ -37,9 +37,9 @@ public:
     const std::u16string& Version() const { return fVersion; }
     const std::u16string& NewVersion() const { return fContent.NewVersion; }
 
-    // How the update process is started; the tests look at the request
-    // instead of starting a second program.
-    std::function<void(HWND owner, const ui::LaunchRequest& request)> Launch;
+    // How the update process is started (true when it started); the tests
+    // look at the request instead of starting a second program.
+    std::function<bool(HWND owner, const ui::LaunchRequest& request)> Launch;
 
     ui::GroupBox GroupBox1;
     ui::Label LAppName, LLocalVersion, LVersion, Label7, LNewVersion, Label8;

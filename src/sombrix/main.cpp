@@ -3,29 +3,33 @@
 #include <memory>
 
 #include "common/form_window_style.h"
+#include "core/path_text.h"
 #include "core/startup_role.h"
 #include "sombrix/form_auto_update.h"
 #include "sombrix/form_main.h"
+#include "sombrix/instance_names.h"
+#include "sombrix/update_leftovers.h"
 #include "win32/application.h"
 #include "win32/command_line.h"
-#include "win32/process.h"
+#include "win32/named_mutex.h"
+#include "win32/file_identity.h"
+#include "win32/version_info.h"
 
 namespace {
 
-constexpr wchar_t kInstanceMutexName[] = L"Kestrane_Sombrix";
+// How long a start from the update waits for the instance that ran it (the
+// updater, or the instance it was closing) to end.
+constexpr unsigned long kRestartInstanceWaitMs = 60000;
 
-// Asks a running instance to close and returns its process, for those who
-// must wait for its end. A hung instance does not hang this one for good:
-// after a generous wait the request is given up.
-ui::KernelHandle CloseRunningInstance() {
+// Asks a running instance to close. A hung instance does not hang this one
+// for good: after a generous wait the request is given up.
+void CloseRunningInstance() {
     HWND running = ::FindWindowW(sombrix::TFormMain_Sombrix::kClassName, nullptr);
     if (!running) {
-        return {};
+        return;
     }
-    ui::KernelHandle process = ui::ProcessOfWindow(running);
     DWORD_PTR ignored = 0;
     ::SendMessageTimeoutW(running, WM_CLOSE, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 30000, &ignored);
-    return process;
 }
 
 }  // namespace
@@ -34,11 +38,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     ui::Application app(u"Sombrix");
     const auto params = ui::CommandLineParameters();
 
-    // Held, never released, until the process ends: that is what marks the
+    // Owned, never released, until the process ends: that is what marks the
     // running instance. An abandoned mutex (a crashed instance) counts as free.
-    HANDLE instance_mutex = ::CreateMutexW(nullptr, FALSE, kInstanceMutexName);
+    ui::NamedMutex instance_mutex(sombrix::kInstanceMutexName);
+    const bool from_updater = core::IsUpdaterRestart(params);
     const auto role = core::DecideStartupRole(params, [&] {
-        return instance_mutex && ::WaitForSingleObject(instance_mutex, 0) == WAIT_TIMEOUT;
+        return instance_mutex.Valid() && !instance_mutex.TryAcquire(from_updater ? kRestartInstanceWaitMs : 0);
     });
 
     switch (role) {
@@ -46,13 +51,25 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             app.ShowMessageBox(u"終了します。", MB_OK | MB_ICONINFORMATION);
             CloseRunningInstance();
             return 0;
+        case core::StartupRole::Yield:
+            return 0;
         case core::StartupRole::Update: {
-            auto form = std::make_unique<sombrix::TFormAutoUpdate>(params, CloseRunningInstance());
+            // One updater per program folder: a second one (a double click)
+            // ends quietly and leaves the first one's files alone.
+            const std::u16string exe = ui::ExecutablePath();
+            ui::NamedMutex updater_mutex(sombrix::UpdaterMutexName(std::u16string(core::FolderOf(exe))));
+            if (updater_mutex.Valid() && !updater_mutex.TryAcquire(0)) {
+                return 0;
+            }
+            auto form = std::make_unique<sombrix::TFormAutoUpdate>(params);
             form->Show();
             form->BringToFront();
             return app.Run();
         }
         case core::StartupRole::Normal: {
+            // The old copy that an update kept, and whatever a cut-off update
+            // left, go now that this program runs.
+            sombrix::RemoveUpdateLeftoversIfIdle(ui::NameOnDisk(ui::ExecutablePath()));
             auto form_window_style = std::make_unique<common::TFormWindowStyle>();
             auto form = std::make_unique<sombrix::TFormMain_Sombrix>(params, *form_window_style);
             return app.Run();

@@ -11,27 +11,60 @@
 
 namespace sombrix {
 
-bool StartUpdateSwap(const std::u16string& exe_path) {
-    const std::u16string_view exe_name = core::FileNameOf(exe_path);
+UpdateSwap::UpdateSwap(std::u16string exe_path)
+    : fExePath(std::move(exe_path)),
+      fBatchPath(std::u16string(core::FolderWithSeparatorOf(fExePath)) + std::u16string(core::kUpdateBatchName)) {}
+
+UpdateSwap::~UpdateSwap() { Discard(); }
+
+bool UpdateSwap::Write() {
+    const std::u16string_view exe_name = core::FileNameOf(fExePath);
     const std::u16string system_folder = ui::SystemFolder();
-    if (exe_name.size() == exe_path.size() || system_folder.empty()) {
+    if (exe_name.size() == fExePath.size() || system_folder.empty()) {
         return false;  // a bare name: no folder to swap it in
     }
-    const std::u16string folder(core::FolderOf(exe_path));
     // The console reads the batch in its own code page: a name that does not
     // survive the trip gets no batch, rather than one that renames the wrong file.
     const auto text = ui::EncodeExactly(core::UpdateBatchText(exe_name, system_folder), ui::ConsoleCodePage());
-    const std::u16string batch_path = folder + u"\\" + std::u16string(core::kUpdateBatchName);
-    if (!text || ui::WriteWholeFile(batch_path, *text) != 0) {
-        ::DeleteFileW(ui::W(batch_path));
+    if (!text) {
         return false;
     }
-    const core::BatchCommand command = core::UpdateBatchCommand(system_folder, folder);
-    if (!ui::StartHidden(command.Application, command.CommandLine, command.WorkingDirectory)) {
-        ::DeleteFileW(ui::W(batch_path));
+    fWritten = true;  // from here on, whatever stands under the name is ours
+    if (ui::WriteWholeFile(fBatchPath, *text) != 0) {
+        Discard();
         return false;
     }
     return true;
+}
+
+ui::KernelHandle UpdateSwap::StartBatch(const std::u16string& argument) const {
+    if (!fWritten) {
+        return {};
+    }
+    const core::BatchCommand command =
+        core::UpdateBatchCommand(ui::SystemFolder(), core::FolderWithSeparatorOf(fExePath), argument);
+    return ui::StartHidden(command.Application, command.CommandLine, command.WorkingDirectory,
+                           {std::u16string(core::kBatchPathVariable), command.BatchPath});
+}
+
+ui::KernelHandle UpdateSwap::StartCheck() const { return StartBatch(std::u16string(core::kBatchCheckArgument)); }
+
+bool UpdateSwap::CheckPassed(unsigned long exit_code) { return exit_code == core::kBatchCheckPassed; }
+
+bool UpdateSwap::Start() {
+    if (!StartBatch(u"")) {
+        Discard();
+        return false;
+    }
+    fWritten = false;  // the batch's own now: it removes itself
+    return true;
+}
+
+void UpdateSwap::Discard() {
+    if (fWritten) {
+        ::DeleteFileW(ui::W(fBatchPath));
+        fWritten = false;
+    }
 }
 
 }  // namespace sombrix

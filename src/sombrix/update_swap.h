@@ -1,16 +1,48 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "win32/unique_handle.h"
 
 namespace sombrix {
 
-// Writes "clearn.bat" beside the executable and starts it hidden in the
-// program's folder, where it swaps the new-executable file (the executable's
-// path followed by "_") into place once the old one is free and starts the
-// program with "/a", or puts the old one back and starts that. False when the
-// batch could not be written or started (nothing is left behind then),
-// including when the executable's name does not survive the console's code
-// page.
-bool StartUpdateSwap(const std::u16string& exe_path);
+// The batch "clearn.bat" beside the executable, which swaps the new-executable
+// file (the executable's path followed by "_") into place once the old one is
+// free and starts the program, or keeps or puts back the old one and starts
+// that. Everything that can fail is done before the update changes a file:
+// the batch is written and run once as a dry run, which proves that the
+// command interpreter finds it, stands in the program's folder and reads the
+// program's name right. Only then are the files moved in and the swap started.
+class UpdateSwap {
+public:
+    // exe_path: the executable, its name spelled as on disk.
+    explicit UpdateSwap(std::u16string exe_path);
+    // A batch that was written and not started goes again.
+    ~UpdateSwap();
+    UpdateSwap(const UpdateSwap&) = delete;
+    UpdateSwap& operator=(const UpdateSwap&) = delete;
+
+    // Writes the batch; false when the executable's name cannot be spelled in
+    // the console's code page (the batch would rename another file) or the
+    // file cannot be written.
+    bool Write();
+    // Starts the dry run; the process to wait for, empty when it could not start.
+    ui::KernelHandle StartCheck() const;
+    // Whether a dry run that ended with this code proved the batch.
+    static bool CheckPassed(unsigned long exit_code);
+    // Starts the swap for real, hidden, not waiting; false when it could not
+    // start (the batch is removed then).
+    bool Start();
+    // Removes a written batch that will not be started.
+    void Discard();
+
+private:
+    ui::KernelHandle StartBatch(const std::u16string& argument) const;
+
+    std::u16string fExePath;
+    std::u16string fBatchPath;
+    bool fWritten = false;
+};
 
 }  // namespace sombrix

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "win32/unique_handle.h"
@@ -12,11 +13,21 @@ namespace ui {
 // full path live.
 std::u16string SystemFolder();
 
-// Starts a console program without a window on screen, not waiting for it:
-// application by full path (never searched for), with its command line and
-// working directory. False when it could not start.
-bool StartHidden(const std::u16string& application, const std::u16string& command_line,
-                 const std::u16string& working_directory);
+// One variable added to a started program's environment.
+struct EnvironmentAddition {
+    std::u16string Name;
+    std::u16string Value;  // nothing is added when empty
+};
+
+// Starts a console program with no console window, not even under a
+// terminal host: application by full path (never searched for), with its
+// command line, working directory and the caller's environment plus one
+// variable. The process, for waiting on it; empty when it could not start.
+KernelHandle StartHidden(const std::u16string& application, const std::u16string& command_line,
+                         const std::u16string& working_directory, const EnvironmentAddition& addition = {});
+
+// The exit code of a process that has ended; nothing while it runs.
+std::optional<unsigned long> ExitCodeOf(const KernelHandle& process);
 
 // The process that owns a window, opened for waiting on its end; empty when
 // the window or the process is gone.

@@ -147,8 +147,15 @@ bool StagedInstall::Commit() {
     }
     if (!ok) {
         Undo(placed);
+    } else {
+        fPlaced = std::move(placed);
     }
     return ok;
+}
+
+void StagedInstall::Rollback() {
+    Undo(fPlaced);
+    fPlaced.clear();
 }
 
 }  // namespace ui

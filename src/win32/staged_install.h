@@ -32,8 +32,11 @@ public:
     // Moves every staged file to its place under root, replacing what is
     // there. On any failure everything is put back as it was (files moved in
     // go back, files moved aside return, folders made are removed) and the
-    // result is false.
+    // result is false. The replaced files are kept until this object goes.
     bool Commit();
+    // Puts everything back as it was before a commit that succeeded, for a
+    // step after it that failed.
+    void Rollback();
 
 private:
     struct Placed {
@@ -50,6 +53,7 @@ private:
     std::vector<std::u16string> fFiles;
     std::vector<std::u16string> fFolders;
     std::vector<std::u16string> fMadeFolders;  // under root, in the order made
+    std::vector<Placed> fPlaced;                // by the last commit
 };
 
 // Removes a folder with everything in it; links inside are removed, never

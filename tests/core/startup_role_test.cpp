@@ -41,7 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
         RoleCase{"UpperCaseUpdateIsNormal", {u"/UPDATE"}, false, StartupRole::Normal, true},
         RoleCase{"UpperCaseUpdateStops", {u"/UPDATE"}, true, StartupRole::Stop, true},
         RoleCase{"UpdateNotFirst", {u"/a", u"/update"}, false, StartupRole::Normal, true},
-        RoleCase{"UpdateWithSuffix", {u"/updates"}, false, StartupRole::Normal, true}),
+        RoleCase{"UpdateWithSuffix", {u"/updates"}, false, StartupRole::Normal, true},
+        // A start from the update never closes the instance it finds.
+        RoleCase{"RestartAfterTheUpdaterEnded", {u"/a", u"/restart"}, false, StartupRole::Normal, true},
+        RoleCase{"RestartFindsAnotherInstance", {u"/a", u"/restart"}, true, StartupRole::Yield, true},
+        RoleCase{"RestartAnyCase", {u"/RESTART"}, true, StartupRole::Yield, true},
+        RoleCase{"RestartWithSuffixIsNoRestart", {u"/restarts"}, true, StartupRole::Stop, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SwitchCase {

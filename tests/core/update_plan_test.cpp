@@ -48,21 +48,27 @@ TEST_P(UpdateEntries, EachEntryHasOneTargetInsideTheFolderOrFailsTheUpdate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, UpdateEntries,
-    testing::Values(EntryCase{"executable_waits_beside_the_old", u"Sombrix.exe", UpdateTarget{u"Sombrix.exe_", true}},
-                    EntryCase{"other_file", u"WinLister.exe", UpdateTarget{u"WinLister.exe", false}},
-                    EntryCase{"sub_folder_file", u"docs/readme.txt", UpdateTarget{u"docs\\readme.txt", false}},
-                    EntryCase{"folder", u"docs/", UpdateTarget{u"docs\\", false}},
-                    EntryCase{"executable_name_inside_a_folder", u"old/Sombrix.exe",
-                              UpdateTarget{u"old\\Sombrix.exe", false}},
-                    EntryCase{"executable_in_another_case", u"sombrix.EXE", std::nullopt},
-                    EntryCase{"new_executable_name", u"Sombrix.exe_", std::nullopt},
-                    EntryCase{"moved_aside_name", u"SOMBRIX.exe.old", std::nullopt},
-                    EntryCase{"batch", u"clearn.bat", std::nullopt},
-                    EntryCase{"into_the_staging_folder", std::u16string(kUpdateStagingName) + u"/x.txt", std::nullopt},
-                    EntryCase{"onto_the_download", std::u16string(kUpdateDownloadName), std::nullopt},
-                    EntryCase{"parent", u"../outside.txt", std::nullopt},
-                    EntryCase{"rooted", u"/rooted.txt", std::nullopt},
-                    EntryCase{"drive", u"C:/drive.txt", std::nullopt}),
+    testing::Values(
+        EntryCase{"executable_waits_beside_the_old", u"Sombrix.exe", UpdateTarget{u"Sombrix.exe_", EntryUse::NewExecutable}},
+        // The file system ignores case: the same file, so the same entry.
+        EntryCase{"executable_in_another_case", u"sombrix.EXE", UpdateTarget{u"Sombrix.exe_", EntryUse::NewExecutable}},
+        EntryCase{"other_file", u"WinLister.exe", UpdateTarget{u"WinLister.exe", EntryUse::Install}},
+        EntryCase{"sub_folder_file", u"docs/readme.txt", UpdateTarget{u"docs\\readme.txt", EntryUse::Install}},
+        EntryCase{"folder", u"docs/", UpdateTarget{u"docs\\", EntryUse::Install}},
+        EntryCase{"executable_name_inside_a_folder", u"old/Sombrix.exe",
+                  UpdateTarget{u"old\\Sombrix.exe", EntryUse::Install}},
+        EntryCase{"settings_file_is_passed_over", u"PROPERTY.INI", UpdateTarget{u"PROPERTY.INI", EntryUse::PassOver}},
+        EntryCase{"settings_name_in_a_folder_is_a_document", u"docs/property.ini",
+                  UpdateTarget{u"docs\\property.ini", EntryUse::Install}},
+        EntryCase{"executable_as_a_folder", u"Sombrix.exe/x.txt", std::nullopt},
+        EntryCase{"new_executable_name", u"Sombrix.exe_", std::nullopt},
+        EntryCase{"old_copy_name", u"SOMBRIX.exe.old", std::nullopt},
+        EntryCase{"batch", u"Clearn.BAT", std::nullopt},
+        EntryCase{"into_the_staging_folder", std::u16string(kUpdateStagingName) + u"/x.txt", std::nullopt},
+        EntryCase{"onto_the_download", std::u16string(kUpdateDownloadName), std::nullopt},
+        EntryCase{"parent", u"../outside.txt", std::nullopt},
+        EntryCase{"rooted", u"/rooted.txt", std::nullopt},
+        EntryCase{"drive", u"C:/drive.txt", std::nullopt}),
     [](const testing::TestParamInfo<EntryCase>& info) { return info.param.label; });
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The batch that swaps in a new executable, run for real by the command
-// interpreter: in folders and under file names that the interpreter would
-// split or expand if they were not handled, and with the new file held open
-// so it cannot be placed.
+// interpreter: proven by its dry run first, in folders and under file names
+// that the interpreter would split or expand if they were not handled, and
+// with the new file held open so it cannot be placed.
 #include "sombrix/update_swap.h"
 
 #include <windows.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "win32/code_page.h"
+#include "win32/process.h"
 #include "win32/staged_install.h"
 #include "wine_test_support.h"
 
@@ -56,6 +57,19 @@ protected:
         return testsupport::WaitUntil([&] { return !testsupport::FileExists(fFolder + L"\\clearn.bat"); },
                                       std::chrono::seconds(60));
     }
+    // Writes the batch, proves it by its dry run (which changes nothing) and starts it.
+    void WriteCheckAndStart(sombrix::UpdateSwap& swap) const {
+        ASSERT_TRUE(swap.Write());
+        const ui::KernelHandle check = swap.StartCheck();
+        ASSERT_TRUE(check);
+        ASSERT_EQ(::WaitForSingleObject(check.Get(), 30000), WAIT_OBJECT_0);
+        const auto code = ui::ExitCodeOf(check);
+        ASSERT_TRUE(code.has_value());
+        EXPECT_TRUE(sombrix::UpdateSwap::CheckPassed(*code)) << *code;
+        EXPECT_TRUE(EndsWith(testsupport::ReadFileBytes(fExe), "OLD"));
+        EXPECT_FALSE(testsupport::FileExists(fExe + L".started")) << "the dry run starts nothing";
+        ASSERT_TRUE(swap.Start());
+    }
     std::wstring StartedCommandLine() const {
         std::wstring line;
         testsupport::WaitUntil([&] {
@@ -71,13 +85,15 @@ protected:
     std::wstring fExe;
 };
 
-TEST_P(UpdateSwap, TheNewProgramTakesThePlaceAndStartsWithA) {
-    ASSERT_TRUE(sombrix::StartUpdateSwap(U(fExe)));
+TEST_P(UpdateSwap, TheNewProgramTakesThePlaceAndStartsAsARestart) {
+    sombrix::UpdateSwap swap(U(fExe));
+    WriteCheckAndStart(swap);
     ASSERT_TRUE(WaitForBatchEnd());
     EXPECT_TRUE(EndsWith(testsupport::ReadFileBytes(fExe), "NEW"));
-    EXPECT_EQ(StartedCommandLine(), L"\"" + fExe + L"\" /a");
+    EXPECT_EQ(StartedCommandLine(), L"\"" + fExe + L"\" /a /restart");
     EXPECT_FALSE(testsupport::FileExists(fExe + L"_"));
-    EXPECT_FALSE(testsupport::FileExists(fExe + L".old"));
+    // The old copy stays for the new program to remove once it runs.
+    EXPECT_TRUE(EndsWith(testsupport::ReadFileBytes(fExe + L".old"), "OLD"));
 }
 
 TEST_P(UpdateSwap, ANewFileThatCannotBePlacedLeavesTheOldOneInPlaceAndStarted) {
@@ -85,13 +101,13 @@ TEST_P(UpdateSwap, ANewFileThatCannotBePlacedLeavesTheOldOneInPlaceAndStarted) {
     HANDLE held =
         ::CreateFileW((fExe + L"_").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    ASSERT_TRUE(sombrix::StartUpdateSwap(U(fExe)));
+    sombrix::UpdateSwap swap(U(fExe));
+    WriteCheckAndStart(swap);
     const bool ended = WaitForBatchEnd();
     ::CloseHandle(held);
     ASSERT_TRUE(ended);
     EXPECT_TRUE(EndsWith(testsupport::ReadFileBytes(fExe), "OLD"));
-    EXPECT_EQ(StartedCommandLine(), L"\"" + fExe + L"\" /a");
-    EXPECT_FALSE(testsupport::FileExists(fExe + L".old"));
+    EXPECT_EQ(StartedCommandLine(), L"\"" + fExe + L"\" /a /restart");
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, UpdateSwap,
@@ -101,18 +117,54 @@ INSTANTIATE_TEST_SUITE_P(Names, UpdateSwap,
                                          SwapCase{"awkward_name", L"Tools", L"S (影) 100%PATH% ^&! @.exe"}),
                          [](const testing::TestParamInfo<SwapCase>& info) { return info.param.label; });
 
-TEST(UpdateSwapNames, ANameTheConsoleCannotSpellGetsNoBatch) {
-    constexpr unsigned kShiftJis = 932;
-    EXPECT_TRUE(ui::EncodeExactly(u"影 ツール (x86).exe", kShiftJis).has_value());
-    EXPECT_FALSE(ui::EncodeExactly(u"café.exe", kShiftJis).has_value()) << "no é in Shift_JIS";
-    EXPECT_FALSE(ui::EncodeExactly(u"한국어.exe", kShiftJis).has_value());
+// Each code page with the flags it accepts: UTF-8 (the "worldwide language
+// support" option) refuses the no-best-fit flag that the others need.
+struct CodePageCase {
+    const char* label;
+    unsigned code_page;
+    std::u16string name;
+    bool spellable;
+    friend void PrintTo(const CodePageCase& c, std::ostream* os) { *os << c.label; }
+};
 
+class ConsoleCodePages : public testing::TestWithParam<CodePageCase> {};
+
+TEST_P(ConsoleCodePages, ANameIsSpelledExactlyOrNotAtAll) {
+    const CodePageCase& c = GetParam();
+    const auto bytes = ui::EncodeExactly(c.name, c.code_page);
+    ASSERT_EQ(bytes.has_value(), c.spellable);
+    if (bytes) {
+        const int size = ::MultiByteToWideChar(c.code_page, MB_ERR_INVALID_CHARS,
+                                               reinterpret_cast<const char*>(bytes->data()),
+                                               static_cast<int>(bytes->size()), nullptr, 0);
+        std::wstring back(static_cast<size_t>(size), L'\0');
+        ::MultiByteToWideChar(c.code_page, 0, reinterpret_cast<const char*>(bytes->data()),
+                              static_cast<int>(bytes->size()), back.data(), size);
+        EXPECT_EQ(U(back), c.name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ConsoleCodePages,
+    testing::Values(CodePageCase{"utf8_japanese", 65001, u"影 ツール (x86).exe", true},
+                    CodePageCase{"utf8_any_script", 65001, u"café 한국어 ελληνικά.exe", true},
+                    CodePageCase{"utf8_lone_surrogate", 65001, std::u16string(u"a") + char16_t(0xD800) + u".exe", false},
+                    CodePageCase{"shift_jis_japanese", 932, u"影 ツール (x86).exe", true},
+                    CodePageCase{"shift_jis_no_e_acute", 932, u"café.exe", false},
+                    CodePageCase{"shift_jis_no_hangul", 932, u"한국어.exe", false},
+                    CodePageCase{"western_e_acute", 1252, u"café.exe", true},
+                    CodePageCase{"western_no_best_fit_for_alpha", 1252, u"α.exe", false},
+                    CodePageCase{"western_no_japanese", 1252, u"影.exe", false}),
+    [](const testing::TestParamInfo<CodePageCase>& info) { return info.param.label; });
+
+TEST(UpdateSwapNames, ANameTheConsoleCannotSpellGetsNoBatch) {
     // The program then gets no batch at all, not one that renames another file.
     const std::wstring folder = testsupport::MakeTempDirectory(L"swap-name");
     const std::wstring exe = folder + L"\\한국어.exe";
     ASSERT_TRUE(testsupport::WriteFileBytes(exe, {'M', 'Z'}));
-    if (ui::ConsoleCodePage() == kShiftJis) {
-        EXPECT_FALSE(sombrix::StartUpdateSwap(U(exe)));
+    if (ui::ConsoleCodePage() == 932) {
+        sombrix::UpdateSwap swap(U(exe));
+        EXPECT_FALSE(swap.Write());
         EXPECT_FALSE(testsupport::FileExists(folder + L"\\clearn.bat"));
     }
     ui::RemoveFolderTree(U(folder));

@@ -20,11 +20,17 @@ const std::u16string kDigest = u"0123456789abcdef0123456789abcdef0123456789abcde
 struct VersionPage : controltest::Page {
     sombrix::TFrameProperty_Version frame{Parent()};
     std::optional<ui::LaunchRequest> launched;
+    int launches = 0;
+    bool launch_starts = true;  // false: the shell refused, or the user declined elevation
 
     VersionPage() {
         frame.FillParent();
         frame.SetValue();
-        frame.Launch = [this](HWND, const ui::LaunchRequest& request) { launched = request; };
+        frame.Launch = [this](HWND, const ui::LaunchRequest& request) {
+            launched = request;
+            ++launches;
+            return launch_starts;
+        };
     }
     void Press(ui::Window& button) { ::SendMessageW(button.Handle(), BM_CLICK, 0, 0); }
 };
@@ -68,20 +74,13 @@ TEST(VersionPage, NoUpdateIsOfferedWithoutAUsableArchiveNameAndDigest) {
     }
 }
 
-TEST(VersionPage, AutoUpdateStartsThisProgramWithTheArchiveAndItsDigestAndDeletesLeftOversInItsFolder) {
-    wchar_t old_directory[MAX_PATH] = {};
-    ::GetCurrentDirectoryW(MAX_PATH, old_directory);
-    const std::wstring directory = testsupport::MakeTempDirectory(L"version-page");
-    ASSERT_TRUE(::SetCurrentDirectoryW(directory.c_str()));
-    // Left-overs of an earlier update beside the program; a file of the same
-    // name in the current directory is someone else's.
+TEST(VersionPage, AutoUpdateStartsThisProgramOnceWithTheArchiveAndItsDigestAndTouchesNoFile) {
+    // A file named like the archive beside the program is the user's own now:
+    // the updater downloads under a private name.
     const std::u16string exe = ui::ExecutablePath();
     const std::wstring program_folder(exe.begin(), exe.begin() + static_cast<ptrdiff_t>(exe.find_last_of(u'\\')));
-    for (const std::wstring& file :
-         {program_folder + L"\\Sombrix-0.4.zip", program_folder + L"\\~sombrix-update.download",
-          directory + L"\\Sombrix-0.4.zip"}) {
-        ASSERT_TRUE(testsupport::WriteFileBytes(file, {1, 2, 3}));
-    }
+    const std::wstring users_file = program_folder + L"\\Sombrix-0.4.zip";
+    ASSERT_TRUE(testsupport::WriteFileBytes(users_file, {1, 2, 3}));
 
     VersionPage page;
     page.frame.VersionCheck(u"$version=0.4.0.0\r\n$url=http://h/dl/Sombrix-0.4.zip\r\n$sha256=" + kDigest);
@@ -90,20 +89,31 @@ TEST(VersionPage, AutoUpdateStartsThisProgramWithTheArchiveAndItsDigestAndDelete
     EXPECT_EQ(page.launched->Verb, u"");
     EXPECT_EQ(page.launched->File, ui::ExecutablePath());
     EXPECT_EQ(page.launched->Parameters, u"/update \"http://h/dl/Sombrix-0.4.zip\" " + kDigest);
-    EXPECT_FALSE(testsupport::FileExists(program_folder + L"\\Sombrix-0.4.zip"));
-    EXPECT_FALSE(testsupport::FileExists(program_folder + L"\\~sombrix-update.download"));
-    EXPECT_TRUE(testsupport::FileExists(directory + L"\\Sombrix-0.4.zip"));
+    EXPECT_EQ(testsupport::ReadFileBytes(users_file), (std::vector<unsigned char>{1, 2, 3}));
+    ::DeleteFileW(users_file.c_str());
 
+    // A second click (a double click) starts no second updater.
+    EXPECT_FALSE(page.frame.BtnAutoUpdate.Enabled());
+    page.frame.AutoUpdate();
+    EXPECT_EQ(page.launches, 1);
+}
+
+TEST(VersionPage, AnUpdaterThatCouldNotStartGivesTheButtonBackAndElevationAsksForRunas) {
+    VersionPage page;
+    page.launch_starts = false;  // declined
+    page.frame.VersionCheck(u"$version=0.4.0.0\r\n$url=http://h/dl/Sombrix-0.4.zip\r\n$sha256=" + kDigest);
     // With the box ticked the button carries the shield and asks for elevation.
     page.Press(page.frame.CBElevation);
     EXPECT_TRUE(page.frame.BtnAutoUpdate.Shield());
     page.Press(page.frame.BtnAutoUpdate);
+    ASSERT_TRUE(page.launched.has_value());
     EXPECT_EQ(page.launched->Verb, u"runas");
+    EXPECT_TRUE(page.frame.BtnAutoUpdate.Enabled());
     page.Press(page.frame.CBElevation);
     EXPECT_FALSE(page.frame.BtnAutoUpdate.Shield());
     page.Press(page.frame.BtnAutoUpdate);
     EXPECT_EQ(page.launched->Verb, u"");
-    ::SetCurrentDirectoryW(old_directory);
+    EXPECT_EQ(page.launches, 2);
 }
 
 // The program's own check goes to the version file's build-time address,
