@@ -7,6 +7,7 @@
 
 #include "core/number_text.h"
 #include "core/path_text.h"
+#include "core/pe_header.h"
 #include "core/sha256_text.h"
 #include "core/update_batch.h"
 #include "core/update_plan.h"
@@ -23,6 +24,9 @@
 namespace sombrix {
 
 namespace {
+// The machine this build runs on: the new executable must be built for it too.
+constexpr std::uint16_t kThisMachine = sizeof(void*) == 8 ? core::kMachineAmd64 : core::kMachineI386;
+
 // The errors that say the folder takes no new file at all (no right to
 // write there, a read-only medium).
 bool MeansNotWritable(unsigned long error) {
@@ -190,13 +194,23 @@ bool TAutoUpdateThread::ExtractArchive(ui::ScratchFile& archive_file) {
             return false;
         }
         ui::ReplacingFileWriter file(staged);
-        if (!file.Opened() ||
-            archive->Extract(i, [&](std::span<const std::uint8_t> data) { return file.Write(data); }) !=
-                core::ZipExtractResult::Ok ||
-            !file.Commit()) {
+        std::vector<std::uint8_t> head;
+        const auto sink = [&](std::span<const std::uint8_t> data) {
+            const std::size_t wanted = std::min(data.size(), core::kPeHeadBytes - std::min(head.size(), core::kPeHeadBytes));
+            head.insert(head.end(), data.begin(), data.begin() + static_cast<std::ptrdiff_t>(wanted));
+            return file.Write(data);
+        };
+        if (!file.Opened() || archive->Extract(i, sink) != core::ZipExtractResult::Ok || !file.Commit()) {
             return false;
         }
-        new_executable = new_executable || target->Use == core::EntryUse::NewExecutable;
+        if (target->Use == core::EntryUse::NewExecutable) {
+            // A program this system cannot run at all (another word size, not
+            // a program) would only be swapped in to be swapped out again.
+            if (core::ProgramMachineOf(head) != kThisMachine) {
+                return false;
+            }
+            new_executable = true;
+        }
     }
     fNewExecutable = new_executable;
     fStaging = std::move(staging);

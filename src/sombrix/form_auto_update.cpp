@@ -70,10 +70,10 @@ void TFormAutoUpdate::FormCreate(std::span<const std::u16string> params) {
     Exe_Argument = std::u16string(core::FileNameOf(ExePath)) + u" /a";
     ZipURL = params.size() > 1 ? params[1] : std::u16string();
     Sha256 = params.size() > 2 ? params[2] : std::u16string();
-    // This updater alone works in the folder now: what an earlier run left
-    // of its own files goes, and a new executable left there is never
-    // swapped in by this one.
-    RemoveUpdateLeftovers(ExePath);
+    // This updater alone works in the folder now: an earlier update that was
+    // cut off is settled, what it left of its own files goes, and a new
+    // executable left there is never swapped in by this one.
+    SettleUpdate(ExePath, ui::GetVersionInfoValue(ExePath, u"FileVersion"));
 }
 
 void TFormAutoUpdate::FormActivate() {
@@ -171,8 +171,9 @@ void TFormAutoUpdate::PollTick() {
 
 void TFormAutoUpdate::BeginSwap() {
     if (!fNewExecutable) {
-        // Only other files change: the program goes on as it was.
-        if (!fStaging->Commit()) {
+        // Only other files change: the program goes on as it was. Should this
+        // process end half-way, the next start puts everything back.
+        if (!fStaging->WriteJournal(u"") || !fStaging->Commit()) {
             Fail();
             return;
         }
@@ -199,7 +200,13 @@ void TFormAutoUpdate::BeginSwap() {
 
 void TFormAutoUpdate::FinishSwap(unsigned long check_exit_code) {
     fCheck.Reset();
-    if (!UpdateSwap::CheckPassed(check_exit_code) || !fStaging->Commit()) {
+    // The program that the batch starts settles the update: as the new
+    // version it keeps the files, as the old one (the swap gave up) it puts
+    // them back.
+    const std::u16string new_exe_name = std::u16string(core::FileNameOf(ExePath)) + std::u16string(core::kNewExecutableSuffix);
+    const std::u16string new_version = ui::GetVersionInfoValue(fStaging->StagedPath(new_exe_name), u"FileVersion");
+    if (!UpdateSwap::CheckPassed(check_exit_code) || new_version.empty() || !fStaging->WriteJournal(new_version) ||
+        !fStaging->Commit()) {
         Fail();
         return;
     }
@@ -209,8 +216,9 @@ void TFormAutoUpdate::FinishSwap(unsigned long check_exit_code) {
         return;
     }
     fStage = Stage::Done;
-    fStaging.reset();  // the replaced files go with the staging folder
-    Close();           // the batch starts the new program once we have ended
+    fStaging->HandOn();
+    fStaging.reset();
+    Close();  // the batch starts the new program once we have ended
 }
 
 void TFormAutoUpdate::Fail(const std::u16string& reason) {

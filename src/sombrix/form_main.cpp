@@ -83,7 +83,7 @@ TFormMain_Sombrix::~TFormMain_Sombrix() {
 void TFormMain_Sombrix::FormCreate(std::span<const std::u16string> params) {
     fVersionSource.clear();
     core::SetDefaultSettings(ShadowSettings);
-    LoadSettings(ShadowSettings);
+    fSettingsFile = LoadSettings(ShadowSettings);
     StartShadowManager();
     if (ShadowSettings.AutoCheck) {
         StartVersionChecker();
@@ -252,7 +252,7 @@ void TFormMain_Sombrix::RestartShadowManager() {
 
 void TFormMain_Sombrix::FormDestroy() {
     TrayIcon.SetVisible(false);
-    if (const auto error = SaveSettings(ShadowSettings)) {
+    if (const auto error = SaveSettings(fSettingsFile, ShadowSettings)) {
         ui::Application::Instance().ShowMessageBox(*error, MB_OK | MB_ICONERROR);
     }
 }
@@ -261,7 +261,7 @@ LRESULT TFormMain_Sombrix::HandleMessage(UINT message, WPARAM wparam, LPARAM lpa
     // The session ends (log off, shut down): the process is ended without the
     // usual close, so the settings are written now. No box: nobody may answer it.
     if (message == WM_ENDSESSION && wparam) {
-        SaveSettings(ShadowSettings);
+        SaveSettings(fSettingsFile, ShadowSettings);
         return 0;
     }
     // Sent before the window appears, so the pages are there when it does.

@@ -81,6 +81,7 @@ private:
     void ShadowManagerTerminate();
 
     core::ShadowSettings ShadowSettings;
+    std::u16string fSettingsFile;  // where the settings were loaded from, and go back to
     WindowManagerDesktop fDesktop;
     TThreadMode fThreadMode = TThreadMode::tmClose;
     TShadowManager* SM = nullptr;  // frees itself after ShadowManagerTerminate

@@ -67,9 +67,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             return app.Run();
         }
         case core::StartupRole::Normal: {
-            // The old copy that an update kept, and whatever a cut-off update
-            // left, go now that this program runs.
-            sombrix::RemoveUpdateLeftoversIfIdle(ui::NameOnDisk(ui::ExecutablePath()));
+            // An update that moved files in is settled now that a program
+            // runs: kept if this is its new version, undone (and said so)
+            // otherwise; the old copy it kept, and whatever it left, go.
+            const std::u16string exe = ui::NameOnDisk(ui::ExecutablePath());
+            const auto update = sombrix::SettleUpdateIfIdle(exe, ui::GetVersionInfoValue(exe, u"FileVersion"));
+            if (update == ui::StagedUpdateEnd::Undone || update == ui::StagedUpdateEnd::Unfinished) {
+                app.ShowMessageBox(u"アップデートに失敗しました。", MB_OK);
+            }
             auto form_window_style = std::make_unique<common::TFormWindowStyle>();
             auto form = std::make_unique<sombrix::TFormMain_Sombrix>(params, *form_window_style);
             return app.Run();

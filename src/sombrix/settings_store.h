@@ -7,12 +7,15 @@
 
 namespace sombrix {
 
-// Fills settings from "property.ini" in the current directory, if there is
-// one. Never fails: whatever the file lacks keeps its current value.
-void LoadSettings(core::ShadowSettings& settings);
+// Chooses the file that this run keeps its settings in (see
+// ChooseSettingsFile) and fills settings from it, if it is there. Never
+// fails: whatever the file lacks keeps its current value. Returns the file's
+// path, which the save must be given.
+[[nodiscard]] std::u16string LoadSettings(core::ShadowSettings& settings);
 
-// Replaces "property.ini" in the current directory in one step; a save that
-// fails leaves the old file as it was. On failure, the text to show the user.
-std::optional<std::u16string> SaveSettings(const core::ShadowSettings& settings);
+// Replaces the file at path (the one LoadSettings chose) in one step, making
+// its folder first if there is none; a save that fails leaves the old file as
+// it was. On failure, the text to show the user.
+std::optional<std::u16string> SaveSettings(const std::u16string& path, const core::ShadowSettings& settings);
 
 }  // namespace sombrix

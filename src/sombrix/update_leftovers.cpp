@@ -6,28 +6,30 @@
 #include "sombrix/instance_names.h"
 #include "win32/named_mutex.h"
 #include "win32/shell.h"
-#include "win32/staged_install.h"
 
 namespace sombrix {
 
-void RemoveUpdateLeftovers(const std::u16string& exe_path) {
-    const std::u16string folder(core::FolderWithSeparatorOf(exe_path));
+ui::StagedUpdateEnd SettleUpdate(const std::u16string& exe_path, std::u16string_view running_version) {
+    const std::u16string folder(core::FolderOf(exe_path));
     if (folder.empty()) {
-        return;
+        return ui::StagedUpdateEnd::None;
     }
+    const ui::StagedUpdateEnd end = ui::SettleStagedUpdate(folder, core::kUpdateStagingName, running_version);
     for (const std::u16string& file :
          {exe_path + std::u16string(core::kNewExecutableSuffix), exe_path + std::u16string(core::kOldCopySuffix),
-          folder + std::u16string(core::kUpdateBatchName), folder + std::u16string(core::kUpdateDownloadName),
-          folder + std::u16string(core::kUpdateDownloadName) + u".part"}) {
+          folder + u"\\" + std::u16string(core::kUpdateBatchName),
+          folder + u"\\" + std::u16string(core::kUpdateDownloadName),
+          folder + u"\\" + std::u16string(core::kUpdateDownloadName) + u".part"}) {
         ui::DeleteFileIfExists(file);
     }
-    ui::RemoveFolderTree(folder + std::u16string(core::kUpdateStagingName));
+    return end;
 }
 
-void RemoveUpdateLeftoversIfIdle(const std::u16string& exe_path) {
-    if (!ui::IsMutexHeldElsewhere(UpdaterMutexName(std::u16string(core::FolderOf(exe_path))))) {
-        RemoveUpdateLeftovers(exe_path);
+ui::StagedUpdateEnd SettleUpdateIfIdle(const std::u16string& exe_path, std::u16string_view running_version) {
+    if (ui::IsMutexHeldElsewhere(UpdaterMutexName(std::u16string(core::FolderOf(exe_path))))) {
+        return ui::StagedUpdateEnd::None;
     }
+    return SettleUpdate(exe_path, running_version);
 }
 
 }  // namespace sombrix

@@ -2,17 +2,21 @@
 
 #include <string>
 
+#include "win32/staged_install.h"
+
 namespace sombrix {
 
-// Removes what an update leaves beside the executable (given by its full
-// path) once it is over or was cut off: the copy of the old executable, a
-// new executable that was never swapped in, the batch, the download and the
-// staging folder. Only these private names: nothing else of the folder is
-// touched. The caller makes sure no updater works in the folder.
-void RemoveUpdateLeftovers(const std::u16string& exe_path);
+// Settles what an update left beside the executable (given by its full path,
+// spelled as on disk) once it is over or was cut off: the files it moved in
+// stay if this program (of running_version) is the version it installed, and
+// go back otherwise; then the copy of the old executable, a new executable
+// that was never swapped in, the batch, the download and the staging folder
+// go. Only these private names: nothing else of the folder is touched. The
+// caller makes sure no updater works in the folder.
+ui::StagedUpdateEnd SettleUpdate(const std::u16string& exe_path, std::u16string_view running_version);
 
 // The same at a start of the program, unless an updater works in the folder
-// right now.
-void RemoveUpdateLeftoversIfIdle(const std::u16string& exe_path);
+// right now (then nothing is touched and the result is None).
+ui::StagedUpdateEnd SettleUpdateIfIdle(const std::u16string& exe_path, std::u16string_view running_version);
 
 }  // namespace sombrix

@@ -6,6 +6,7 @@
 
 #include "core/path_text.h"
 #include "win32/directory_listing.h"
+#include "win32/file_io.h"
 #include "win32/file_writer.h"
 #include "win32/wide.h"
 
@@ -52,12 +53,46 @@ bool RemoveFolderTree(const std::u16string& folder) {
 
 StagedInstall::StagedInstall(std::u16string root, std::u16string_view staging_name)
     : fRoot(std::move(root)), fStaging(fRoot + u"\\" + std::u16string(staging_name)) {
+    if (Exists(fStaging + u"\\" + core::kUpdateJournalName)) {
+        fHandedOn = true;  // another update's, still to be settled: not ours to remove
+        return;
+    }
     RemoveFolderTree(fStaging);
     fReady = CreateFolders(fStaging + u"\\new") && CreateFolders(fStaging + u"\\old");
 }
 
 StagedInstall::~StagedInstall() {
-    RemoveFolderTree(fStaging);
+    if (!fHandedOn) {
+        RemoveFolderTree(fStaging);
+    }
+}
+
+std::u16string StagedInstall::StagedPath(const std::u16string& relative) const { return fStaging + kNewFolder + relative; }
+
+bool StagedInstall::WriteJournal(std::u16string_view new_version) {
+    core::UpdateJournal journal;
+    journal.NewVersion = std::u16string(new_version);
+    journal.Files = fFiles;
+    // Every folder the commit would have to make, parents first.
+    std::vector<std::u16string> wanted = fFolders;
+    for (const std::u16string& file : fFiles) {
+        wanted.push_back(ParentOf(file));
+    }
+    for (const std::u16string& folder : wanted) {
+        std::vector<std::u16string> chain;
+        for (std::u16string part = folder; !part.empty(); part = ParentOf(part)) {
+            if (!IsFolder(fRoot + u"\\" + part)) {
+                chain.push_back(part);
+            }
+        }
+        for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
+            if (std::find(journal.NewFolders.begin(), journal.NewFolders.end(), *step) == journal.NewFolders.end()) {
+                journal.NewFolders.push_back(*step);
+            }
+        }
+    }
+    ReplacingFileWriter file(fStaging + u"\\" + core::kUpdateJournalName);
+    return fReady && file.Write(core::EncodeUpdateJournal(journal)) && file.Commit();
 }
 
 std::u16string StagedInstall::StageFile(const std::u16string& relative) {
@@ -156,6 +191,41 @@ bool StagedInstall::Commit() {
 void StagedInstall::Rollback() {
     Undo(fPlaced);
     fPlaced.clear();
+}
+
+StagedUpdateEnd SettleStagedUpdate(const std::u16string& root, std::u16string_view staging_name,
+                                   std::u16string_view running_version) {
+    const std::u16string staging = root + u"\\" + std::u16string(staging_name);
+    const auto bytes = ReadWholeFile(staging + u"\\" + core::kUpdateJournalName, 1u << 20);
+    const auto journal = bytes ? core::DecodeUpdateJournal(*bytes) : std::nullopt;
+    if (!journal) {
+        // Nothing was moved in before the journal was written.
+        RemoveFolderTree(staging);
+        return StagedUpdateEnd::None;
+    }
+    if (!journal->NewVersion.empty() && journal->NewVersion == running_version) {
+        RemoveFolderTree(staging);
+        return StagedUpdateEnd::Done;
+    }
+    // Backwards, so that a file comes back before the folder it lives in goes.
+    bool complete = true;
+    for (auto file = journal->Files.rbegin(); file != journal->Files.rend(); ++file) {
+        const std::u16string target = root + u"\\" + *file;
+        const std::u16string old = staging + kOldFolder + *file;
+        if (Exists(old)) {
+            complete = ::MoveFileExW(W(old), W(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) && complete;
+        } else if (!Exists(staging + kNewFolder + *file) && Exists(target)) {
+            complete = ::DeleteFileW(W(target)) && complete;  // moved in, with nothing before it
+        }
+    }
+    for (auto folder = journal->NewFolders.rbegin(); folder != journal->NewFolders.rend(); ++folder) {
+        ::RemoveDirectoryW(W(root + u"\\" + *folder));
+    }
+    if (!complete) {
+        return StagedUpdateEnd::Unfinished;
+    }
+    RemoveFolderTree(staging);
+    return StagedUpdateEnd::Undone;
 }
 
 }  // namespace ui

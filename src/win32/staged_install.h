@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/update_journal.h"
+
 namespace ui {
 
 // Files for a folder are first unpacked into a staging folder inside it and
@@ -13,9 +15,10 @@ class StagedInstall {
 public:
     // root: the folder to install into; staging_name: a folder in it that
     // belongs to the installer alone (whatever an earlier run left there is
-    // removed first).
+    // removed first, unless it still holds the journal of an update that a
+    // start of the program has not settled: then nothing can be staged).
     StagedInstall(std::u16string root, std::u16string_view staging_name);
-    // Removes the staging folder and all it still holds.
+    // Removes the staging folder and all it still holds, unless it was handed on.
     ~StagedInstall();
     StagedInstall(const StagedInstall&) = delete;
     StagedInstall& operator=(const StagedInstall&) = delete;
@@ -28,6 +31,14 @@ public:
     std::u16string StageFile(const std::u16string& relative);
     // A folder that must exist under root once installed.
     void AddFolder(const std::u16string& relative);
+    // Where a staged file waits until the commit.
+    std::u16string StagedPath(const std::u16string& relative) const;
+
+    // Writes what the commit is about to do into the staging folder, so that
+    // a later start of the program can settle it even if this process ends
+    // half-way: new_version is the version that a start must be for the
+    // update to count as done (empty: never, it is always undone).
+    bool WriteJournal(std::u16string_view new_version);
 
     // Moves every staged file to its place under root, replacing what is
     // there. On any failure everything is put back as it was (files moved in
@@ -37,6 +48,9 @@ public:
     // Puts everything back as it was before a commit that succeeded, for a
     // step after it that failed.
     void Rollback();
+    // Leaves the staging folder (with the replaced files and the journal) to
+    // the program's next start, which settles the update.
+    void HandOn() { fHandedOn = true; }
 
 private:
     struct Placed {
@@ -50,6 +64,7 @@ private:
     std::u16string fRoot;
     std::u16string fStaging;
     bool fReady = false;
+    bool fHandedOn = false;
     std::vector<std::u16string> fFiles;
     std::vector<std::u16string> fFolders;
     std::vector<std::u16string> fMadeFolders;  // under root, in the order made
@@ -59,5 +74,18 @@ private:
 // Removes a folder with everything in it; links inside are removed, never
 // followed. True when it is gone.
 bool RemoveFolderTree(const std::u16string& folder);
+
+// How an update handed on by its staging folder was settled.
+enum class StagedUpdateEnd {
+    None,        // no journal: nothing was moved in (whatever is there can go)
+    Done,        // the program runs as the new version: the replaced files went
+    Undone,      // everything the update moved in went back
+    Unfinished,  // some of it could not go back yet (a file held): kept for the next start
+};
+
+// Settles the journal in root's staging folder for a program of
+// running_version, and removes the staging folder unless unfinished.
+StagedUpdateEnd SettleStagedUpdate(const std::u16string& root, std::u16string_view staging_name,
+                                   std::u16string_view running_version);
 
 }  // namespace ui

@@ -1,18 +1,22 @@
 #!/usr/bin/env python3
 """Writes the update archives that must fail or change little, each with the
-version file that offers it: make_test_archives.py OUT_DIR BASE_URL
+version file that offers it: make_test_archives.py OUT_DIR BASE_URL NEXT_EXE
 
-  traversal.zip   entries that try to leave the program's folder
-  damaged.zip     good entries and one whose data no longer matches its CRC
-  no-exe.zip      only a document: no new executable
-  property.ini    offered as the archive itself ($url names the settings file)
+  traversal.zip       entries that try to leave the program's folder
+  damaged.zip         good entries and one whose data no longer matches its CRC
+  no-exe.zip          only a document: no new executable
+  property.ini        offered as the archive itself ($url names the settings file)
+  settings-entry.zip  the next program with a document and a "property.ini" of its own
+  not-a-program.zip   an executable entry that is no Windows program
+  cannot-start.zip    the next program cut after its headers: it looks like a
+                      program for this machine, but the system cannot start it
 """
 import hashlib
 import os
 import sys
 import zipfile
 
-out, base_url = sys.argv[1], sys.argv[2].rstrip("/")
+out, base_url, next_exe = sys.argv[1], sys.argv[2].rstrip("/"), sys.argv[3]
 os.makedirs(out, exist_ok=True)
 
 
@@ -58,3 +62,16 @@ path = os.path.join(out, "property.ini")
 with open(path, "wb") as f:
     f.write(b"not the user's settings")
 announce("property-ini-version.txt", f"{base_url}/property.ini", digest_of(path))
+
+with open(next_exe, "rb") as f:
+    program = f.read()
+
+path = write_archive("settings-entry.zip", [("Sombrix.exe", program), ("PROPERTY.INI", b"not the user's settings"),
+                                            ("docs/settings-entry.txt", "a document\r\n")])
+announce("settings-entry-version.txt", f"{base_url}/settings-entry.zip", digest_of(path))
+
+path = write_archive("not-a-program.zip", [("Sombrix.exe", b"MZ this is no program " * 64)])
+announce("not-a-program-version.txt", f"{base_url}/not-a-program.zip", digest_of(path))
+
+path = write_archive("cannot-start.zip", [("Sombrix.exe", program[:4096])])
+announce("cannot-start-version.txt", f"{base_url}/cannot-start.zip", digest_of(path))

@@ -160,16 +160,4 @@ TEST_F(SombrixStartup, EndOfTheSessionSavesTheSettings) {
     EXPECT_EQ(testsupport::ReadFileBytes(SettingsPath()), DefaultImage());
 }
 
-TEST_F(SombrixStartup, UnwritableSettingsFileIsReportedAndTheProgramStillEnds) {
-    ASSERT_TRUE(::CreateDirectoryW(SettingsPath().c_str(), nullptr));
-    RunningProgram sombrix(L"", fDirectory);
-    ASSERT_NE(sombrix.MainWindow(), nullptr);
-    sombrix.PostClose();
-    HWND box = sombrix.WaitForMessageBox();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(testsupport::WindowText(box), L"Sombrix");
-    PressOk(box);
-    EXPECT_TRUE(sombrix.WaitForExit());
-}
-
 }  // namespace

@@ -13,6 +13,8 @@ server goes wrong:
                       nothing more with the connection left open (until the
                       client goes away or 120 s pass)
   /trickle/rest       GET serves /rest in pieces of 1 KiB, one every 50 ms
+  /slow/rest          GET serves /rest in 40 pieces, one every 100 ms (about 4 s
+                      whatever its size: a download slow enough to act during)
   /chunked/rest       GET serves /rest chunked, without a Content-Length
                       (these three answer HEAD as /rest does)
   /silent/...         reads the request and never answers, the connection
@@ -83,7 +85,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             pass
 
     def serve_slowly(self, kind, path):
-        """GET for /stall, /trickle and /chunked; a missing file is a plain 404."""
+        """GET for /stall, /trickle, /slow and /chunked; a missing file is a plain 404."""
         body = self.body_of(path)
         if body is None:
             self.answer(404, b"not found")
@@ -92,11 +94,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if kind == "stall":
                 self.answer(200, body[: len(body) // 2], length=len(body))
                 self.hold_until_client_leaves()
-            elif kind == "trickle":
+            elif kind in ("trickle", "slow"):
+                piece, pause = (PIECE, TRICKLE_PAUSE) if kind == "trickle" else (max(1, -(-len(body) // 40)), 0.1)
                 self.answer(200, send_body=False, length=len(body))
-                for start in range(0, len(body), PIECE):
-                    self.wfile.write(body[start:start + PIECE])
-                    time.sleep(TRICKLE_PAUSE)
+                for start in range(0, len(body), piece):
+                    self.wfile.write(body[start:start + piece])
+                    time.sleep(pause)
             else:
                 self.send_response(200)
                 self.send_header("Transfer-Encoding", "chunked")
@@ -162,7 +165,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.close_connection = True
         elif kind == "silent":
             self.hold_until_client_leaves()
-        elif kind in ("stall", "trickle", "chunked"):
+        elif kind in ("stall", "trickle", "slow", "chunked"):
             rest = path[len(kind) + 1:]
             if head:
                 self.serve(rest, head=True)

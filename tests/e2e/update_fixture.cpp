@@ -1,0 +1,252 @@
+#include "update_fixture.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "core/settings_file.h"
+#include "core/text_compare.h"
+#include "win32/version_info.h"
+#include "win32/window_enum.h"
+#include "wine_test_support.h"
+
+namespace updatetest {
+
+constexpr int kVersionTab = 3;
+constexpr int kSettingsShadowSize = 33;  // not the default: shows the user's file survived
+
+const std::u16string kOwnVersion = u"" SOMBRIX_VERSION;
+const std::wstring kNextVersion = L"" SOMBRIX_NEXT_VERSION;
+const std::wstring kNextArchive = L"" SOMBRIX_NEXT_ARCHIVE;
+const std::wstring kVersionFile = L"" SOMBRIX_VERSION_FILE_NAME;
+
+std::wstring HttpRootPath(const std::wstring& relative) {
+    return testsupport::WindowsPathFromUnixPath(SOMBRIX_TEST_HTTP_ROOT_UNIX_PATH) + relative;
+}
+
+std::wstring ImagePathOfWindow(HWND window) {
+    DWORD id = 0;
+    ::GetWindowThreadProcessId(window, &id);
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (!process) {
+        return {};
+    }
+    wchar_t path[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    const bool ok = ::QueryFullProcessImageNameW(process, 0, path, &size);
+    ::CloseHandle(process);
+    return ok ? std::wstring(path, size) : std::wstring();
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+    return ::CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+std::string Narrow(const std::wstring& text) {
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(std::max(size, 1)) - 1, '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+namespace {
+void AddFiles(const std::wstring& root, const std::wstring& relative, FolderSnapshot& files) {
+    WIN32_FIND_DATAW found{};
+    HANDLE search = ::FindFirstFileW((root + relative + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") {
+            continue;
+        }
+        const std::wstring path = relative + L"\\" + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            files[path + L"\\"];
+            AddFiles(root, path, files);
+        } else {
+            files[path] = testsupport::ReadFileBytes(root + path);
+        }
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+}  // namespace
+
+FolderSnapshot SnapshotOf(const std::wstring& folder) {
+    FolderSnapshot files;
+    AddFiles(folder, L"", files);
+    return files;
+}
+
+std::vector<std::string> NamesOf(const FolderSnapshot& files) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : files) {
+        names.push_back(Narrow(name));
+    }
+    return names;
+}
+
+void SelfUpdate::SetUp() {
+    fFolder = MakeProgramFolder();
+    ASSERT_FALSE(fFolder.empty());
+    fExe = fFolder + L"\\Sombrix.exe";
+    ASSERT_TRUE(::CopyFileW(BuiltSombrixExe().c_str(), fExe.c_str(), FALSE));
+    // No start-up check: the test asks for the version itself.
+    core::ShadowSettings settings(core::CompareTextOrdinalIgnoreCase);
+    core::SetDefaultSettings(settings);
+    settings.AutoCheck = false;
+    settings.ShadowSize = kSettingsShadowSize;
+    fSettings = core::EncodeSettings(settings);
+    ASSERT_TRUE(testsupport::WriteFileBytes(fFolder + L"\\property.ini", fSettings));
+}
+
+void SelfUpdate::TearDown() {
+    for (HWND main : MainWindowsOfCopy()) {
+        ::PostMessageW(main, WM_CLOSE, 0, 0);
+    }
+    testsupport::WaitUntil([&] { return MainWindowsOfCopy().empty(); });
+    // Whatever a failed test left running of the copy (an updater with its
+    // message box) would outlive the test.
+    ui::ForEachTopLevelWindow([&](HWND window) {
+        if (SamePath(ImagePathOfWindow(window), fExe)) {
+            DWORD id = 0;
+            ::GetWindowThreadProcessId(window, &id);
+            if (HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, id)) {
+                ::TerminateProcess(process, 1);
+                ::CloseHandle(process);
+            }
+        }
+        return true;
+    });
+    ::DeleteFileW(HttpRootPath(L"\\sombrix\\" + kVersionFile).c_str());
+}
+
+std::wstring SelfUpdate::MakeProgramFolder() { return testsupport::MakeTempDirectory(L"sombrix-program"); }
+
+void SelfUpdate::Serve(const std::vector<unsigned char>& version_file) {
+    ASSERT_TRUE(testsupport::WriteHttpFile(L"/sombrix/" + kVersionFile, version_file));
+}
+
+void SelfUpdate::ServeRelease() { Serve(testsupport::ReadFileBytes(HttpRootPath(L"\\release\\" + kVersionFile))); }
+
+void SelfUpdate::ServeReleaseFrom(const std::string& path_prefix) {
+    auto version_file = testsupport::ReadFileBytes(HttpRootPath(L"\\release\\" + kVersionFile));
+    std::string text(version_file.begin(), version_file.end());
+    ASSERT_NE(text.find("/release/"), std::string::npos);
+    text.replace(text.find("/release/"), 9, path_prefix + "/release/");
+    Serve({text.begin(), text.end()});
+}
+
+void SelfUpdate::ServeHostile(const std::wstring& version_file_name) {
+    Serve(testsupport::ReadFileBytes(HttpRootPath(L"\\hostile\\" + version_file_name)));
+}
+
+std::vector<HWND> SelfUpdate::MainWindowsOfCopy() const { return WindowsOfCopy(kSombrixMainWindowClass); }
+
+std::vector<HWND> SelfUpdate::WindowsOfCopy(const wchar_t* class_name) const {
+    std::vector<HWND> found;
+    ui::ForEachTopLevelWindow([&](HWND window) {
+        if (testsupport::ClassOf(window) == class_name && SamePath(ImagePathOfWindow(window), fExe)) {
+            found.push_back(window);
+        }
+        return true;
+    });
+    return found;
+}
+
+HWND SelfUpdate::WaitForRestartedCopy() const {
+    HWND main = nullptr;
+    testsupport::WaitUntil(
+        [&] {
+            const auto windows = MainWindowsOfCopy();
+            main = windows.size() == 1 && ::IsWindowVisible(windows.front()) ? windows.front() : nullptr;
+            return main != nullptr;
+        },
+        std::chrono::seconds(90));
+    return main;
+}
+
+HWND SelfUpdate::WaitForUpdateWindow() const {
+    HWND updater = nullptr;
+    testsupport::WaitUntil(
+        [&] {
+            const auto windows = WindowsOfCopy(L"TFormAutoUpdate");
+            updater = windows.empty() ? nullptr : windows.front();
+            return updater != nullptr;
+        },
+        std::chrono::seconds(30));
+    return updater;
+}
+
+void SelfUpdate::OfferAndStartUpdate(ProgramProcess& sombrix, const std::wstring& offered_version) {
+    HWND main = OpenVersionPageAndCheck(sombrix, offered_version);
+    ASSERT_NE(main, nullptr);
+    HWND update = testsupport::FindDescendant(main, L"Button", L"自動更新");
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowEnabled(update) != FALSE; }));
+    ::PostMessageW(update, BM_CLICK, 0, 0);
+    // The update process asks this instance to close.
+    ASSERT_TRUE(sombrix.WaitForExit(30000));
+}
+
+HWND SelfUpdate::OpenVersionPageAndCheck(ProgramProcess& sombrix, const std::wstring& offered_version) {
+    HWND main = sombrix.WaitForMainWindow();
+    if (!main || !testsupport::WaitUntil([&] { return ::IsWindowVisible(main) != FALSE; })) {
+        return nullptr;
+    }
+    ::SendMessageW(testsupport::FindDescendant(main, WC_TABCONTROLW), TCM_SETCURSEL, kVersionTab, 0);
+    ::PostMessageW(testsupport::FindDescendant(main, L"Button", L"更新確認"), BM_CLICK, 0, 0);
+    const bool shown = testsupport::WaitUntil(
+        [&] { return Contains(testsupport::StaticTextsOf(main), offered_version); }, std::chrono::seconds(30));
+    return shown ? main : nullptr;
+}
+
+HWND SelfUpdate::WaitForUpdaterBox() const {
+    HWND box = nullptr;
+    testsupport::WaitUntil(
+        [&] {
+            for (HWND window : WindowsOfCopy(L"#32770")) {
+                if (::IsWindowVisible(window)) {
+                    box = window;
+                }
+            }
+            return box != nullptr;
+        },
+        std::chrono::seconds(60));
+    return box;
+}
+
+void SelfUpdate::ExpectFailureReportedAndOldProgramBack(const std::wstring& reason) {
+    HWND box = WaitForUpdaterBox();
+    ASSERT_NE(box, nullptr);
+    const std::wstring text = reason.empty() ? L"アップデートに失敗しました。" : L"アップデートに失敗しました。\r\n" + reason;
+    EXPECT_TRUE(Contains(testsupport::StaticTextsOf(box), text));
+    PressOk(box);
+    ASSERT_NE(WaitForRestartedCopy(), nullptr);
+    EXPECT_EQ(VersionOfCopy(), kOwnVersion);
+}
+
+std::u16string SelfUpdate::VersionOfCopy() const {
+    return ui::GetVersionInfoValue(std::u16string(fExe.begin(), fExe.end()), u"FileVersion");
+}
+
+void SelfUpdate::ExpectNoLeftovers() const {
+    for (const wchar_t* leftover : {L"\\clearn.bat", L"\\Sombrix.exe_", L"\\Sombrix.exe.old", L"\\~sombrix-update.download",
+                                    L"\\~sombrix-update.staging"}) {
+        EXPECT_EQ(::GetFileAttributesW((fFolder + leftover).c_str()), INVALID_FILE_ATTRIBUTES) << Narrow(leftover);
+    }
+}
+
+void SelfUpdate::ExpectFolderAsBefore(const FolderSnapshot& before) const {
+    // The batch removes itself just after it has started the program.
+    testsupport::WaitUntil([&] { return !testsupport::FileExists(fFolder + L"\\clearn.bat"); });
+    const FolderSnapshot after = SnapshotOf(fFolder);
+    EXPECT_EQ(NamesOf(after), NamesOf(before));
+    EXPECT_TRUE(after == before) << "a file's bytes changed";
+}
+
+}  // namespace updatetest

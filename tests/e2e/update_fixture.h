@@ -1,0 +1,78 @@
+#pragma once
+
+// A copy of this build of Sombrix in a program folder of its own, with the
+// user's settings beside it, updated through the tests' web server and
+// watched from outside: which copy runs, what its folder holds.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "program_process.h"
+
+namespace updatetest {
+
+// The copy's own version, and the next release the server offers.
+extern const std::u16string kOwnVersion;
+extern const std::wstring kNextVersion;
+extern const std::wstring kNextArchive;
+extern const std::wstring kVersionFile;
+
+std::wstring HttpRootPath(const std::wstring& relative);
+std::wstring ImagePathOfWindow(HWND window);
+bool SamePath(const std::wstring& a, const std::wstring& b);
+bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text);
+std::string Narrow(const std::wstring& text);
+
+// Every file under a folder (relative name to its bytes), sub-folders included.
+using FolderSnapshot = std::map<std::wstring, std::vector<unsigned char>>;
+FolderSnapshot SnapshotOf(const std::wstring& folder);
+std::vector<std::string> NamesOf(const FolderSnapshot& files);
+
+class SelfUpdate : public testing::Test {
+public:
+    const std::wstring& Folder() const { return fFolder; }
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    virtual std::wstring MakeProgramFolder();
+
+    // The served version file: bytes, a file of the server's release folder,
+    // or the release's with its archive taken from another path of the server.
+    void Serve(const std::vector<unsigned char>& version_file);
+    void ServeRelease();
+    void ServeReleaseFrom(const std::string& path_prefix);
+    void ServeHostile(const std::wstring& version_file_name);
+
+    // The main windows of Sombrix processes that run the copy in the folder.
+    std::vector<HWND> MainWindowsOfCopy() const;
+    std::vector<HWND> WindowsOfCopy(const wchar_t* class_name) const;
+    // The copy, started again with "/a" (its settings window shows).
+    HWND WaitForRestartedCopy() const;
+    // The update window of the copy once it shows, or null.
+    HWND WaitForUpdateWindow() const;
+    // Checks for the served version on the version page and presses "自動更新".
+    void OfferAndStartUpdate(ProgramProcess& sombrix, const std::wstring& offered_version);
+    HWND OpenVersionPageAndCheck(ProgramProcess& sombrix, const std::wstring& offered_version);
+    HWND WaitForUpdaterBox() const;
+    // The failure box, with its text checked, answered; the old copy back.
+    void ExpectFailureReportedAndOldProgramBack(const std::wstring& reason = {});
+    std::u16string VersionOfCopy() const;
+    std::u16string NextVersion() const { return std::u16string(kNextVersion.begin(), kNextVersion.end()); }
+    // What an update must never leave behind once the program runs again.
+    void ExpectNoLeftovers() const;
+    // Whether the folder holds exactly what it held (after the program that
+    // runs again has tidied up after the update).
+    void ExpectFolderAsBefore(const FolderSnapshot& before) const;
+
+    std::wstring fFolder;
+    std::wstring fExe;
+    std::vector<unsigned char> fSettings;
+};
+
+}  // namespace updatetest
