@@ -53,6 +53,14 @@ start_wine() {
 stop_wine_env() {
   if [ -n "${WINEPREFIX:-}" ]; then
     "$WINESERVER" -k >/dev/null 2>&1 || true
+    # The tests' read-only bind mount beside the prefix, when an interrupted
+    # run left it (tests/support/readonly_folder_ctl.sh): it would make the
+    # build folder impossible to delete.
+    local readonly_folder
+    readonly_folder="$(dirname "$WINEPREFIX")/readonly-folder"
+    while mountpoint -q "$readonly_folder" 2>/dev/null; do
+      umount "$readonly_folder" || break
+    done
   fi
   local p
   for p in "${wine_env_pids[@]}"; do

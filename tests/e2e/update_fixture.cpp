@@ -94,7 +94,7 @@ std::vector<std::string> NamesOf(const FolderSnapshot& files) {
 void SelfUpdate::SetUp() {
     fFolder = MakeProgramFolder();
     ASSERT_FALSE(fFolder.empty());
-    fExe = fFolder + L"\\Sombrix.exe";
+    fExe = fFolder + L"\\" + ExeName();
     ASSERT_TRUE(::CopyFileW(BuiltSombrixExe().c_str(), fExe.c_str(), FALSE));
     // No start-up check: the test asks for the version itself.
     core::ShadowSettings settings(core::CompareTextOrdinalIgnoreCase);

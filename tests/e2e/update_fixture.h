@@ -41,6 +41,7 @@ protected:
     void TearDown() override;
 
     virtual std::wstring MakeProgramFolder();
+    virtual std::wstring ExeName() const { return L"Sombrix.exe"; }
 
     // The served version file: bytes, a file of the server's release folder,
     // or the release's with its archive taken from another path of the server.

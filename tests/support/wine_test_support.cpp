@@ -195,4 +195,124 @@ bool FileExists(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+namespace {
+
+// One argument of a command line as the C runtime splits it again: quoted,
+// with the backslashes before the closing quote doubled ("C:\dir\").
+std::wstring Quoted(const std::wstring& argument) {
+    std::wstring quoted = L"\"" + argument;
+    for (size_t i = argument.size(); i > 0 && argument[i - 1] == L'\\'; --i) {
+        quoted += L'\\';
+    }
+    return quoted + L"\"";
+}
+
+}  // namespace
+
+HeldFiles::HeldFiles(const std::vector<std::wstring>& paths, HoldMode mode, std::chrono::milliseconds duration,
+                     WhenMissing missing) {
+    static unsigned counter = 0;
+    const std::wstring event_name =
+        L"sombrix_test_file_holder_" + std::to_wstring(::GetCurrentProcessId()) + L"_" + std::to_wstring(++counter);
+    fReady = ::CreateEventW(nullptr, TRUE, FALSE, event_name.c_str());
+    const std::wstring holder = WindowsPathFromUnixPath(FILE_HOLDER_UNIX_PATH);
+    std::wstring command =
+        Quoted(holder) + L" --ready " + event_name + L" --owner " + std::to_wstring(::GetCurrentProcessId());
+    if (missing == WhenMissing::WaitForIt) {
+        command += L" --wait";
+    }
+    command += duration == kHoldForever ? std::wstring(L" forever") : L" " + std::to_wstring(duration.count());
+    command += mode == HoldMode::Read ? L" read" : L" none";
+    for (const auto& path : paths) {
+        command += L" " + Quoted(path);
+    }
+    // Started in its own folder: a current directory inside a folder under
+    // test would hold that folder as well.
+    const std::wstring folder = holder.substr(0, holder.rfind(L'\\'));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (fReady && ::CreateProcessW(holder.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                                   &startup, &process)) {
+        ::CloseHandle(process.hThread);
+        fProcess = process.hProcess;
+    }
+    if (missing == WhenMissing::Fail) {
+        WaitUntilHolding();
+    }
+}
+
+HeldFiles::~HeldFiles() {
+    Release();
+    if (fReady) {
+        ::CloseHandle(fReady);
+    }
+}
+
+bool HeldFiles::Holding() const {
+    return fProcess && ::WaitForSingleObject(fReady, 0) == WAIT_OBJECT_0 &&
+           ::WaitForSingleObject(fProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool HeldFiles::WaitUntilHolding(std::chrono::milliseconds timeout) const {
+    if (!fProcess) {
+        return false;
+    }
+    // Whichever comes first: the signal, or the holder's end (it gave up).
+    const HANDLE handles[] = {fReady, fProcess};
+    ::WaitForMultipleObjects(2, handles, FALSE, static_cast<DWORD>(timeout.count()));
+    return Holding();
+}
+
+void HeldFiles::Release() {
+    if (fProcess && ::WaitForSingleObject(fProcess, 0) == WAIT_TIMEOUT) {
+        ::TerminateProcess(fProcess, 1);
+        // The handles are closed only once the process has ended.
+        ::WaitForSingleObject(fProcess, 10000);
+    }
+}
+
+bool HeldFiles::WaitForEnd(std::chrono::milliseconds timeout) const {
+    return fProcess && ::WaitForSingleObject(fProcess, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0 &&
+           ExitCode() == 0u;
+}
+
+std::optional<DWORD> HeldFiles::ExitCode() const {
+    DWORD code = 0;
+    if (!fProcess || !::GetExitCodeProcess(fProcess, &code) || code == STILL_ACTIVE) {
+        return std::nullopt;
+    }
+    return code;
+}
+
+std::wstring ReadOnlyProgramFolder(std::string* why_not) {
+    std::string reason;
+    const std::wstring root = WindowsPathFromUnixPath(SOMBRIX_READONLY_FOLDER_UNIX_PATH);
+    const std::wstring folder = root + L"\\Program Files (x86)\\Kestrane\\Sombrix";
+    const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        reason = "the readonly_folder fixture did not run: no folder " SOMBRIX_READONLY_FOLDER_UNIX_PATH
+                 "/Program Files (x86)/Kestrane/Sombrix";
+    } else {
+        const std::wstring probe = folder + L"\\probe" + std::to_wstring(::GetCurrentProcessId()) + L".tmp";
+        HANDLE file =
+            ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            return folder;
+        }
+        ::CloseHandle(file);
+        // The setup script says why it could not mount the folder read-only.
+        const auto note = ReadFileBytes(root + L".why-writable");
+        reason = "the read-only folder accepts new files here: " +
+                 (note.empty() ? std::string("no reason was left") : std::string(note.begin(), note.end()));
+        while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) {
+            reason.pop_back();
+        }
+    }
+    if (why_not) {
+        *why_not = reason;
+    }
+    return {};
+}
+
 }  // namespace testsupport

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,5 +57,51 @@ void ClearHttpRequestLog();
 // Makes the server drop every connection at once (down) or answer again.
 void SetHttpServerDown(bool down);
 bool FileExists(const std::wstring& path);
+
+// How file_holder.exe shares the files it holds with everyone else.
+enum class HoldMode {
+    Read,  // others may read them, but not write, rename or delete them (a virus scanner)
+    None,  // others cannot even open them (a sync client)
+};
+// What the holder does with a path that does not exist yet, or is still open
+// for writing: fail at once, or try again for up to 10 seconds.
+enum class WhenMissing { Fail, WaitForIt };
+inline constexpr std::chrono::milliseconds kHoldForever = std::chrono::milliseconds::max();
+
+// Files (or folders) held open by another process, file_holder.exe, for a
+// while or until Release(); the holder also lets go when this process ends.
+class HeldFiles {
+public:
+    // Starts the holder. With WhenMissing::Fail it returns once the holder
+    // holds every path or has given up (see Holding()); with WaitForIt at
+    // once, so that the test can go on to make the files (WaitUntilHolding()).
+    HeldFiles(const std::vector<std::wstring>& paths, HoldMode mode, std::chrono::milliseconds duration = kHoldForever,
+              WhenMissing missing = WhenMissing::Fail);
+    ~HeldFiles();  // Release()
+    HeldFiles(const HeldFiles&) = delete;
+    HeldFiles& operator=(const HeldFiles&) = delete;
+
+    // Whether every path is held right now.
+    bool Holding() const;
+    bool WaitUntilHolding(std::chrono::milliseconds timeout = std::chrono::seconds(15)) const;
+    // Ends the holder at once; the files are free when it returns.
+    void Release();
+    // Waits for a timed hold to run out; true when the holder ended by itself
+    // having held every path for the whole time.
+    bool WaitForEnd(std::chrono::milliseconds timeout) const;
+    // The holder's exit code once it has ended (see file_holder.cpp); nothing
+    // while it runs or when it could not be started.
+    std::optional<DWORD> ExitCode() const;
+
+private:
+    HANDLE fProcess = nullptr;
+    HANDLE fReady = nullptr;
+};
+
+// The program folder of the readonly_folder fixture as a Windows path
+// (".../Program Files (x86)/Kestrane/Sombrix", holding a copy of Sombrix.exe)
+// when it refuses a new file; empty otherwise, with the reason in why_not:
+// the fixture did not run, or it could not mount the folder read-only here.
+std::wstring ReadOnlyProgramFolder(std::string* why_not = nullptr);
 
 }  // namespace testsupport
