@@ -20,4 +20,17 @@ std::u16string_view FileNameOf(std::u16string_view path) {
     return separator == std::u16string_view::npos ? path : path.substr(separator + 1);
 }
 
+std::u16string DosPathOfModule(std::u16string_view path) {
+    for (const std::u16string_view share : {u"\\\\?\\UNC\\", u"UNC\\"}) {
+        if (path.starts_with(share)) {
+            return u"\\\\" + std::u16string(path.substr(share.size()));
+        }
+    }
+    constexpr std::u16string_view kLong = u"\\\\?\\";
+    if (path.starts_with(kLong)) {
+        return std::u16string(path.substr(kLong.size()));
+    }
+    return std::u16string(path);
+}
+
 }  // namespace core

@@ -1,6 +1,7 @@
 #pragma once
 // Splitting a Windows path at its last separator ('\' or '/').
 
+#include <string>
 #include <string_view>
 
 namespace core {
@@ -15,5 +16,10 @@ std::u16string_view FolderWithSeparatorOf(std::u16string_view path);
 
 // The part after the last separator; the whole path when it has none.
 std::u16string_view FileNameOf(std::u16string_view path);
+
+// A program's own path in the form every file call takes: the system may give
+// it with the long-path prefix ("\\?\C:\...", "\\?\UNC\server\share\..."),
+// and Wine gives a share's as "UNC\server\share\...".
+std::u16string DosPathOfModule(std::u16string_view path);
 
 }  // namespace core

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/path_text.h"
 #include "win32/wide.h"
 
 namespace ui {
@@ -18,7 +19,7 @@ std::u16string ExecutablePath() {
         }
         if (length < path.size()) {
             path.resize(length);
-            return path;
+            return core::DosPathOfModule(path);
         }
         path.resize(path.size() * 2);  // a long path: try a bigger buffer
     }

@@ -45,6 +45,14 @@ TEST(PathText, SplitsAtTheLastSeparatorOfEitherKind) {
     }
 }
 
+TEST(PathText, AModulesPathLosesTheLongPathAndNtPrefixes) {
+    EXPECT_EQ(core::DosPathOfModule(u"C:\\Sombrix\\Sombrix.exe"), u"C:\\Sombrix\\Sombrix.exe");
+    EXPECT_EQ(core::DosPathOfModule(u"\\\\?\\C:\\Sombrix\\Sombrix.exe"), u"C:\\Sombrix\\Sombrix.exe");
+    EXPECT_EQ(core::DosPathOfModule(u"\\\\?\\UNC\\server\\share\\Sombrix.exe"), u"\\\\server\\share\\Sombrix.exe");
+    EXPECT_EQ(core::DosPathOfModule(u"UNC\\server\\share\\Sombrix.exe"), u"\\\\server\\share\\Sombrix.exe");
+    EXPECT_EQ(core::DosPathOfModule(u"\\\\server\\share\\Sombrix.exe"), u"\\\\server\\share\\Sombrix.exe");
+}
+
 TEST(SombrixAssert, PassesQuietlyAndStopsTheProgramWithTheExpressionWhenBroken) {
     int index = 1;
     SOMBRIX_ASSERT(index == 1);

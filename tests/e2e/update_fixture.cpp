@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/path_text.h"
 #include "core/settings_file.h"
 #include "core/text_compare.h"
 #include "win32/version_info.h"
@@ -35,7 +36,12 @@ std::wstring ImagePathOfWindow(HWND window) {
     DWORD size = MAX_PATH;
     const bool ok = ::QueryFullProcessImageNameW(process, 0, path, &size);
     ::CloseHandle(process);
-    return ok ? std::wstring(path, size) : std::wstring();
+    if (!ok) {
+        return {};
+    }
+    // Wine names a program on a share "UNC\server\share\...".
+    const std::u16string dos = core::DosPathOfModule(std::u16string(reinterpret_cast<const char16_t*>(path), size));
+    return std::wstring(dos.begin(), dos.end());
 }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {
