@@ -68,11 +68,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         }
         case core::StartupRole::Normal: {
             // An update that moved files in is settled now that a program
-            // runs: kept if this is its new version, undone (and said so)
-            // otherwise; the old copy it kept, and whatever it left, go.
+            // runs: kept if this is its new version, undone otherwise (and
+            // said so right after the update); the old copy it kept, and
+            // whatever it left, go.
             const std::u16string exe = ui::NameOnDisk(ui::ExecutablePath());
             const auto update = sombrix::SettleUpdateIfIdle(exe, ui::GetVersionInfoValue(exe, u"FileVersion"));
-            if (update == ui::StagedUpdateEnd::Undone || update == ui::StagedUpdateEnd::Unfinished) {
+            if (from_updater && (update == ui::StagedUpdateEnd::Undone || update == ui::StagedUpdateEnd::Unfinished)) {
                 app.ShowMessageBox(u"アップデートに失敗しました。", MB_OK);
             }
             auto form_window_style = std::make_unique<common::TFormWindowStyle>();

@@ -17,24 +17,25 @@ FileSource::FileSource(const std::u16string& path)
     }
 }
 
-bool FileSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
-    if (!fFile || offset > fSize || out.size() > fSize - offset) {
-        return false;
-    }
+bool ReadFileAt(HANDLE file, std::uint64_t offset, std::span<std::uint8_t> out) {
     LARGE_INTEGER position{};
     position.QuadPart = static_cast<LONGLONG>(offset);
-    if (!::SetFilePointerEx(fFile.Get(), position, nullptr, FILE_BEGIN)) {
+    if (!::SetFilePointerEx(file, position, nullptr, FILE_BEGIN)) {
         return false;
     }
     while (!out.empty()) {
         DWORD got = 0;
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(out.size(), 1u << 30));
-        if (!::ReadFile(fFile.Get(), out.data(), want, &got, nullptr) || got == 0) {
+        if (!::ReadFile(file, out.data(), want, &got, nullptr) || got == 0) {
             return false;
         }
         out = out.subspan(got);
     }
     return true;
+}
+
+bool FileSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
+    return fFile && offset <= fSize && out.size() <= fSize - offset && ReadFileAt(fFile.Get(), offset, out);
 }
 
 }  // namespace ui

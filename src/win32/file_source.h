@@ -9,6 +9,10 @@
 
 namespace ui {
 
+// Reads exactly out.size() bytes of an open file at offset; false when the
+// file ends before or the read fails.
+bool ReadFileAt(HANDLE file, std::uint64_t offset, std::span<std::uint8_t> out);
+
 // A file read at any offset, for the archive reader.
 class FileSource : public core::RandomAccessSource {
 public:

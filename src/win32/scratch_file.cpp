@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "win32/file_source.h"
 #include "win32/wide.h"
 
 namespace ui {
@@ -41,18 +42,7 @@ bool ScratchFile::Append(std::span<const std::uint8_t> bytes) {
 }
 
 bool ScratchFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
-    if (!fFile || offset > fSize || out.size() > fSize - offset || !Seek(fFile.Get(), offset)) {
-        return false;
-    }
-    while (!out.empty()) {
-        DWORD got = 0;
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(out.size(), 1u << 30));
-        if (!::ReadFile(fFile.Get(), out.data(), want, &got, nullptr) || got == 0) {
-            return false;
-        }
-        out = out.subspan(got);
-    }
-    return true;
+    return fFile && offset <= fSize && out.size() <= fSize - offset && ReadFileAt(fFile.Get(), offset, out);
 }
 
 }  // namespace ui

@@ -80,28 +80,28 @@ TEST_F(SelfUpdateInAwkwardFolder, SwapsTheProgramUnpacksItsFoldersAndKeepsTheSet
     ExpectNoLeftovers();
 }
 
-TEST_F(SelfUpdate, ANewExecutableHeldOpenDuringTheSwapLeavesTheOldProgramInPlaceAndRunning) {
-    Serve(testsupport::ReadFileBytes(HttpRootPath(L"\\release\\" + kVersionFile)));
+TEST_F(SelfUpdate, ANewExecutableHeldForGoodIsReportedAndTheFolderIsAsItWasAfterTheNextStart) {
+    ServeRelease();
+    const FolderSnapshot before = SnapshotOf(fFolder);
     ProgramProcess sombrix(fExe, L"/a", fFolder);
     OfferAndStartUpdate(sombrix, kNextVersion);
-
-    // Held as a scanner would hold it: readable, not deletable or renamable.
-    HANDLE held = INVALID_HANDLE_VALUE;
-    ASSERT_TRUE(testsupport::WaitUntil(
-        [&] {
-            held =
-                ::CreateFileW((fExe + L"_").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-            return held != INVALID_HANDLE_VALUE;
-        },
-        std::chrono::seconds(60)));
-    HWND restarted = WaitForRestartedCopy();
-    ::CloseHandle(held);
-    ASSERT_NE(restarted, nullptr);
-    EXPECT_EQ(VersionOfCopy(), kOwnVersion);
-    EXPECT_TRUE(testsupport::WaitUntil([&] {
-        return !testsupport::FileExists(fFolder + L"\\clearn.bat") &&
-               !testsupport::FileExists(fFolder + L"\\Sombrix.exe.old");
-    }));
+    {
+        // Held as a scanner would hold it: readable, not deletable or renamable.
+        testsupport::HeldFiles held({fExe + L"_"}, testsupport::HoldMode::Read, testsupport::kHoldForever,
+                                    testsupport::WhenMissing::WaitForIt);
+        ASSERT_TRUE(held.WaitUntilHolding());
+        // The batch gives up and starts the old program, which says so.
+        ExpectFailureReportedAndOldProgramBack();
+    }
+    // What it could not put back while the file was held goes at the next start, without a word.
+    for (HWND main : MainWindowsOfCopy()) {
+        ::PostMessageW(main, WM_CLOSE, 0, 0);
+    }
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return MainWindowsOfCopy().empty(); }));
+    ProgramProcess again(fExe, L"/a", fFolder);
+    ASSERT_NE(WaitForRestartedCopy(), nullptr);
+    EXPECT_TRUE(WindowsOfCopy(L"#32770").empty());
+    ExpectFolderAsBefore(before);
 }
 
 TEST_F(SelfUpdate, ATamperedArchiveIsDeletedUnpackedNeverAndTheOldProgramStartsAgain) {
@@ -202,19 +202,8 @@ TEST_F(SelfUpdate, ClosingTheUpdateWindowMidDownloadStartsTheOldProgramAndLeaves
     OfferAndStartUpdate(sombrix, kNextVersion);
 
     // The download has begun; the server sends half of the archive and goes quiet.
-    HWND updater = nullptr;
-    ASSERT_TRUE(testsupport::WaitUntil(
-        [&] {
-            const auto windows = WindowsOfCopy(L"TFormAutoUpdate");
-            updater = windows.empty() ? nullptr : windows.front();
-            if (!updater) {
-                return false;
-            }
-            const auto texts = testsupport::StaticTextsOf(updater);
-            return std::any_of(texts.begin(), texts.end(),
-                               [](const std::wstring& text) { return text.starts_with(L"ダウンロード中... "); });
-        },
-        std::chrono::seconds(30)));
+    HWND updater = WaitForDownloadingWindow();
+    ASSERT_NE(updater, nullptr);
     ui::KernelHandle process = ui::ProcessOfWindow(updater);
     ASSERT_TRUE(process);
     ::PostMessageW(updater, WM_CLOSE, 0, 0);

@@ -68,22 +68,8 @@ public:
     }
     // Ends the updater process as a crash or the task manager would.
     void KillUpdaterOnceDownloading() {
-        HWND updater = nullptr;
-        ASSERT_TRUE(testsupport::WaitUntil(
-            [&] {
-                const auto windows = WindowsOfCopy(L"TFormAutoUpdate");
-                updater = windows.empty() ? nullptr : windows.front();
-                if (!updater) {
-                    return false;
-                }
-                for (const std::wstring& text : testsupport::StaticTextsOf(updater)) {
-                    if (text.starts_with(L"ダウンロード中... ")) {
-                        return true;
-                    }
-                }
-                return false;
-            },
-            30s));
+        HWND updater = WaitForDownloadingWindow();
+        ASSERT_NE(updater, nullptr);
         DWORD id = 0;
         ::GetWindowThreadProcessId(updater, &id);
         HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);

@@ -1,6 +1,7 @@
 #include "update_fixture.h"
 
 #include <commctrl.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 
@@ -117,18 +118,29 @@ void SelfUpdate::TearDown() {
     }
     testsupport::WaitUntil([&] { return MainWindowsOfCopy().empty(); });
     // Whatever a failed test left running of the copy (an updater with its
-    // message box) would outlive the test.
-    ui::ForEachTopLevelWindow([&](HWND window) {
-        if (SamePath(ImagePathOfWindow(window), fExe)) {
-            DWORD id = 0;
-            ::GetWindowThreadProcessId(window, &id);
-            if (HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, id)) {
+    // message box, a start from the update still waiting) would outlive the
+    // test and hold the instance's mutex for the next one.
+    HANDLE processes = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Process32FirstW(processes, &entry); more; more = ::Process32NextW(processes, &entry)) {
+        HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
+                                       entry.th32ProcessID);
+        if (!process) {
+            continue;
+        }
+        wchar_t path[MAX_PATH] = {};
+        DWORD size = MAX_PATH;
+        if (::QueryFullProcessImageNameW(process, 0, path, &size)) {
+            const std::u16string dos = core::DosPathOfModule(std::u16string(reinterpret_cast<const char16_t*>(path), size));
+            if (SamePath(std::wstring(dos.begin(), dos.end()), fExe)) {
                 ::TerminateProcess(process, 1);
-                ::CloseHandle(process);
+                ::WaitForSingleObject(process, 5000);
             }
         }
-        return true;
-    });
+        ::CloseHandle(process);
+    }
+    ::CloseHandle(processes);
     ::DeleteFileW(HttpRootPath(L"\\sombrix\\" + kVersionFile).c_str());
 }
 
@@ -150,6 +162,14 @@ void SelfUpdate::ServeReleaseFrom(const std::string& path_prefix) {
 
 void SelfUpdate::ServeHostile(const std::wstring& version_file_name) {
     Serve(testsupport::ReadFileBytes(HttpRootPath(L"\\hostile\\" + version_file_name)));
+}
+
+void SelfUpdate::ServeArchive(const std::wstring& name, const std::vector<testsupport::TestZipEntry>& entries) {
+    const std::wstring archive = HttpRootPath(L"\\hostile\\" + name);
+    ASSERT_TRUE(testsupport::WriteTestZip(archive, entries));
+    const std::string version_file = "$version=9.9.9.9\r\n$url=" + Narrow(testsupport::HttpURL(L"/hostile/" + name)) +
+                                     "\r\n$sha256=" + Narrow(testsupport::Sha256HexOfFile(archive)) + "\r\n";
+    Serve({version_file.begin(), version_file.end()});
 }
 
 std::vector<HWND> SelfUpdate::MainWindowsOfCopy() const { return WindowsOfCopy(kSombrixMainWindowClass); }
@@ -183,6 +203,23 @@ HWND SelfUpdate::WaitForUpdateWindow() const {
         [&] {
             const auto windows = WindowsOfCopy(L"TFormAutoUpdate");
             updater = windows.empty() ? nullptr : windows.front();
+            return updater != nullptr;
+        },
+        std::chrono::seconds(30));
+    return updater;
+}
+
+HWND SelfUpdate::WaitForDownloadingWindow() const {
+    HWND updater = nullptr;
+    testsupport::WaitUntil(
+        [&] {
+            for (HWND window : WindowsOfCopy(L"TFormAutoUpdate")) {
+                for (const std::wstring& text : testsupport::StaticTextsOf(window)) {
+                    if (text.starts_with(L"ダウンロード中... ")) {
+                        updater = window;
+                    }
+                }
+            }
             return updater != nullptr;
         },
         std::chrono::seconds(30));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "program_process.h"
+#include "test_zip.h"
 
 namespace updatetest {
 
@@ -49,6 +50,8 @@ protected:
     void ServeRelease();
     void ServeReleaseFrom(const std::string& path_prefix);
     void ServeHostile(const std::wstring& version_file_name);
+    // An archive made now of these entries, offered as version 9.9.9.9.
+    void ServeArchive(const std::wstring& name, const std::vector<testsupport::TestZipEntry>& entries);
 
     // The main windows of Sombrix processes that run the copy in the folder.
     std::vector<HWND> MainWindowsOfCopy() const;
@@ -57,6 +60,8 @@ protected:
     HWND WaitForRestartedCopy() const;
     // The update window of the copy once it shows, or null.
     HWND WaitForUpdateWindow() const;
+    // The update window once its download has begun, or null.
+    HWND WaitForDownloadingWindow() const;
     // Checks for the served version on the version page and presses "自動更新".
     void OfferAndStartUpdate(ProgramProcess& sombrix, const std::wstring& offered_version);
     HWND OpenVersionPageAndCheck(ProgramProcess& sombrix, const std::wstring& offered_version);

@@ -22,23 +22,6 @@ using namespace std::chrono_literals;
 
 class UpdateScenarios : public SelfUpdate {
 protected:
-    // The update window, once its download has begun.
-    HWND WaitForDownloading() const {
-        HWND updater = nullptr;
-        testsupport::WaitUntil(
-            [&] {
-                for (HWND window : WindowsOfCopy(L"TFormAutoUpdate")) {
-                    for (const std::wstring& text : testsupport::StaticTextsOf(window)) {
-                        if (text.starts_with(L"ダウンロード中... ")) {
-                            updater = window;
-                        }
-                    }
-                }
-                return updater != nullptr;
-            },
-            30s);
-        return updater;
-    }
     // Presses OK on every box the copy shows (a second start's "終了します。").
     void AnswerBoxes() const {
         for (HWND box : WindowsOfCopy(L"#32770")) {
@@ -53,7 +36,7 @@ TEST_F(UpdateScenarios, StartedAgainWhileItDownloadsTheNewVersionStillRunsAtTheE
     ServeReleaseFrom("/slow");
     ProgramProcess sombrix(fExe, L"/a", fFolder);
     OfferAndStartUpdate(sombrix, kNextVersion);
-    ASSERT_NE(WaitForDownloading(), nullptr);
+    ASSERT_NE(WaitForDownloadingWindow(), nullptr);
     // The user starts Sombrix again, impatient, while the update downloads.
     ProgramProcess impatient(fExe, L"", fFolder);
     testsupport::WaitUntil([&] {
@@ -87,7 +70,7 @@ TEST_F(UpdateScenarios, ASecondUpdaterForTheSameFolderEndsQuietlyAndTheFirstFini
     ::PostMessageW(update, BM_CLICK, 0, 0);
     ::PostMessageW(update, BM_CLICK, 0, 0);
     ASSERT_TRUE(sombrix.WaitForExit(30000));
-    ASSERT_NE(WaitForDownloading(), nullptr);
+    ASSERT_NE(WaitForDownloadingWindow(), nullptr);
     EXPECT_EQ(WindowsOfCopy(L"TFormAutoUpdate").size(), 1u);
     // Started by hand as well: it sees the first one at work and ends, touching nothing.
     const std::wstring digest(64, L'0');
@@ -113,12 +96,7 @@ TEST_F(UpdateOfARenamedProgram, AnEntryNamingTheProgramByItsShortNameFailsTheUpd
     ASSERT_GT(::GetShortPathNameW(fExe.c_str(), short_path, MAX_PATH), 0u);
     const std::wstring short_name = std::wstring(short_path).substr(std::wstring(short_path).rfind(L'\\') + 1);
     ASSERT_NE(short_name, ExeName()) << "the system gives no short names";
-    const std::vector<unsigned char> garbage(4096, 'x');
-    const std::wstring archive = HttpRootPath(L"\\hostile\\short-name.zip");
-    ASSERT_TRUE(testsupport::WriteTestZip(archive, {{L"docs/readme.txt", {'n', 'e', 'w'}}, {short_name, garbage}}));
-    const std::string version_file = "$version=9.9.9.9\r\n$url=" + Narrow(testsupport::HttpURL(L"/hostile/short-name.zip")) +
-                                     "\r\n$sha256=" + Narrow(testsupport::Sha256HexOfFile(archive)) + "\r\n";
-    Serve({version_file.begin(), version_file.end()});
+    ServeArchive(L"short-name.zip", {{L"docs/readme.txt", {'n', 'e', 'w'}}, {short_name, std::vector<unsigned char>(4096, 'x')}});
     const FolderSnapshot before = SnapshotOf(fFolder);
 
     ProgramProcess sombrix(fExe, L"/a", fFolder);
@@ -174,11 +152,7 @@ protected:
 TEST_F(UpdateWithUtf8Console, TheBatchIsWrittenInUtf8AndSwapsAProgramWhoseNameOnlyUtf8CanSpell) {
     const auto next = testsupport::ReadFileBytes(testsupport::WindowsPathFromUnixPath(SOMBRIX_NEXT_EXE_UNIX_PATH));
     ASSERT_FALSE(next.empty());
-    const std::wstring archive = HttpRootPath(L"\\hostile\\utf8-name.zip");
-    ASSERT_TRUE(testsupport::WriteTestZip(archive, {{ExeName(), next}}));
-    const std::string version_file = "$version=9.9.9.9\r\n$url=" + Narrow(testsupport::HttpURL(L"/hostile/utf8-name.zip")) +
-                                     "\r\n$sha256=" + Narrow(testsupport::Sha256HexOfFile(archive)) + "\r\n";
-    Serve({version_file.begin(), version_file.end()});
+    ServeArchive(L"utf8-name.zip", {{ExeName(), next}});
 
     ProgramProcess sombrix(fExe, L"/a", fFolder);
     OfferAndStartUpdate(sombrix, L"9.9.9.9");

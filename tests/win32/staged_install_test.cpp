@@ -90,4 +90,72 @@ TEST_F(StagedInstallTest, WhatAnEarlierRunLeftInStagingIsGoneAndNeverInstalled) 
     EXPECT_FALSE(Exists(L"\\~staging"));
 }
 
+// An update handed on to the program's next start: the journal says what was
+// moved in, and the start keeps it (it is the new version) or puts it all back.
+class HandedOnUpdate : public StagedInstallTest {
+protected:
+    // Commits readme.txt (replacing the old one) and docs\new\intro.txt (in
+    // folders that did not exist), journalled for version new_version, and
+    // hands the staging folder on.
+    void CommitAndHandOn(std::u16string_view new_version) {
+        ui::StagedInstall install(U(fRoot), u"~staging");
+        ASSERT_TRUE(install.Ready());
+        Stage(install, {{L"readme.txt", "new readme"}, {L"docs\\new\\intro.txt", "intro"}});
+        ASSERT_TRUE(install.WriteJournal(new_version));
+        ASSERT_TRUE(install.Commit());
+        install.HandOn();
+    }
+    void ExpectAsBefore() const {
+        EXPECT_EQ(testsupport::ReadFileBytes(fRoot + L"\\readme.txt"), Bytes("old readme"));
+        EXPECT_EQ(testsupport::ReadFileBytes(fRoot + L"\\tool.dll"), Bytes("old tool"));
+        EXPECT_FALSE(Exists(L"\\docs")) << "the folders the update made go too";
+        EXPECT_FALSE(Exists(L"\\~staging"));
+    }
+};
+
+TEST_F(HandedOnUpdate, TheNewVersionKeepsEverythingAndTheReplacedFilesGo) {
+    CommitAndHandOn(u"2.0.0.0");
+    EXPECT_EQ(ui::SettleStagedUpdate(U(fRoot), u"~staging", u"2.0.0.0"), ui::StagedUpdateEnd::Done);
+    EXPECT_EQ(testsupport::ReadFileBytes(fRoot + L"\\readme.txt"), Bytes("new readme"));
+    EXPECT_EQ(testsupport::ReadFileBytes(fRoot + L"\\docs\\new\\intro.txt"), Bytes("intro"));
+    EXPECT_FALSE(Exists(L"\\~staging"));
+}
+
+TEST_F(HandedOnUpdate, TheOldVersionPutsEverythingBack) {
+    CommitAndHandOn(u"2.0.0.0");
+    EXPECT_EQ(ui::SettleStagedUpdate(U(fRoot), u"~staging", u"1.0.0.0"), ui::StagedUpdateEnd::Undone);
+    ExpectAsBefore();
+}
+
+TEST_F(HandedOnUpdate, AnUpdateWithoutANewVersionIsAlwaysPutBack) {
+    CommitAndHandOn(u"");  // cut off before it could finish itself
+    EXPECT_EQ(ui::SettleStagedUpdate(U(fRoot), u"~staging", u""), ui::StagedUpdateEnd::Undone);
+    ExpectAsBefore();
+}
+
+TEST_F(HandedOnUpdate, AFileHeldOpenIsPutBackAtALaterStartAndNoUpdateStagesMeanwhile) {
+    CommitAndHandOn(u"2.0.0.0");
+    {
+        testsupport::HeldFiles held({fRoot + L"\\readme.txt"}, testsupport::HoldMode::Read);
+        ASSERT_TRUE(held.Holding());
+        EXPECT_EQ(ui::SettleStagedUpdate(U(fRoot), u"~staging", u"1.0.0.0"), ui::StagedUpdateEnd::Unfinished);
+        EXPECT_TRUE(Exists(L"\\~staging")) << "kept for the next start";
+        ui::StagedInstall another(U(fRoot), u"~staging");
+        EXPECT_FALSE(another.Ready()) << "an update that is not settled is never overwritten";
+    }
+    EXPECT_EQ(ui::SettleStagedUpdate(U(fRoot), u"~staging", u"1.0.0.0"), ui::StagedUpdateEnd::Undone);
+    ExpectAsBefore();
+}
+
+TEST_F(HandedOnUpdate, StagingWithoutAJournalMovedNothingAndGoes) {
+    {
+        ui::StagedInstall install(U(fRoot), u"~staging");
+        Stage(install, {{L"readme.txt", "new readme"}});
+        install.HandOn();  // cut off before the journal
+    }
+    EXPECT_EQ(ui::SettleStagedUpdate(U(fRoot), u"~staging", u"1.0.0.0"), ui::StagedUpdateEnd::None);
+    EXPECT_EQ(testsupport::ReadFileBytes(fRoot + L"\\readme.txt"), Bytes("old readme"));
+    EXPECT_FALSE(Exists(L"\\~staging"));
+}
+
 }  // namespace
