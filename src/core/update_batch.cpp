@@ -34,7 +34,9 @@ void AppendRetry(std::vector<std::u16string>& lines, int rounds, std::u16string_
     lines.push_back(u"goto " + std::u16string(again));
 }
 
-bool IsShare(std::u16string_view folder) { return folder.starts_with(u"\\\\"); }
+bool IsShare(std::u16string_view folder) {
+    return folder.starts_with(u"\\\\");
+}
 }  // namespace
 
 std::u16string UpdateBatchText(std::u16string_view exe_name, std::u16string_view system_folder) {
@@ -68,8 +70,9 @@ std::u16string UpdateBatchText(std::u16string_view exe_name, std::u16string_view
     AppendRetry(lines, kBatchBackupRounds, u"backup", u"keep", pause);
     // One rename replaces the program: there is never a moment without it.
     // It fails while the program still runs (the updater, for a moment).
-    lines.insert(lines.end(), {u":place", u"set /a tries=0", u":place_retry", u"move /y " + new_n + u" " + n + u" >nul 2>&1",
-                               u"if not exist " + new_n + u" goto run"});
+    lines.insert(lines.end(),
+                 {u":place", u"set /a tries=0", u":place_retry", u"move /y " + new_n + u" " + n + u" >nul 2>&1",
+                  u"if not exist " + new_n + u" goto run"});
     AppendRetry(lines, kBatchPlaceRounds, u"place_retry", u"keep", pause);
     // The new one could not be placed: the program stays as it was.
     lines.insert(lines.end(), {u":keep", u"if exist " + n + u" del /f " + new_n + u" >nul 2>&1", start, u"goto done",

@@ -38,7 +38,7 @@ bool MeansNotWritable(unsigned long error) {
 // case is caught as well.
 struct ProtectedFiles {
     std::optional<ui::FileIdentity> Executable;
-    std::vector<ui::FileIdentity> Refused;   // the update's own names
+    std::vector<ui::FileIdentity> Refused;     // the update's own names
     std::optional<ui::FileIdentity> Settings;  // passed over, never replaced
 };
 
@@ -100,9 +100,13 @@ std::u16string DownloadProgressText(std::uint64_t received, std::optional<std::u
 
 TAutoUpdateThread::~TAutoUpdateThread() = default;
 
-std::unique_ptr<ui::StagedInstall> TAutoUpdateThread::TakeStaging() { return std::move(fStaging); }
+std::unique_ptr<ui::StagedInstall> TAutoUpdateThread::TakeStaging() {
+    return std::move(fStaging);
+}
 
-void TAutoUpdateThread::Execute() { fOutcome = DownloadAndExtract(); }
+void TAutoUpdateThread::Execute() {
+    fOutcome = DownloadAndExtract();
+}
 
 TAutoUpdateThread::Outcome TAutoUpdateThread::DownloadAndExtract() {
     // The archive is stored under our own name whatever the server calls it;
@@ -133,7 +137,10 @@ bool TAutoUpdateThread::Download(ui::ScratchFile& archive) {
     }
     ZipURL = client.FinalURL();
     const bool received = client.Get(
-        ZipURL, [&](const std::uint8_t* data, std::size_t size) { return archive.Append({data, size}); },
+        ZipURL,
+        [&](const std::uint8_t* data, std::size_t size) {
+            return archive.Append({data, size});
+        },
         [this](std::uint64_t done, std::optional<std::uint64_t> total) {
             HTTPWork(done, total);
             return !Terminated();
@@ -196,7 +203,8 @@ bool TAutoUpdateThread::ExtractArchive(ui::ScratchFile& archive_file) {
         ui::ReplacingFileWriter file(staged);
         std::vector<std::uint8_t> head;
         const auto sink = [&](std::span<const std::uint8_t> data) {
-            const std::size_t wanted = std::min(data.size(), core::kPeHeadBytes - std::min(head.size(), core::kPeHeadBytes));
+            const std::size_t wanted =
+                std::min(data.size(), core::kPeHeadBytes - std::min(head.size(), core::kPeHeadBytes));
             head.insert(head.end(), data.begin(), data.begin() + static_cast<std::ptrdiff_t>(wanted));
             return file.Write(data);
         };

@@ -60,7 +60,9 @@ TFormAutoUpdate::TFormAutoUpdate(std::span<const std::u16string> params)
     fPollTimer.SetEnabled(true);
 }
 
-TFormAutoUpdate::~TFormAutoUpdate() { Destroy(); }
+TFormAutoUpdate::~TFormAutoUpdate() {
+    Destroy();
+}
 
 void TFormAutoUpdate::FormCreate(std::span<const std::u16string> params) {
     // The name as it stands on disk: an archive entry is matched against it,
@@ -101,7 +103,9 @@ void TFormAutoUpdate::FormActivate() {
     }
 }
 
-void TFormAutoUpdate::UpdateThreadMessage(const std::u16string& message) { Label_Progress.SetText(message); }
+void TFormAutoUpdate::UpdateThreadMessage(const std::u16string& message) {
+    Label_Progress.SetText(message);
+}
 
 void TFormAutoUpdate::UpdateThreadTerminate(TAutoUpdateThread& thread) {
     fThread = nullptr;
@@ -203,7 +207,8 @@ void TFormAutoUpdate::FinishSwap(unsigned long check_exit_code) {
     // The program that the batch starts settles the update: as the new
     // version it keeps the files, as the old one (the swap gave up) it puts
     // them back.
-    const std::u16string new_exe_name = std::u16string(core::FileNameOf(ExePath)) + std::u16string(core::kNewExecutableSuffix);
+    const std::u16string new_exe_name =
+        std::u16string(core::FileNameOf(ExePath)) + std::u16string(core::kNewExecutableSuffix);
     const std::u16string new_version = ui::GetVersionInfoValue(fStaging->StagedPath(new_exe_name), u"FileVersion");
     if (!UpdateSwap::CheckPassed(check_exit_code) || new_version.empty() || !fStaging->WriteJournal(new_version) ||
         !fStaging->Commit()) {

@@ -15,7 +15,9 @@ UpdateSwap::UpdateSwap(std::u16string exe_path)
     : fExePath(std::move(exe_path)),
       fBatchPath(std::u16string(core::FolderWithSeparatorOf(fExePath)) + std::u16string(core::kUpdateBatchName)) {}
 
-UpdateSwap::~UpdateSwap() { Discard(); }
+UpdateSwap::~UpdateSwap() {
+    Discard();
+}
 
 bool UpdateSwap::Write() {
     const std::u16string_view exe_name = core::FileNameOf(fExePath);
@@ -47,9 +49,13 @@ ui::KernelHandle UpdateSwap::StartBatch(const std::u16string& argument) const {
                            {std::u16string(core::kBatchPathVariable), command.BatchPath});
 }
 
-ui::KernelHandle UpdateSwap::StartCheck() const { return StartBatch(std::u16string(core::kBatchCheckArgument)); }
+ui::KernelHandle UpdateSwap::StartCheck() const {
+    return StartBatch(std::u16string(core::kBatchCheckArgument));
+}
 
-bool UpdateSwap::CheckPassed(unsigned long exit_code) { return exit_code == core::kBatchCheckPassed; }
+bool UpdateSwap::CheckPassed(unsigned long exit_code) {
+    return exit_code == core::kBatchCheckPassed;
+}
 
 bool UpdateSwap::Start() {
     if (!StartBatch(u"")) {

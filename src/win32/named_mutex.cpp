@@ -5,7 +5,9 @@
 namespace ui {
 
 namespace {
-bool Acquired(DWORD wait) { return wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED; }
+bool Acquired(DWORD wait) {
+    return wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+}
 }  // namespace
 
 NamedMutex::NamedMutex(const std::u16string& name) : fMutex(::CreateMutexW(nullptr, FALSE, W(name))) {}

@@ -67,7 +67,9 @@ StagedInstall::~StagedInstall() {
     }
 }
 
-std::u16string StagedInstall::StagedPath(const std::u16string& relative) const { return fStaging + kNewFolder + relative; }
+std::u16string StagedInstall::StagedPath(const std::u16string& relative) const {
+    return fStaging + kNewFolder + relative;
+}
 
 bool StagedInstall::WriteJournal(std::u16string_view new_version) {
     core::UpdateJournal journal;

@@ -19,9 +19,8 @@ std::vector<std::uint8_t> Utf16Le(const std::u16string& text) {
 }
 
 TEST(UpdateJournal, WhatIsWrittenIsReadBackWithNamesInAnyScript) {
-    const UpdateJournal journal{u"0.3.12.0",
-                                {u"Sombrix.exe_", u"docs\\お知らせ.txt", u"WinLister.exe"},
-                                {u"docs", u"docs\\sub (x86) & co"}};
+    const UpdateJournal journal{
+        u"0.3.12.0", {u"Sombrix.exe_", u"docs\\お知らせ.txt", u"WinLister.exe"}, {u"docs", u"docs\\sub (x86) & co"}};
     EXPECT_EQ(DecodeUpdateJournal(EncodeUpdateJournal(journal)), journal);
     const UpdateJournal empty_version{u"", {u"readme.txt"}, {}};
     EXPECT_EQ(DecodeUpdateJournal(EncodeUpdateJournal(empty_version)), empty_version);
@@ -35,7 +34,9 @@ struct DamagedCase {
 class DamagedJournals : public testing::TestWithParam<DamagedCase> {};
 
 // A journal that is not whole, or names anything outside the folder, is never acted on.
-TEST_P(DamagedJournals, AreNoJournal) { EXPECT_FALSE(DecodeUpdateJournal(GetParam().bytes).has_value()); }
+TEST_P(DamagedJournals, AreNoJournal) {
+    EXPECT_FALSE(DecodeUpdateJournal(GetParam().bytes).has_value());
+}
 
 std::vector<std::uint8_t> CutShort() {
     auto bytes = EncodeUpdateJournal({u"1.0.0.0", {u"a.txt", u"b.txt"}, {}});
@@ -45,8 +46,7 @@ std::vector<std::uint8_t> CutShort() {
 
 INSTANTIATE_TEST_SUITE_P(
     Journals, DamagedJournals,
-    testing::Values(DamagedCase{"empty", {}}, DamagedCase{"odd_length", {0x76}},
-                    DamagedCase{"cut_short", CutShort()},
+    testing::Values(DamagedCase{"empty", {}}, DamagedCase{"odd_length", {0x76}}, DamagedCase{"cut_short", CutShort()},
                     DamagedCase{"no_version", Utf16Le(u"file=a.txt\r\nend\r\n")},
                     DamagedCase{"two_versions", Utf16Le(u"version=1\r\nversion=2\r\nend\r\n")},
                     DamagedCase{"unknown_line", Utf16Le(u"version=1\r\ndelete=a.txt\r\nend\r\n")},

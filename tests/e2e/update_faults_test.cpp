@@ -30,7 +30,7 @@ using testsupport::WhenMissing;
 
 // What the user finds once the update is over.
 enum class Outcome {
-    NewVersionRuns,   // updated, nothing left behind
+    NewVersionRuns,  // updated, nothing left behind
     // "アップデートに失敗しました。" from the updater, or from the old program
     // that the batch started again once the swap gave up; the old program
     // runs, the folder as it was.
@@ -58,7 +58,8 @@ class UpdateFaults : public SelfUpdate, public testing::WithParamInterface<Fault
 public:
     void Hold(const std::wstring& relative, HoldMode mode, std::chrono::milliseconds duration,
               WhenMissing missing = WhenMissing::Fail) {
-        fHolds.push_back(std::make_unique<HeldFiles>(std::vector<std::wstring>{fFolder + relative}, mode, duration, missing));
+        fHolds.push_back(
+            std::make_unique<HeldFiles>(std::vector<std::wstring>{fFolder + relative}, mode, duration, missing));
         if (missing == WhenMissing::Fail) {
             ASSERT_TRUE(fHolds.back()->Holding()) << Narrow(relative);
         }

@@ -132,7 +132,8 @@ void SelfUpdate::TearDown() {
         wchar_t path[MAX_PATH] = {};
         DWORD size = MAX_PATH;
         if (::QueryFullProcessImageNameW(process, 0, path, &size)) {
-            const std::u16string dos = core::DosPathOfModule(std::u16string(reinterpret_cast<const char16_t*>(path), size));
+            const std::u16string dos =
+                core::DosPathOfModule(std::u16string(reinterpret_cast<const char16_t*>(path), size));
             if (SamePath(std::wstring(dos.begin(), dos.end()), fExe)) {
                 ::TerminateProcess(process, 1);
                 ::WaitForSingleObject(process, 5000);
@@ -144,13 +145,17 @@ void SelfUpdate::TearDown() {
     ::DeleteFileW(HttpRootPath(L"\\sombrix\\" + kVersionFile).c_str());
 }
 
-std::wstring SelfUpdate::MakeProgramFolder() { return testsupport::MakeTempDirectory(L"sombrix-program"); }
+std::wstring SelfUpdate::MakeProgramFolder() {
+    return testsupport::MakeTempDirectory(L"sombrix-program");
+}
 
 void SelfUpdate::Serve(const std::vector<unsigned char>& version_file) {
     ASSERT_TRUE(testsupport::WriteHttpFile(L"/sombrix/" + kVersionFile, version_file));
 }
 
-void SelfUpdate::ServeRelease() { Serve(testsupport::ReadFileBytes(HttpRootPath(L"\\release\\" + kVersionFile))); }
+void SelfUpdate::ServeRelease() {
+    Serve(testsupport::ReadFileBytes(HttpRootPath(L"\\release\\" + kVersionFile)));
+}
 
 void SelfUpdate::ServeReleaseFrom(const std::string& path_prefix) {
     auto version_file = testsupport::ReadFileBytes(HttpRootPath(L"\\release\\" + kVersionFile));
@@ -172,7 +177,9 @@ void SelfUpdate::ServeArchive(const std::wstring& name, const std::vector<testsu
     Serve({version_file.begin(), version_file.end()});
 }
 
-std::vector<HWND> SelfUpdate::MainWindowsOfCopy() const { return WindowsOfCopy(kSombrixMainWindowClass); }
+std::vector<HWND> SelfUpdate::MainWindowsOfCopy() const {
+    return WindowsOfCopy(kSombrixMainWindowClass);
+}
 
 std::vector<HWND> SelfUpdate::WindowsOfCopy(const wchar_t* class_name) const {
     std::vector<HWND> found;
@@ -266,7 +273,8 @@ HWND SelfUpdate::WaitForUpdaterBox() const {
 void SelfUpdate::ExpectFailureReportedAndOldProgramBack(const std::wstring& reason) {
     HWND box = WaitForUpdaterBox();
     ASSERT_NE(box, nullptr);
-    const std::wstring text = reason.empty() ? L"アップデートに失敗しました。" : L"アップデートに失敗しました。\r\n" + reason;
+    const std::wstring text =
+        reason.empty() ? L"アップデートに失敗しました。" : L"アップデートに失敗しました。\r\n" + reason;
     EXPECT_TRUE(Contains(testsupport::StaticTextsOf(box), text));
     PressOk(box);
     ASSERT_NE(WaitForRestartedCopy(), nullptr);
@@ -278,8 +286,8 @@ std::u16string SelfUpdate::VersionOfCopy() const {
 }
 
 void SelfUpdate::ExpectNoLeftovers() const {
-    for (const wchar_t* leftover : {L"\\clearn.bat", L"\\Sombrix.exe_", L"\\Sombrix.exe.old", L"\\~sombrix-update.download",
-                                    L"\\~sombrix-update.staging"}) {
+    for (const wchar_t* leftover : {L"\\clearn.bat", L"\\Sombrix.exe_", L"\\Sombrix.exe.old",
+                                    L"\\~sombrix-update.download", L"\\~sombrix-update.staging"}) {
         EXPECT_EQ(::GetFileAttributesW((fFolder + leftover).c_str()), INVALID_FILE_ATTRIBUTES) << Narrow(leftover);
     }
 }

@@ -92,7 +92,8 @@ TEST_F(SelfUpdateInAProtectedFolder, SaysTheFolderCannotBeWrittenAndTheProgramRu
     ProgramProcess sombrix(fExe, L"/a", fFolder);
     OfferAndStartUpdate(sombrix, kNextVersion);
     ExpectFailureReportedAndOldProgramBack(
-        L"プログラムのフォルダーに書き込めません。「管理者権限で実行する」にチェックを入れて、もう一度お試しください。");
+        L"プログラムのフォルダーに書き込めません。「管理者権限で実行する」にチェックを入れて、もう一度お試しください"
+        L"。");
     EXPECT_EQ(SnapshotOf(fFolder), before);
 }
 

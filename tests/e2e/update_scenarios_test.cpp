@@ -96,7 +96,8 @@ TEST_F(UpdateOfARenamedProgram, AnEntryNamingTheProgramByItsShortNameFailsTheUpd
     ASSERT_GT(::GetShortPathNameW(fExe.c_str(), short_path, MAX_PATH), 0u);
     const std::wstring short_name = std::wstring(short_path).substr(std::wstring(short_path).rfind(L'\\') + 1);
     ASSERT_NE(short_name, ExeName()) << "the system gives no short names";
-    ServeArchive(L"short-name.zip", {{L"docs/readme.txt", {'n', 'e', 'w'}}, {short_name, std::vector<unsigned char>(4096, 'x')}});
+    ServeArchive(L"short-name.zip",
+                 {{L"docs/readme.txt", {'n', 'e', 'w'}}, {short_name, std::vector<unsigned char>(4096, 'x')}});
     const FolderSnapshot before = SnapshotOf(fFolder);
 
     ProgramProcess sombrix(fExe, L"/a", fFolder);
