@@ -17,6 +17,12 @@ bool EndsWithAsciiIgnoreCase(std::u16string_view text, std::u16string_view suffi
 }
 }  // namespace
 
+std::vector<std::u16string> UpdateOwnNames(std::u16string_view exe_name) {
+    const std::u16string exe(exe_name);
+    return {exe + std::u16string(kNewExecutableSuffix), exe + std::u16string(kOldCopySuffix),
+            std::u16string(kUpdateBatchName), std::u16string(kUpdateDownloadName), std::u16string(kUpdateStagingName)};
+}
+
 bool IsUsableArchiveName(std::u16string_view name) {
     return IsPlainFileName(name) && name.size() > 4 && EndsWithAsciiIgnoreCase(name, u".zip") &&
            !SameName(name, kUpdateDownloadName) && !SameName(name, kUpdateStagingName);
@@ -35,9 +41,10 @@ std::optional<UpdateTarget> UpdateTargetOf(std::u16string_view stored_name, std:
         return UpdateTarget{std::move(*relative), EntryUse::PassOver};
     }
     const std::u16string_view first = std::u16string_view(*relative).substr(0, relative->find(u'\\'));
-    for (const std::u16string& own :
-         {exe, exe + std::u16string(kNewExecutableSuffix), exe + std::u16string(kOldCopySuffix),
-          std::u16string(kUpdateBatchName), std::u16string(kUpdateDownloadName), std::u16string(kUpdateStagingName)}) {
+    if (SameName(first, exe)) {
+        return std::nullopt;
+    }
+    for (const std::u16string& own : UpdateOwnNames(exe)) {
         if (SameName(first, own)) {
             return std::nullopt;
         }

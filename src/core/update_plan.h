@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -16,6 +17,12 @@ inline constexpr std::u16string_view kUpdateStagingName = u"~sombrix-update.stag
 // The most an update archive may be: far above any release, low enough that
 // a server sending without end cannot fill the disk.
 inline constexpr std::uint64_t kMaxUpdateArchiveBytes = 256ull << 20;
+
+// The names the update itself uses beside the executable exe_name, in the
+// program's folder: the new executable and the old copy, the batch, the
+// download and the staging folder. No archive entry may reach them, and
+// only they are removed once an update is over.
+std::vector<std::u16string> UpdateOwnNames(std::u16string_view exe_name);
 
 // Whether the file name of an archive URL can be offered: a plain file name
 // ending in ".zip" (any case) that names none of the program's own files.

@@ -45,14 +45,8 @@ struct ProtectedFiles {
 ProtectedFiles ProtectedFilesOf(const std::u16string& root, const std::u16string& exe_path) {
     ProtectedFiles files;
     files.Executable = ui::IdentityOf(exe_path);
-    for (const std::u16string_view own :
-         {std::u16string_view(core::kUpdateBatchName), core::kUpdateDownloadName, core::kUpdateStagingName}) {
-        if (const auto id = ui::IdentityOf(root + u"\\" + std::u16string(own))) {
-            files.Refused.push_back(*id);
-        }
-    }
-    for (const std::u16string_view suffix : {core::kNewExecutableSuffix, core::kOldCopySuffix}) {
-        if (const auto id = ui::IdentityOf(exe_path + std::u16string(suffix))) {
+    for (const std::u16string& own : core::UpdateOwnNames(core::FileNameOf(exe_path))) {
+        if (const auto id = ui::IdentityOf(root + u"\\" + own)) {
             files.Refused.push_back(*id);
         }
     }

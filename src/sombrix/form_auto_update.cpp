@@ -4,7 +4,6 @@
 
 #include "core/path_text.h"
 #include "core/update_batch.h"
-#include "core/update_plan.h"
 #include "sombrix/auto_update_thread.h"
 #include "sombrix/form_main.h"
 #include "sombrix/instance_names.h"
@@ -75,7 +74,7 @@ void TFormAutoUpdate::FormCreate(std::span<const std::u16string> params) {
     // This updater alone works in the folder now: an earlier update that was
     // cut off is settled, what it left of its own files goes, and a new
     // executable left there is never swapped in by this one.
-    SettleUpdate(ExePath, ui::GetVersionInfoValue(ExePath, u"FileVersion"));
+    SettleUpdate(ExePath);
 }
 
 void TFormAutoUpdate::FormActivate() {

@@ -72,7 +72,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             // said so right after the update); the old copy it kept, and
             // whatever it left, go.
             const std::u16string exe = ui::NameOnDisk(ui::ExecutablePath());
-            const auto update = sombrix::SettleUpdateIfIdle(exe, ui::GetVersionInfoValue(exe, u"FileVersion"));
+            const auto update = sombrix::SettleUpdateIfIdle(exe);
             if (from_updater && (update == ui::StagedUpdateEnd::Undone || update == ui::StagedUpdateEnd::Unfinished)) {
                 app.ShowMessageBox(u"アップデートに失敗しました。", MB_OK);
             }

@@ -8,15 +8,15 @@ namespace sombrix {
 
 // Settles what an update left beside the executable (given by its full path,
 // spelled as on disk) once it is over or was cut off: the files it moved in
-// stay if this program (of running_version) is the version it installed, and
+// stay if this program (the executable's own version) is the one it installed, and
 // go back otherwise; then the copy of the old executable, a new executable
 // that was never swapped in, the batch, the download and the staging folder
 // go. Only these private names: nothing else of the folder is touched. The
 // caller makes sure no updater works in the folder.
-ui::StagedUpdateEnd SettleUpdate(const std::u16string& exe_path, std::u16string_view running_version);
+ui::StagedUpdateEnd SettleUpdate(const std::u16string& exe_path);
 
 // The same at a start of the program, unless an updater works in the folder
 // right now (then nothing is touched and the result is None).
-ui::StagedUpdateEnd SettleUpdateIfIdle(const std::u16string& exe_path, std::u16string_view running_version);
+ui::StagedUpdateEnd SettleUpdateIfIdle(const std::u16string& exe_path);
 
 }  // namespace sombrix

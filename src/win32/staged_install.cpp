@@ -196,7 +196,7 @@ void StagedInstall::Rollback() {
 }
 
 StagedUpdateEnd SettleStagedUpdate(const std::u16string& root, std::u16string_view staging_name,
-                                   std::u16string_view running_version) {
+                                   const std::function<std::u16string()>& running_version) {
     const std::u16string staging = root + u"\\" + std::u16string(staging_name);
     const auto bytes = ReadWholeFile(staging + u"\\" + core::kUpdateJournalName, 1u << 20);
     const auto journal = bytes ? core::DecodeUpdateJournal(*bytes) : std::nullopt;
@@ -205,7 +205,7 @@ StagedUpdateEnd SettleStagedUpdate(const std::u16string& root, std::u16string_vi
         RemoveFolderTree(staging);
         return StagedUpdateEnd::None;
     }
-    if (!journal->NewVersion.empty() && journal->NewVersion == running_version) {
+    if (!journal->NewVersion.empty() && journal->NewVersion == running_version()) {
         RemoveFolderTree(staging);
         return StagedUpdateEnd::Done;
     }

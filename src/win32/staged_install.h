@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,9 +84,10 @@ enum class StagedUpdateEnd {
     Unfinished,  // some of it could not go back yet (a file held): kept for the next start
 };
 
-// Settles the journal in root's staging folder for a program of
-// running_version, and removes the staging folder unless unfinished.
+// Settles the journal in root's staging folder for the running program,
+// whose version is asked only when there is a journal (most starts find
+// none), and removes the staging folder unless unfinished.
 StagedUpdateEnd SettleStagedUpdate(const std::u16string& root, std::u16string_view staging_name,
-                                   std::u16string_view running_version);
+                                   const std::function<std::u16string()>& running_version);
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,9 @@ TEST_F(StagedInstallTest, WhatAnEarlierRunLeftInStagingIsGoneAndNeverInstalled) 
 // moved in, and the start keeps it (it is the new version) or puts it all back.
 class HandedOnUpdate : public StagedInstallTest {
 protected:
+    static std::function<std::u16string()> VersionOf(const char16_t* version) {
+        return [version] { return std::u16string(version); };
+    }
     // Commits readme.txt (replacing the old one) and docs\new\intro.txt (in
     // folders that did not exist), journalled for version new_version, and
     // hands the staging folder on.
@@ -115,7 +119,7 @@ protected:
 
 TEST_F(HandedOnUpdate, TheNewVersionKeepsEverythingAndTheReplacedFilesGo) {
     CommitAndHandOn(u"2.0.0.0");
-    EXPECT_EQ(ui::SettleStagedUpdate(U(fRoot), u"~staging", u"2.0.0.0"), ui::StagedUpdateEnd::Done);
+    EXPECT_EQ(ui::SettleStagedUpdate(U(fRoot), u"~staging", VersionOf(u"2.0.0.0")), ui::StagedUpdateEnd::Done);
     EXPECT_EQ(testsupport::ReadFileBytes(fRoot + L"\\readme.txt"), Bytes("new readme"));
     EXPECT_EQ(testsupport::ReadFileBytes(fRoot + L"\\docs\\new\\intro.txt"), Bytes("intro"));
     EXPECT_FALSE(Exists(L"\\~staging"));
@@ -123,13 +127,13 @@ TEST_F(HandedOnUpdate, TheNewVersionKeepsEverythingAndTheReplacedFilesGo) {
 
 TEST_F(HandedOnUpdate, TheOldVersionPutsEverythingBack) {
     CommitAndHandOn(u"2.0.0.0");
-    EXPECT_EQ(ui::SettleStagedUpdate(U(fRoot), u"~staging", u"1.0.0.0"), ui::StagedUpdateEnd::Undone);
+    EXPECT_EQ(ui::SettleStagedUpdate(U(fRoot), u"~staging", VersionOf(u"1.0.0.0")), ui::StagedUpdateEnd::Undone);
     ExpectAsBefore();
 }
 
 TEST_F(HandedOnUpdate, AnUpdateWithoutANewVersionIsAlwaysPutBack) {
     CommitAndHandOn(u"");  // cut off before it could finish itself
-    EXPECT_EQ(ui::SettleStagedUpdate(U(fRoot), u"~staging", u""), ui::StagedUpdateEnd::Undone);
+    EXPECT_EQ(ui::SettleStagedUpdate(U(fRoot), u"~staging", VersionOf(u"")), ui::StagedUpdateEnd::Undone);
     ExpectAsBefore();
 }
 
@@ -138,12 +142,12 @@ TEST_F(HandedOnUpdate, AFileHeldOpenIsPutBackAtALaterStartAndNoUpdateStagesMeanw
     {
         testsupport::HeldFiles held({fRoot + L"\\readme.txt"}, testsupport::HoldMode::Read);
         ASSERT_TRUE(held.Holding());
-        EXPECT_EQ(ui::SettleStagedUpdate(U(fRoot), u"~staging", u"1.0.0.0"), ui::StagedUpdateEnd::Unfinished);
+        EXPECT_EQ(ui::SettleStagedUpdate(U(fRoot), u"~staging", VersionOf(u"1.0.0.0")), ui::StagedUpdateEnd::Unfinished);
         EXPECT_TRUE(Exists(L"\\~staging")) << "kept for the next start";
         ui::StagedInstall another(U(fRoot), u"~staging");
         EXPECT_FALSE(another.Ready()) << "an update that is not settled is never overwritten";
     }
-    EXPECT_EQ(ui::SettleStagedUpdate(U(fRoot), u"~staging", u"1.0.0.0"), ui::StagedUpdateEnd::Undone);
+    EXPECT_EQ(ui::SettleStagedUpdate(U(fRoot), u"~staging", VersionOf(u"1.0.0.0")), ui::StagedUpdateEnd::Undone);
     ExpectAsBefore();
 }
 
@@ -153,7 +157,7 @@ TEST_F(HandedOnUpdate, StagingWithoutAJournalMovedNothingAndGoes) {
         Stage(install, {{L"readme.txt", "new readme"}});
         install.HandOn();  // cut off before the journal
     }
-    EXPECT_EQ(ui::SettleStagedUpdate(U(fRoot), u"~staging", u"1.0.0.0"), ui::StagedUpdateEnd::None);
+    EXPECT_EQ(ui::SettleStagedUpdate(U(fRoot), u"~staging", VersionOf(u"1.0.0.0")), ui::StagedUpdateEnd::None);
     EXPECT_EQ(testsupport::ReadFileBytes(fRoot + L"\\readme.txt"), Bytes("old readme"));
     EXPECT_FALSE(Exists(L"\\~staging"));
 }
