@@ -1,9 +1,12 @@
-// Any bytes as a fetched version file: decoding, splitting and reading the
-// control lines never crash, and what they give is consistent.
+// Any bytes as a fetched version file, and as its signature: decoding,
+// splitting, reading the control lines and the signature's DER never crash,
+// and what they give is consistent.
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
+#include "core/release_signature.h"
 #include "core/version_file.h"
 
 namespace {
@@ -31,5 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     core::FindVersionValue(source);
+
+    // The shortest DER signature holds two one-byte integers; the longest two of 33 bytes.
+    if (core::SignatureFromDer(body) && (size < 8 || size > 72)) {
+        std::abort();
+    }
+    core::PublicKeysFromText(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "core/url.h"
 
+#include <algorithm>
+
 namespace core {
 
 namespace {
@@ -51,6 +53,14 @@ bool RedirectAllowed(std::u16string_view from, std::u16string_view to) {
     }
     // Plain http only when the request did not start out encrypted.
     return SchemeIs(to, u"http") && !SchemeIs(from, u"https");
+}
+
+std::u16string SignatureURLOf(std::u16string_view url) {
+    const std::size_t path_end = std::min(url.find_first_of(u"?#"), url.size());
+    std::u16string result(url.substr(0, path_end));
+    result += u".sig";
+    result += url.substr(path_end);
+    return result;
 }
 
 }  // namespace core

@@ -8,6 +8,7 @@
 #include "sombrix/form_main.h"
 #include "sombrix/instance_names.h"
 #include "sombrix/update_leftovers.h"
+#include "sombrix/version_checker.h"
 #include "win32/application.h"
 #include "win32/file_identity.h"
 #include "win32/font.h"
@@ -16,10 +17,6 @@
 #include "win32/staged_install.h"
 #include "win32/version_info.h"
 #include "win32/window_enum.h"
-
-#ifndef SOMBRIX_DOWNLOAD_STALL_SECONDS
-#define SOMBRIX_DOWNLOAD_STALL_SECONDS 30
-#endif
 
 namespace sombrix {
 
@@ -92,7 +89,7 @@ void TFormAutoUpdate::FormActivate() {
     thread->ZipURL = ZipURL;
     thread->Sha256 = Sha256;
     thread->Exe_Argument = Exe_Argument;
-    thread->StallTimeout = std::chrono::seconds(SOMBRIX_DOWNLOAD_STALL_SECONDS);
+    thread->StallTimeout = UpdateStallTimeout();
     thread->OnMessage = [this](const std::u16string& message) { UpdateThreadMessage(message); };
     thread->OnTerminate = [this, thread] { UpdateThreadTerminate(*thread); };
     fThread = thread;

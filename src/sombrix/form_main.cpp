@@ -2,17 +2,19 @@
 
 #include "core/shadow_page.h"
 #include "core/startup_role.h"
+#include "core/update_offer.h"
 #include "core/version_file.h"
 #include "sombrix/frame_property_shadow.h"
 #include "sombrix/frame_property_start.h"
 #include "sombrix/frame_property_version.h"
 #include "sombrix/frame_property_window.h"
-#include "sombrix/version_checker.h"
-#include "win32/version_info.h"
 #include "sombrix/settings_store.h"
 #include "sombrix/shadow_manager.h"
+#include "sombrix/update_keys.h"
+#include "sombrix/version_checker.h"
 #include "win32/application.h"
 #include "win32/locale_compare.h"
+#include "win32/version_info.h"
 
 namespace sombrix {
 
@@ -82,6 +84,7 @@ TFormMain_Sombrix::~TFormMain_Sombrix() {
 
 void TFormMain_Sombrix::FormCreate(std::span<const std::u16string> params) {
     fVersionSource.clear();
+    fVersionTrust = BuiltInUpdateKeys().empty() ? core::ReleaseTrust::NoKey : core::ReleaseTrust::Unverified;
     core::SetDefaultSettings(ShadowSettings);
     fSettingsFile = LoadSettings(ShadowSettings);
     StartShadowManager();
@@ -142,7 +145,7 @@ void TFormMain_Sombrix::FormShow() {
         fFrameVersion = std::make_unique<TFrameProperty_Version>(PageControl.Page(kTabVersion).Handle());
         fFrameVersion->FillParent();
         fFrameVersion->SetValue();
-        fFrameVersion->VersionCheck(fVersionSource);
+        fFrameVersion->VersionCheck(fVersionSource, fVersionTrust);
         fFrameVersion->CBAutoCheck.SetChecked(ShadowSettings.AutoCheck);
         fFrameVersion->CBAutoCheck.OnClick = [this] { CBAutoCheckClick(); };
     }
@@ -158,21 +161,23 @@ void TFormMain_Sombrix::StartVersionChecker() {
     }
     auto* checker = new TVersionChecker();
     checker->URL = VersionFileURL();
-    checker->OnTerminate = [this, checker] { VersionCheckerTerminate(checker->Source); };
+    checker->Keys = BuiltInUpdateKeys();
+    checker->StallTimeout = UpdateStallTimeout();
+    checker->OnTerminate = [this, checker] { VersionCheckerTerminate(checker->Source, checker->Trust); };
     fVersionChecker = checker;
     if (!checker->Start(/*idle_priority=*/false)) {
         fVersionChecker = nullptr;  // already gone; a later check may try again
     }
 }
 
-void TFormMain_Sombrix::VersionCheckerTerminate(const std::u16string& source) {
+void TFormMain_Sombrix::VersionCheckerTerminate(const std::u16string& source, core::ReleaseTrust trust) {
     fVersionSource = source;
+    fVersionTrust = trust;
     fVersionChecker = nullptr;
-    if (fVersionSource.empty()) {
-        return;  // a failed check at start says nothing
-    }
-    // Any other version, older or newer, is worth showing.
-    if (core::FindVersionValue(fVersionSource) != ui::GetVersionInfoValue(ui::ExecutablePath(), u"FileVersion")) {
+    // Any other version, older or newer, is worth showing, once the maker
+    // signed it; a failed check at start says nothing.
+    if (core::StartupAnnounces(fVersionSource, fVersionTrust,
+                               ui::GetVersionInfoValue(ui::ExecutablePath(), u"FileVersion"))) {
         // The tab first: the window never flashes up on another one.
         PageControl.SetTabIndex(kTabVersion);
         NPropertyClick();

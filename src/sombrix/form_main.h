@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "core/release_signature.h"
 #include "core/shadow_settings.h"
 #include "sombrix/window_manager_desktop.h"
 #include "win32/button.h"
@@ -75,7 +76,7 @@ private:
     void FormShow();
     void PageChanged();
     void StartVersionChecker();
-    void VersionCheckerTerminate(const std::u16string& source);
+    void VersionCheckerTerminate(const std::u16string& source, core::ReleaseTrust trust);
     void CBAutoCheckClick();
     void StartShadowManager();
     void ShadowManagerTerminate();
@@ -96,6 +97,7 @@ private:
 
     TVersionChecker* fVersionChecker = nullptr;  // frees itself after VersionCheckerTerminate
     std::u16string fVersionSource;
+    core::ReleaseTrust fVersionTrust = core::ReleaseTrust::Unverified;
 
     ui::Panel Panel1;
     ui::Button BtnApply;

@@ -4,6 +4,7 @@
 
 #include "core/path_text.h"
 #include "core/update_plan.h"
+#include "sombrix/update_keys.h"
 #include "sombrix/version_checker.h"
 #include "win32/application.h"
 #include "win32/font.h"
@@ -14,6 +15,21 @@ namespace sombrix {
 namespace {
 constexpr char16_t kUnknownVersion[] = u"?.?.?.?";
 constexpr char16_t kCheckFailed[] = u"バージョン情報の取得ができませんでした。";
+constexpr char16_t kNotVerified[] = u"署名を確認できないリリースです";
+constexpr char16_t kNotBuiltIn[] = u"この版は自動更新に未対応です";
+
+std::u16string_view NoticeOf(core::UpdateOffer offer) {
+    switch (offer) {
+        case core::UpdateOffer::NotVerified:
+            return kNotVerified;
+        case core::UpdateOffer::NotBuiltIn:
+            return kNotBuiltIn;
+        case core::UpdateOffer::None:
+        case core::UpdateOffer::Offered:
+            break;
+    }
+    return u"";
+}
 
 // The design at 96 DPI: the frame, and left, top, width, height of each control.
 constexpr int kDesignWidth = 379;
@@ -52,6 +68,7 @@ TFrameProperty_Version::TFrameProperty_Version(HWND parent)
     CBElevation.OnClick = [this] { CBElevationClick(); };
     CBElevation.SetEnabled(false);
     Label8.Create(box, u"リリースノート：");
+    LUpdateNotice.Create(box, u"");
     MemoReleaseNote.Create(box, ui::MemoScrollBars::kVertical);
     MemoReleaseNote.SetReadOnly(true);
 
@@ -78,16 +95,19 @@ void TFrameProperty_Version::SetValue() {
     LVersion.SetText(fVersion);
 }
 
-void TFrameProperty_Version::VersionCheck(std::u16string_view source) {
+void TFrameProperty_Version::VersionCheck(std::u16string_view source, core::ReleaseTrust trust) {
     const auto lines = core::SplitVersionLines(source);
     fContent = core::ApplyVersionSource(lines);
     MemoReleaseNote.SetText(fContent.Notes);
     LNewVersion.SetText(fContent.NewVersion);
     BtnCheckVersion.SetEnabled(true);
-    // Only an archive that can be checked is offered.
-    const bool offers_update = core::OffersUpdate(fContent);
+    // Only an archive that can be checked, named by the maker, is offered;
+    // the version and the notes show whoever signed them.
+    fOffer = core::UpdateOfferOf(fContent, trust);
+    const bool offers_update = fOffer == core::UpdateOffer::Offered;
     BtnAutoUpdate.SetEnabled(offers_update);
     CBElevation.SetEnabled(offers_update);
+    LUpdateNotice.SetText(NoticeOf(fOffer));
 }
 
 void TFrameProperty_Version::BtnCheckVersionClick() {
@@ -97,9 +117,11 @@ void TFrameProperty_Version::BtnCheckVersionClick() {
     BtnCheckVersion.SetEnabled(false);
     auto* checker = new TVersionChecker();
     checker->URL = VersionFileURL();
+    checker->Keys = BuiltInUpdateKeys();
+    checker->StallTimeout = UpdateStallTimeout();
     checker->OnTerminate = [alive = std::weak_ptr<TFrameProperty_Version*>(fAlive), checker] {
         if (const auto page = alive.lock(); page && *page) {
-            (*page)->VersionCheckerTerminate(checker->Source);
+            (*page)->VersionCheckerTerminate(checker->Source, checker->Trust);
         }
     };
     fVersionChecker = checker;
@@ -109,12 +131,12 @@ void TFrameProperty_Version::BtnCheckVersionClick() {
     }
 }
 
-void TFrameProperty_Version::VersionCheckerTerminate(const std::u16string& source) {
+void TFrameProperty_Version::VersionCheckerTerminate(const std::u16string& source, core::ReleaseTrust trust) {
     fVersionSource = source;
     fVersionChecker = nullptr;
     BtnCheckVersion.SetEnabled(true);
     if (!fVersionSource.empty()) {
-        VersionCheck(fVersionSource);
+        VersionCheck(fVersionSource, trust);
     } else {
         ui::Application::Instance().ShowMessageBox(kCheckFailed, MB_OK | MB_ICONERROR);
     }
@@ -123,7 +145,7 @@ void TFrameProperty_Version::VersionCheckerTerminate(const std::u16string& sourc
 void TFrameProperty_Version::CBElevationClick() { BtnAutoUpdate.SetShield(CBElevation.Checked()); }
 
 void TFrameProperty_Version::AutoUpdate() {
-    if (!core::OffersUpdate(fContent) || !BtnAutoUpdate.Enabled()) {
+    if (fOffer != core::UpdateOffer::Offered || !BtnAutoUpdate.Enabled()) {
         return;
     }
     // Once: a second click would only start a second updater, which ends at
@@ -190,7 +212,9 @@ void TFrameProperty_Version::Layout(int width, int height) {
     at(BtnAutoUpdate, 159, 111, 120, 25);
     at(CBAutoCheck, 16, 142, 140, kLabelHeight);
     at(CBElevation, 159, 142, 200, kLabelHeight);
-    at(Label8, 16, 165, 150, kLabelHeight);
+    at(Label8, 16, 165, 116, kLabelHeight);
+    const int notice_left = Scale(134);
+    LUpdateNotice.SetBounds(notice_left, Scale(165), std::max(0, width - notice_left - Scale(11)), Scale(kLabelHeight));
     const int right_margin = Scale(kDesignWidth - 233 - kBannerWidth);
     Image1.SetBounds(width - right_margin - Scale(kBannerWidth), Scale(12), Scale(kBannerWidth), Scale(kBannerHeight));
     const int notes_margin = Scale(kDesignWidth - 11 - 357);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/release_signature.h"
+#include "core/update_offer.h"
 #include "core/version_file.h"
 #include "win32/button.h"
 #include "win32/check_box.h"
@@ -30,7 +32,8 @@ public:
     // The title line and this program's own version.
     void SetValue();
     // Shows what a version file says; an empty text shows no newer version.
-    void VersionCheck(std::u16string_view source);
+    // The update is offered only when trust says the maker signed the file.
+    void VersionCheck(std::u16string_view source, core::ReleaseTrust trust);
     // Starts the update process for the offered archive.
     void AutoUpdate();
 
@@ -43,6 +46,8 @@ public:
 
     ui::GroupBox GroupBox1;
     ui::Label LAppName, LLocalVersion, LVersion, Label7, LNewVersion, Label8;
+    // Why "自動更新" stays off although the file names an archive.
+    ui::Label LUpdateNotice;
     ui::Image Image1;
     ui::Button BtnCheckVersion, BtnAutoUpdate;
     ui::CheckBox CBElevation, CBAutoCheck;
@@ -50,7 +55,7 @@ public:
 
 private:
     void BtnCheckVersionClick();
-    void VersionCheckerTerminate(const std::u16string& source);
+    void VersionCheckerTerminate(const std::u16string& source, core::ReleaseTrust trust);
     void CBElevationClick();
     void Image1Click();
     void DrawBanner();
@@ -58,6 +63,7 @@ private:
 
     std::u16string fVersion;
     core::VersionPageContent fContent;
+    core::UpdateOffer fOffer = core::UpdateOffer::None;
     TVersionChecker* fVersionChecker = nullptr;  // frees itself
     std::u16string fVersionSource;
     // Cleared when the page goes, so a check still running reports to nobody.

@@ -107,6 +107,11 @@ struct CngHashTraits {
     static Handle Empty() { return nullptr; }
     static void Free(Handle h);
 };
+struct CngKeyTraits {
+    using Handle = void*;  // BCRYPT_KEY_HANDLE
+    static Handle Empty() { return nullptr; }
+    static void Free(Handle h);
+};
 
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
 using FileHandle = UniqueHandle<FileHandleTraits>;
@@ -123,6 +128,7 @@ using WinEventHook = UniqueHandle<WinEventHookTraits>;
 using InternetHandle = UniqueHandle<InternetHandleTraits>;
 using CngAlgorithmHandle = UniqueHandle<CngAlgorithmTraits>;
 using CngHashHandle = UniqueHandle<CngHashTraits>;
+using CngKeyHandle = UniqueHandle<CngKeyTraits>;
 
 // A window's device context (GetDC), released to the window it came from.
 // A null window is the screen.

@@ -48,5 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
                     RedirectCase{"ColonOnly", u"http://a/x", u":", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SignatureURL, FollowsTheFileNameBeforeAnyQuery) {
+    EXPECT_EQ(SignatureURLOf(u"https://h/sombrix/version64.txt"), u"https://h/sombrix/version64.txt.sig");
+    EXPECT_EQ(SignatureURLOf(u"https://h/sombrix/version64.txt?channel=beta"),
+              u"https://h/sombrix/version64.txt.sig?channel=beta");
+    EXPECT_EQ(SignatureURLOf(u"https://h/v.txt#top"), u"https://h/v.txt.sig#top");
+}
+
 }  // namespace
 }  // namespace core

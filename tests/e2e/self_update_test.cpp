@@ -22,7 +22,8 @@ namespace {
 using namespace updatetest;
 
 TEST_F(SelfUpdate, TheServedReleaseReplacesTheProgramWhichStartsAgainAsTheNewVersion) {
-    Serve(testsupport::ReadFileBytes(HttpRootPath(L"\\release\\" + kVersionFile)));
+    // As the release script packed and signed it.
+    ServeRelease();
     ASSERT_EQ(VersionOfCopy(), kOwnVersion);
     ProgramProcess sombrix(fExe, L"/a", fFolder);
     OfferAndStartUpdate(sombrix, kNextVersion);

@@ -102,7 +102,7 @@ void SelfUpdate::SetUp() {
     fFolder = MakeProgramFolder();
     ASSERT_FALSE(fFolder.empty());
     fExe = fFolder + L"\\" + ExeName();
-    ASSERT_TRUE(::CopyFileW(BuiltSombrixExe().c_str(), fExe.c_str(), FALSE));
+    ASSERT_TRUE(::CopyFileW(SourceExe().c_str(), fExe.c_str(), FALSE));
     // No start-up check: the test asks for the version itself.
     core::ShadowSettings settings(core::CompareTextOrdinalIgnoreCase);
     core::SetDefaultSettings(settings);
@@ -150,11 +150,21 @@ std::wstring SelfUpdate::MakeProgramFolder() {
 }
 
 void SelfUpdate::Serve(const std::vector<unsigned char>& version_file) {
+    ServeUnsigned(version_file);
+    ASSERT_TRUE(testsupport::SignHttpFile(L"/sombrix/" + kVersionFile));
+}
+
+void SelfUpdate::ServeUnsigned(const std::vector<unsigned char>& version_file) {
     ASSERT_TRUE(testsupport::WriteHttpFile(L"/sombrix/" + kVersionFile, version_file));
+    ASSERT_TRUE(testsupport::DeleteHttpFile(L"/sombrix/" + kVersionFile + L".sig"));
 }
 
 void SelfUpdate::ServeRelease() {
-    Serve(testsupport::ReadFileBytes(HttpRootPath(L"\\release\\" + kVersionFile)));
+    // The release script's own signature, as the maker would publish it.
+    ServeUnsigned(testsupport::ReadFileBytes(HttpRootPath(L"\\release\\" + kVersionFile)));
+    ASSERT_TRUE(
+        testsupport::WriteHttpFile(L"/sombrix/" + kVersionFile + L".sig",
+                                   testsupport::ReadFileBytes(HttpRootPath(L"\\release\\" + kVersionFile + L".sig"))));
 }
 
 void SelfUpdate::ServeReleaseFrom(const std::string& path_prefix) {

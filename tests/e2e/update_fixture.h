@@ -43,10 +43,15 @@ protected:
 
     virtual std::wstring MakeProgramFolder();
     virtual std::wstring ExeName() const { return L"Sombrix.exe"; }
+    // The build that is copied into the folder.
+    virtual std::wstring SourceExe() const { return BuiltSombrixExe(); }
 
-    // The served version file: bytes, a file of the server's release folder,
-    // or the release's with its archive taken from another path of the server.
+    // The served version file, signed with the maker's (test-only) key: bytes,
+    // a file of the server's release folder with the release script's own
+    // signature, or the release's with its archive taken from another path of
+    // the server. Unsigned: no signature beside it.
     void Serve(const std::vector<unsigned char>& version_file);
+    void ServeUnsigned(const std::vector<unsigned char>& version_file);
     void ServeRelease();
     void ServeReleaseFrom(const std::string& path_prefix);
     void ServeHostile(const std::wstring& version_file_name);

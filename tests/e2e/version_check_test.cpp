@@ -28,14 +28,20 @@ protected:
     void TearDown() override {
         // Every other test starts Sombrix with the check on: no file, no window.
         ::DeleteFileW(VersionFilePath().c_str());
+        ::DeleteFileW((VersionFilePath() + L".sig").c_str());
         testsupport::SetHttpServerDown(false);
     }
     static std::wstring VersionFilePath() {
         return testsupport::WindowsPathFromUnixPath(SOMBRIX_TEST_HTTP_ROOT_UNIX_PATH) +
                L"\\sombrix\\" SOMBRIX_VERSION_FILE_NAME;
     }
-    static void Serve(const std::string& text) {
+    // Signed with the maker's (test-only) key, or not.
+    static void Serve(const std::string& text, bool signed_by_maker = true) {
         ASSERT_TRUE(testsupport::WriteHttpFile(L"/sombrix/" SOMBRIX_VERSION_FILE_NAME, {text.begin(), text.end()}));
+        ASSERT_TRUE(testsupport::DeleteHttpFile(L"/sombrix/" SOMBRIX_VERSION_FILE_NAME L".sig"));
+        if (signed_by_maker) {
+            ASSERT_TRUE(testsupport::SignHttpFile(L"/sombrix/" SOMBRIX_VERSION_FILE_NAME));
+        }
     }
     static bool VersionFileFetched() {
         const auto log = testsupport::HttpRequestLog();
@@ -63,6 +69,23 @@ TEST_F(SombrixVersionCheck, AnotherVersionOpensTheSettingsOnTheVersionTabWithout
     EXPECT_TRUE(testsupport::WaitUntil([&] { return ShowsText(main, L"0.4.0.0"); }));
     // Beside the program's own version from its version resource.
     EXPECT_TRUE(ShowsText(main, L"" SOMBRIX_VERSION));
+    EXPECT_TRUE(sombrix.Close());
+}
+
+TEST_F(SombrixVersionCheck, AnotherVersionThatTheMakerDidNotSignIsNotAnnounced) {
+    Serve("$version=0.4.0.0\r\n新しい版\r\n", /*signed_by_maker=*/false);
+    RunningProgram sombrix(L"", fDirectory);
+    HWND main = sombrix.MainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [] {
+            const auto log = testsupport::HttpRequestLog();
+            return std::find(log.begin(), log.end(), L"HEAD /sombrix/" SOMBRIX_VERSION_FILE_NAME L".sig") != log.end();
+        },
+        std::chrono::seconds(30)));
+    testsupport::PumpMessages(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(::IsWindowVisible(main));
+    EXPECT_TRUE(sombrix.TrayIconShown());
     EXPECT_TRUE(sombrix.Close());
 }
 

@@ -20,7 +20,12 @@ server goes wrong:
   /silent/...         reads the request and never answers, the connection
                       left open (until the client goes away or 120 s pass)
   /__log              the requests so far, one "METHOD PATH" line each
-  /__clear            forgets them
+  /__clear            forgets them, and every path silenced
+  /__sign/KEY/rest    signs the file /rest as the release script does (openssl,
+                      ECDSA P-256 over SHA-256, DER) with the test-only key
+                      KEY of the keys folder, into /rest.sig
+  /__silence/rest     from now on requests for /rest are read and never
+                      answered, as /silent/ does
   /__down, /__up      from now on every other request has its connection
                       closed at once (a dead server), or is answered again
 """
@@ -29,6 +34,7 @@ import http.server
 import os
 import posixpath
 import select
+import subprocess
 import threading
 import time
 import urllib.parse
@@ -43,7 +49,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     log_lock = threading.Lock()
     requests = []
     root = "."
+    keys = "."
     down = False
+    silenced = set()
 
     def log_message(self, *args):  # quiet: the log is served, not printed
         pass
@@ -111,6 +119,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
         except OSError:  # the client went away
             self.close_connection = True
 
+    def sign(self, key, rest, head):
+        """The signature of a served file with a test-only key, beside it."""
+        name = self.file_of("/" + rest)
+        key_file = os.path.join(Handler.keys, f"test-only-{os.path.basename(key)}-key.pem")
+        if not os.path.isfile(name) or not os.path.isfile(key_file):
+            self.answer(404, b"no such file or key", send_body=not head)
+            return
+        done = subprocess.run(["openssl", "dgst", "-sha256", "-sign", key_file, "-out", name + ".sig", name],
+                              capture_output=True)
+        self.answer(200 if done.returncode == 0 else 500, done.stderr, send_body=not head)
+
     def serve(self, path, head):
         name = self.file_of(path)
         if not os.path.isfile(name):
@@ -130,6 +149,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if path == "/__clear":
             with Handler.log_lock:
                 Handler.requests.clear()
+                Handler.silenced.clear()
+            self.answer(200, send_body=not head)
+            return
+        if path.startswith("/__sign/"):
+            self.sign(*path[len("/__sign/"):].split("/", 1), head=head)
+            return
+        if path.startswith("/__silence/"):
+            with Handler.log_lock:
+                Handler.silenced.add(path[len("/__silence"):])
             self.answer(200, send_body=not head)
             return
         if path in ("/__down", "/__up"):
@@ -137,6 +165,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(200, send_body=not head)
             return
         self.record()
+        with Handler.log_lock:
+            silenced = path in Handler.silenced
+        if silenced:
+            self.hold_until_client_leaves()
+            return
         if Handler.down:
             self.close_connection = True
             self.connection.shutdown(2)
@@ -185,8 +218,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--root", required=True)
+    parser.add_argument("--keys", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "keys"))
     args = parser.parse_args()
     Handler.root = args.root
+    Handler.keys = args.keys
     os.makedirs(args.root, exist_ok=True)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True

@@ -6,6 +6,7 @@
 #include "win32/http_client.h"
 #include "win32/window_enum.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace testsupport {
@@ -179,12 +180,49 @@ std::vector<std::wstring> HttpRequestLog() {
 }
 
 namespace {
-void GetControlPath(const wchar_t* path) {
+bool GetControlPath(const std::wstring& path) {
     ui::HttpClient client;
     const auto url = HttpURL(path);
-    client.GetBytes(std::u16string(url.begin(), url.end()), 1 << 20);
+    return client.GetBytes(std::u16string(url.begin(), url.end()), 1 << 20).has_value();
+}
+
+std::wstring HttpFilePath(const std::wstring& path) {
+    std::wstring file = WindowsPathFromUnixPath(SOMBRIX_TEST_HTTP_ROOT_UNIX_PATH) + path;
+    std::replace(file.begin(), file.end(), L'/', L'\\');
+    return file;
 }
 }  // namespace
+
+bool SignHttpFile(const std::wstring& path, const std::wstring& key) {
+    return GetControlPath(L"/__sign/" + key + path);
+}
+
+int TextWidthOf(HWND control) {
+    const std::wstring text = WindowText(control);
+    HDC dc = ::GetDC(control);
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(control, dc);
+    return size.cx;
+}
+
+int ClientWidthOf(HWND control) {
+    RECT client{};
+    ::GetClientRect(control, &client);
+    return client.right - client.left;
+}
+
+void SilenceHttpPath(const std::wstring& path) {
+    GetControlPath(L"/__silence" + path);
+}
+
+bool DeleteHttpFile(const std::wstring& path) {
+    const std::wstring file = HttpFilePath(path);
+    ::DeleteFileW(file.c_str());
+    return !FileExists(file);
+}
 
 void ClearHttpRequestLog() { GetControlPath(L"/__clear"); }
 

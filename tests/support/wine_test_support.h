@@ -56,6 +56,20 @@ std::vector<std::wstring> HttpRequestLog();
 void ClearHttpRequestLog();
 // Makes the server drop every connection at once (down) or answer again.
 void SetHttpServerDown(bool down);
+// Signs a file the server serves, as the release script does, into the file
+// ".sig" beside it: with the test-only key "release", "next-release" or
+// "stranger" (tests/keys). False when the server could not.
+bool SignHttpFile(const std::wstring& path, const std::wstring& key = L"release");
+// From now on the server reads requests for path and never answers them
+// (until ClearHttpRequestLog).
+void SilenceHttpPath(const std::wstring& path);
+// Removes a file from the server's folder; true when it is not there after.
+bool DeleteHttpFile(const std::wstring& path);
+
+// How wide a control's text is in the control's own font, and how wide the
+// control's client area is: a text wider than its control shows clipped.
+int TextWidthOf(HWND control);
+int ClientWidthOf(HWND control);
 bool FileExists(const std::wstring& path);
 
 // How file_holder.exe shares the files it holds with everyone else.

@@ -1,5 +1,6 @@
 // The version check against the tests' web server on 127.0.0.1: what Source
-// holds for each kind of answer, and that nothing is fetched after a failed HEAD.
+// holds for each kind of answer, that nothing is fetched after a failed HEAD,
+// and what the maker's signature beside the file makes of it.
 #include "sombrix/version_checker.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sombrix/update_keys.h"
 #include "win32/application.h"
 #include "wine_test_support.h"
 
@@ -16,19 +18,23 @@ struct CheckResult {
     bool ended = false;
     std::u16string url;
     std::u16string source;
+    core::ReleaseTrust trust = core::ReleaseTrust::Unverified;
 };
 
 // Runs one check as the program does: the result arrives through OnTerminate
 // on this (the UI) thread.
-CheckResult RunCheck(const std::wstring& path) {
+CheckResult RunCheck(const std::wstring& path, std::vector<core::EcdsaP256PublicKey> keys = {}) {
     CheckResult result;
     auto* checker = new sombrix::TVersionChecker();  // frees itself
     const std::wstring url = testsupport::HttpURL(path);
     checker->URL.assign(url.begin(), url.end());
+    checker->Keys = std::move(keys);
+    checker->StallTimeout = std::chrono::seconds(2);
     checker->OnTerminate = [&result, checker] {
         result.ended = true;
         result.url = checker->URL;
         result.source = checker->Source;
+        result.trust = checker->Trust;
     };
     checker->Start(/*idle_priority=*/false);
     testsupport::WaitUntil(
@@ -67,6 +73,7 @@ TEST_P(VersionCheck, GivesTheDecodedTextOrNothing) {
     const CheckResult result = RunCheck(c.requested);
     ASSERT_TRUE(result.ended);
     EXPECT_EQ(result.source, c.source);
+    EXPECT_EQ(result.trust, core::ReleaseTrust::NoKey);
     if (c.final_path) {
         EXPECT_EQ(result.url, U(testsupport::HttpURL(c.final_path)));
     }
@@ -114,6 +121,80 @@ INSTANTIATE_TEST_SUITE_P(
                    {L"HEAD /close/v/unused.txt"}},
         ServedCase{"body cut short", L"/v/long.txt", Bytes("$version=3\r\nnotes notes notes\r\n"),
                    L"/cut/v/long.txt", u"", nullptr, {L"HEAD /cut/v/long.txt", L"GET /cut/v/long.txt"}}));
+
+// The keys of this test build (tests/keys); the server signs with their private halves.
+std::vector<core::EcdsaP256PublicKey> BuildKeys() { return sombrix::BuiltInUpdateKeys(); }
+
+struct SignedCase {
+    const char* name;
+    const wchar_t* requested;
+    const wchar_t* signer;   // the key the server signs with, or none
+    bool altered_after;      // the file changes after it was signed, as a breach would
+    const wchar_t* silence;  // a path the server never answers
+    core::ReleaseTrust trust;
+    std::vector<std::wstring> log;
+    friend void PrintTo(const SignedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SignedVersionCheck : public testing::TestWithParam<SignedCase> {
+protected:
+    ui::Application app{u"Sombrix"};
+};
+
+TEST_P(SignedVersionCheck, TrustsOnlyTheMakersSignatureAndAlwaysGivesTheText) {
+    const SignedCase& c = GetParam();
+    const std::string text = "\xEF\xBB\xBF$version=0.4.0.0\r\n$url=http://127.0.0.1/a.zip\r\n新しい版\r\n";
+    ASSERT_TRUE(testsupport::WriteHttpFile(L"/s/version.txt", {text.begin(), text.end()}));
+    ASSERT_TRUE(testsupport::DeleteHttpFile(L"/s/version.txt.sig"));
+    if (c.signer) {
+        ASSERT_TRUE(testsupport::SignHttpFile(L"/s/version.txt", c.signer));
+    }
+    if (c.altered_after) {
+        const std::string breached = "\xEF\xBB\xBF$version=0.4.0.0\r\n$url=http://127.0.0.1/evil.zip\r\n新しい版\r\n";
+        ASSERT_TRUE(testsupport::WriteHttpFile(L"/s/version.txt", {breached.begin(), breached.end()}));
+    }
+    testsupport::ClearHttpRequestLog();
+    if (c.silence) {
+        testsupport::SilenceHttpPath(c.silence);
+    }
+    const CheckResult result = RunCheck(c.requested, BuildKeys());
+    ASSERT_TRUE(result.ended);
+    EXPECT_EQ(result.trust, c.trust);
+    // The version and the notes come whatever the signature says.
+    EXPECT_NE(result.source.find(u"新しい版"), std::u16string::npos);
+    EXPECT_EQ(testsupport::HttpRequestLog(), c.log);
+    testsupport::ClearHttpRequestLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Served, SignedVersionCheck,
+    testing::Values(
+        SignedCase{"signed by the current key", L"/s/version.txt", L"release", false, nullptr,
+                   core::ReleaseTrust::Verified,
+                   {L"HEAD /s/version.txt", L"GET /s/version.txt", L"HEAD /s/version.txt.sig",
+                    L"GET /s/version.txt.sig"}},
+        SignedCase{"signed by the next key", L"/s/version.txt", L"next-release", false, nullptr,
+                   core::ReleaseTrust::Verified,
+                   {L"HEAD /s/version.txt", L"GET /s/version.txt", L"HEAD /s/version.txt.sig",
+                    L"GET /s/version.txt.sig"}},
+        SignedCase{"signed by a stranger", L"/s/version.txt", L"stranger", false, nullptr,
+                   core::ReleaseTrust::Unverified,
+                   {L"HEAD /s/version.txt", L"GET /s/version.txt", L"HEAD /s/version.txt.sig",
+                    L"GET /s/version.txt.sig"}},
+        SignedCase{"altered after signing", L"/s/version.txt", L"release", true, nullptr,
+                   core::ReleaseTrust::Unverified,
+                   {L"HEAD /s/version.txt", L"GET /s/version.txt", L"HEAD /s/version.txt.sig",
+                    L"GET /s/version.txt.sig"}},
+        SignedCase{"no signature: HEAD 404, no GET", L"/s/version.txt", nullptr, false, nullptr,
+                   core::ReleaseTrust::Unverified,
+                   {L"HEAD /s/version.txt", L"GET /s/version.txt", L"HEAD /s/version.txt.sig"}},
+        SignedCase{"a server silent on the signature", L"/s/version.txt", L"release", false, L"/s/version.txt.sig",
+                   core::ReleaseTrust::Unverified,
+                   {L"HEAD /s/version.txt", L"GET /s/version.txt", L"HEAD /s/version.txt.sig"}},
+        SignedCase{"beside the file where a redirect led",
+                   L"/redirect/302/s/version.txt", L"release", false, nullptr, core::ReleaseTrust::Verified,
+                   {L"HEAD /redirect/302/s/version.txt", L"HEAD /s/version.txt", L"GET /s/version.txt",
+                    L"HEAD /s/version.txt.sig", L"GET /s/version.txt.sig"}}));
 
 TEST(VersionCheckNoServer, ADeadPortEndsTheCheckWithNothing) {
     ui::Application app{u"Sombrix"};

@@ -16,6 +16,8 @@
 namespace {
 
 const std::u16string kDigest = u"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+constexpr auto kSigned = core::ReleaseTrust::Verified;
+constexpr wchar_t kVersionFile[] = L"/sombrix/" SOMBRIX_VERSION_FILE_NAME;
 
 struct VersionPage : controltest::Page {
     sombrix::TFrameProperty_Version frame{Parent()};
@@ -45,7 +47,8 @@ TEST(VersionPage, ShowsTheTitleLineAndTheProgramsOwnVersion) {
 TEST(VersionPage, AFileWithVersionUrlAndDigestOffersTheUpdateAndShowsOnlyTheNotes) {
     VersionPage page;
     page.frame.VersionCheck(u"新しい版\r\n$version=0.4.0.0\r\n$url=http://h/Sombrix.zip\r\n$sha256=" + kDigest +
-                            u"\r\n$version=9.9.9.9\r\n$memo\r\n");
+                            u"\r\n$version=9.9.9.9\r\n$memo\r\n",
+                            kSigned);
     EXPECT_EQ(page.frame.LNewVersion.Text(), u"0.4.0.0");
     EXPECT_EQ(page.frame.MemoReleaseNote.Text(), u"新しい版\r\n$memo\r\n");
     EXPECT_TRUE(page.frame.BtnAutoUpdate.Enabled());
@@ -53,7 +56,7 @@ TEST(VersionPage, AFileWithVersionUrlAndDigestOffersTheUpdateAndShowsOnlyTheNote
     EXPECT_TRUE(page.frame.BtnCheckVersion.Enabled());
 
     // Then an empty text: nothing known, nothing offered.
-    page.frame.VersionCheck(u"");
+    page.frame.VersionCheck(u"", kSigned);
     EXPECT_EQ(page.frame.LNewVersion.Text(), u"?.?.?.?");
     EXPECT_EQ(page.frame.MemoReleaseNote.Text(), u"");
     EXPECT_FALSE(page.frame.BtnAutoUpdate.Enabled());
@@ -67,11 +70,46 @@ TEST(VersionPage, NoUpdateIsOfferedWithoutAUsableArchiveNameAndDigest) {
           std::u16string(u"$version=1\r\n$url=http://h/a.zip\r\n$sha256=xyz"),
           u"$version=1\r\n$url=http://h/property.ini\r\n$sha256=" + kDigest}) {
         VersionPage page;
-        page.frame.VersionCheck(file);
+        page.frame.VersionCheck(file, kSigned);
         EXPECT_FALSE(page.frame.BtnAutoUpdate.Enabled());
         page.frame.AutoUpdate();
         EXPECT_FALSE(page.launched.has_value());
     }
+}
+
+TEST(VersionPage, AFileTheMakerDidNotSignShowsItsVersionAndNotesButOffersNothing) {
+    const std::u16string file = u"$version=0.4.0.0\r\n$url=http://h/dl/Sombrix-0.4.zip\r\n$sha256=" + kDigest +
+                                u"\r\n新しい版\r\n";
+    struct Row {
+        core::ReleaseTrust trust;
+        std::u16string notice;
+    };
+    for (const Row& row : {Row{core::ReleaseTrust::Unverified, u"署名を確認できないリリースです"},
+                           Row{core::ReleaseTrust::NoKey, u"この版は自動更新に未対応です"}}) {
+        VersionPage page;
+        page.frame.VersionCheck(file, row.trust);
+        EXPECT_EQ(page.frame.LNewVersion.Text(), u"0.4.0.0");
+        EXPECT_EQ(page.frame.MemoReleaseNote.Text(), u"新しい版\r\n");
+        EXPECT_FALSE(page.frame.BtnAutoUpdate.Enabled());
+        EXPECT_FALSE(page.frame.CBElevation.Enabled());
+        EXPECT_EQ(page.frame.LUpdateNotice.Text(), row.notice);
+        page.frame.AutoUpdate();
+        EXPECT_FALSE(page.launched.has_value());
+        // The notice fits beside the notes' caption, which it leaves whole.
+        EXPECT_LE(testsupport::TextWidthOf(page.frame.LUpdateNotice.Handle()),
+                  testsupport::ClientWidthOf(page.frame.LUpdateNotice.Handle()));
+        EXPECT_LE(testsupport::TextWidthOf(page.frame.Label8.Handle()),
+                  testsupport::ClientWidthOf(page.frame.Label8.Handle()));
+
+        // The same file signed: offered, and the notice goes (a build without a key never gets there).
+        page.frame.VersionCheck(file, kSigned);
+        EXPECT_TRUE(page.frame.BtnAutoUpdate.Enabled());
+        EXPECT_EQ(page.frame.LUpdateNotice.Text(), u"");
+    }
+    // A file that names no archive needs no notice.
+    VersionPage page;
+    page.frame.VersionCheck(u"$version=0.4.0.0\r\n", core::ReleaseTrust::Unverified);
+    EXPECT_EQ(page.frame.LUpdateNotice.Text(), u"");
 }
 
 TEST(VersionPage, AutoUpdateStartsThisProgramOnceWithTheArchiveAndItsDigestAndTouchesNoFile) {
@@ -83,7 +121,7 @@ TEST(VersionPage, AutoUpdateStartsThisProgramOnceWithTheArchiveAndItsDigestAndTo
     ASSERT_TRUE(testsupport::WriteFileBytes(users_file, {1, 2, 3}));
 
     VersionPage page;
-    page.frame.VersionCheck(u"$version=0.4.0.0\r\n$url=http://h/dl/Sombrix-0.4.zip\r\n$sha256=" + kDigest);
+    page.frame.VersionCheck(u"$version=0.4.0.0\r\n$url=http://h/dl/Sombrix-0.4.zip\r\n$sha256=" + kDigest, kSigned);
     page.Press(page.frame.BtnAutoUpdate);
     ASSERT_TRUE(page.launched.has_value());
     EXPECT_EQ(page.launched->Verb, u"");
@@ -101,7 +139,7 @@ TEST(VersionPage, AutoUpdateStartsThisProgramOnceWithTheArchiveAndItsDigestAndTo
 TEST(VersionPage, AnUpdaterThatCouldNotStartGivesTheButtonBackAndElevationAsksForRunas) {
     VersionPage page;
     page.launch_starts = false;  // declined
-    page.frame.VersionCheck(u"$version=0.4.0.0\r\n$url=http://h/dl/Sombrix-0.4.zip\r\n$sha256=" + kDigest);
+    page.frame.VersionCheck(u"$version=0.4.0.0\r\n$url=http://h/dl/Sombrix-0.4.zip\r\n$sha256=" + kDigest, kSigned);
     // With the box ticked the button carries the shield and asks for elevation.
     page.Press(page.frame.CBElevation);
     EXPECT_TRUE(page.frame.BtnAutoUpdate.Shield());
@@ -132,17 +170,27 @@ void RunPageCheck(VersionPage& page) {
 TEST(VersionPage, CheckShowsTheServedFileAndAFailedCheckKeepsWhatWasShown) {
     const std::string file = "$version=0.5.0.0\r\n$url=http://127.0.0.1/Sombrix.zip\r\n$sha256=" +
                              std::string(kDigest.begin(), kDigest.end()) + "\r\nnote\r\n";
-    ASSERT_TRUE(testsupport::WriteHttpFile(L"/sombrix/" SOMBRIX_VERSION_FILE_NAME, {file.begin(), file.end()}));
+    ASSERT_TRUE(testsupport::WriteHttpFile(kVersionFile, {file.begin(), file.end()}));
+    ASSERT_TRUE(testsupport::SignHttpFile(kVersionFile));
     VersionPage page;
     RunPageCheck(page);
     EXPECT_EQ(page.frame.LNewVersion.Text(), u"0.5.0.0");
     EXPECT_EQ(page.frame.MemoReleaseNote.Text(), u"note\r\n");
     EXPECT_TRUE(page.frame.BtnAutoUpdate.Enabled());
+    EXPECT_EQ(page.frame.LUpdateNotice.Text(), u"");
+
+    // Signed by a key this build does not hold: shown, not offered.
+    ASSERT_TRUE(testsupport::SignHttpFile(kVersionFile, L"stranger"));
+    RunPageCheck(page);
+    EXPECT_EQ(page.frame.LNewVersion.Text(), u"0.5.0.0");
+    EXPECT_FALSE(page.frame.BtnAutoUpdate.Enabled());
+    EXPECT_EQ(page.frame.LUpdateNotice.Text(), u"署名を確認できないリリースです");
+    ASSERT_TRUE(testsupport::SignHttpFile(kVersionFile));
+    RunPageCheck(page);
+    EXPECT_TRUE(page.frame.BtnAutoUpdate.Enabled());
 
     // The file is gone: the box says so, and the page keeps what it showed.
-    ASSERT_TRUE(::DeleteFileW((testsupport::WindowsPathFromUnixPath(SOMBRIX_TEST_HTTP_ROOT_UNIX_PATH) +
-                               L"\\sombrix\\" SOMBRIX_VERSION_FILE_NAME)
-                                  .c_str()));
+    ASSERT_TRUE(testsupport::DeleteHttpFile(kVersionFile));
     std::vector<std::wstring> box_texts;
     testsupport::DialogDriver driver(L"#32770", nullptr, [&](HWND box) {
         box_texts = testsupport::StaticTextsOf(box);
@@ -158,7 +206,7 @@ TEST(VersionPage, CheckShowsTheServedFileAndAFailedCheckKeepsWhatWasShown) {
 
 TEST(VersionPage, ACheckThatCannotStartLeavesTheButtonUsableForTheNextOne) {
     const std::string file = "$version=0.6.0.0\r\n";
-    ASSERT_TRUE(testsupport::WriteHttpFile(L"/sombrix/" SOMBRIX_VERSION_FILE_NAME, {file.begin(), file.end()}));
+    ASSERT_TRUE(testsupport::WriteHttpFile(kVersionFile, {file.begin(), file.end()}));
     VersionPage page;
     ui::Thread::FailNextStarts(1);
     page.Press(page.frame.BtnCheckVersion);
@@ -166,9 +214,8 @@ TEST(VersionPage, ACheckThatCannotStartLeavesTheButtonUsableForTheNextOne) {
     RunPageCheck(page);
     EXPECT_EQ(page.frame.LNewVersion.Text(), u"0.6.0.0");
     // Other tests start Sombrix with its start-up check on.
-    ::DeleteFileW((testsupport::WindowsPathFromUnixPath(SOMBRIX_TEST_HTTP_ROOT_UNIX_PATH) +
-                   L"\\sombrix\\" SOMBRIX_VERSION_FILE_NAME)
-                      .c_str());
+    testsupport::DeleteHttpFile(kVersionFile);
+    testsupport::DeleteHttpFile(std::wstring(kVersionFile) + L".sig");
 }
 
 }  // namespace

@@ -1,0 +1,157 @@
+// Only the maker can publish an update: a copy of Sombrix offers "自動更新"
+// only for a version file signed with a key built into it. A file changed on
+// the server after signing, one without its signature, or one whose signature
+// the server never sends shows its version and notes, and nothing else
+// happens; a build given no key never offers an update.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/settings_file.h"
+#include "core/text_compare.h"
+#include "update_fixture.h"
+#include "wine_test_support.h"
+
+namespace {
+
+using namespace updatetest;
+
+constexpr wchar_t kNotVerified[] = L"署名を確認できないリリースです";
+constexpr wchar_t kNotBuiltIn[] = L"この版は自動更新に未対応です";
+
+class SignedRelease : public SelfUpdate {
+protected:
+    std::string ReleaseText() const {
+        const auto bytes = testsupport::ReadFileBytes(HttpRootPath(L"\\release\\" + kVersionFile));
+        return {bytes.begin(), bytes.end()};
+    }
+
+    // The version is on the page, the update is not offered, and a click on
+    // the disabled button starts nothing.
+    void ExpectShownButNotOffered(ProgramProcess& sombrix, const wchar_t* notice) {
+        HWND main = OpenVersionPageAndCheck(sombrix, kNextVersion);
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return Contains(testsupport::StaticTextsOf(main), notice); },
+                                           std::chrono::seconds(20)));
+        HWND check = testsupport::FindDescendant(main, L"Button", L"更新確認");
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowEnabled(check) != FALSE; }));
+        HWND update = testsupport::FindDescendant(main, L"Button", L"自動更新");
+        ASSERT_NE(update, nullptr);
+        EXPECT_FALSE(::IsWindowEnabled(update));
+        EXPECT_FALSE(::IsWindowEnabled(testsupport::FindDescendant(main, L"Button", L"管理者権限で実行する")));
+        ::SendMessageW(update, BM_CLICK, 0, 0);
+        testsupport::PumpMessages(std::chrono::milliseconds(1500));
+        EXPECT_EQ(WaitForUpdateWindowBriefly(), nullptr);
+        EXPECT_EQ(MainWindowsOfCopy().size(), 1u);
+    }
+
+    // Closes the copy as the user would and waits until it has ended.
+    void CloseCopy(ProgramProcess& sombrix) {
+        for (HWND main : MainWindowsOfCopy()) {
+            ::PostMessageW(main, WM_CLOSE, 0, 0);
+        }
+        ASSERT_TRUE(sombrix.WaitForExit(30000));
+    }
+
+    HWND WaitForUpdateWindowBriefly() const {
+        HWND found = nullptr;
+        testsupport::WaitUntil(
+            [&] {
+                const auto windows = WindowsOfCopy(L"TFormAutoUpdate");
+                found = windows.empty() ? nullptr : windows.front();
+                return found != nullptr;
+            },
+            std::chrono::milliseconds(500));
+        return found;
+    }
+};
+
+TEST_F(SignedRelease, AVersionFileChangedOnTheServerAfterSigningIsShownButNeverOffered) {
+    ServeRelease();
+    // A breach: the same signed file now names another archive, with its digest.
+    std::string text = ReleaseText();
+    const std::string hostile_url = Narrow(testsupport::HttpURL(L"/hostile/settings-entry.zip"));
+    const std::string hostile_digest =
+        Narrow(testsupport::Sha256HexOfFile(HttpRootPath(L"\\hostile\\settings-entry.zip")));
+    const auto replace_value = [&](const std::string& key, const std::string& value) {
+        const std::size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at + key.size(), text.find("\r\n", at) - at - key.size(), value);
+    };
+    replace_value("$url=", hostile_url);
+    replace_value("$sha256=", hostile_digest);
+    ASSERT_TRUE(testsupport::WriteHttpFile(L"/sombrix/" + kVersionFile, {text.begin(), text.end()}));
+
+    const FolderSnapshot before = SnapshotOf(fFolder);
+    ProgramProcess sombrix(fExe, L"/a", fFolder);
+    ExpectShownButNotOffered(sombrix, kNotVerified);
+    const auto log = testsupport::HttpRequestLog();
+    EXPECT_FALSE(Contains(log, L"GET /hostile/settings-entry.zip"));
+    EXPECT_FALSE(Contains(log, L"HEAD /hostile/settings-entry.zip"));
+    CloseCopy(sombrix);
+    ExpectFolderAsBefore(before);
+}
+
+TEST_F(SignedRelease, NoSignatureOrOneTheServerNeverSendsIsNotOfferedAndTheSignedOneThenIs) {
+    ProgramProcess sombrix(fExe, L"/a", fFolder);
+
+    // The release without its signature (the server answers 404 for it).
+    ServeUnsigned(testsupport::ReadFileBytes(HttpRootPath(L"\\release\\" + kVersionFile)));
+    ExpectShownButNotOffered(sombrix, kNotVerified);
+
+    // Signed, but the server stalls on the signature: after the stall
+    // deadline the file shows, unverified.
+    ServeRelease();
+    testsupport::SilenceHttpPath(L"/sombrix/" + kVersionFile + L".sig");
+    ExpectShownButNotOffered(sombrix, kNotVerified);
+
+    // The same program offers the release once its signature comes.
+    testsupport::ClearHttpRequestLog();
+    HWND main = OpenVersionPageAndCheck(sombrix, kNextVersion);
+    ASSERT_NE(main, nullptr);
+    HWND update = testsupport::FindDescendant(main, L"Button", L"自動更新");
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowEnabled(update) != FALSE; }));
+    EXPECT_FALSE(Contains(testsupport::StaticTextsOf(main), kNotVerified));
+    CloseCopy(sombrix);
+}
+
+// The same program, built without SOMBRIX_UPDATE_PUBLIC_KEYS.
+class ReleaseForABuildWithoutKey : public SignedRelease {
+protected:
+    std::wstring SourceExe() const override {
+        return testsupport::WindowsPathFromUnixPath(SOMBRIX_WITHOUT_KEY_EXE_UNIX_PATH);
+    }
+};
+
+TEST_F(ReleaseForABuildWithoutKey, IsNeverOfferedNorAnnouncedAndThePageSaysWhy) {
+    ServeRelease();
+    // At start, with the check on: the release is fetched, no signature is
+    // asked for, and nothing is announced.
+    {
+        core::ShadowSettings settings(core::CompareTextOrdinalIgnoreCase);
+        core::SetDefaultSettings(settings);
+        settings.AutoCheck = true;
+        ASSERT_TRUE(testsupport::WriteFileBytes(fFolder + L"\\property.ini", core::EncodeSettings(settings)));
+        testsupport::ClearHttpRequestLog();
+        ProgramProcess sombrix(fExe, L"", fFolder);
+        HWND main = sombrix.WaitForMainWindow();
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(testsupport::WaitUntil(
+            [] { return Contains(testsupport::HttpRequestLog(), L"GET /sombrix/" + kVersionFile); },
+            std::chrono::seconds(30)));
+        testsupport::PumpMessages(std::chrono::milliseconds(1500));
+        EXPECT_FALSE(::IsWindowVisible(main));
+        EXPECT_TRUE(sombrix.TrayIconShown());
+        EXPECT_FALSE(Contains(testsupport::HttpRequestLog(), L"HEAD /sombrix/" + kVersionFile + L".sig"));
+        CloseCopy(sombrix);
+    }
+    ProgramProcess sombrix(fExe, L"/a", fFolder);
+    ExpectShownButNotOffered(sombrix, kNotBuiltIn);
+    CloseCopy(sombrix);
+}
+
+}  // namespace
