@@ -15,8 +15,8 @@ namespace sombrix {
 namespace {
 constexpr char16_t kUnknownVersion[] = u"?.?.?.?";
 constexpr char16_t kCheckFailed[] = u"バージョン情報の取得ができませんでした。";
-constexpr char16_t kNotVerified[] = u"署名を確認できないリリースです";
-constexpr char16_t kNotBuiltIn[] = u"この版は自動更新に未対応です";
+constexpr char16_t kNotVerified[] = u"※署名を確認できないリリースです";
+constexpr char16_t kNotBuiltIn[] = u"※この版は自動更新に未対応です";
 
 std::u16string_view NoticeOf(core::UpdateOffer offer) {
     switch (offer) {
@@ -68,7 +68,7 @@ TFrameProperty_Version::TFrameProperty_Version(HWND parent)
     CBElevation.OnClick = [this] { CBElevationClick(); };
     CBElevation.SetEnabled(false);
     Label8.Create(box, u"リリースノート：");
-    LUpdateNotice.Create(box, u"");
+    LUpdateNotice.Create(box, u"", ui::Label::Align::Right);
     MemoReleaseNote.Create(box, ui::MemoScrollBars::kVertical);
     MemoReleaseNote.SetReadOnly(true);
 

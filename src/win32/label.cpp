@@ -6,8 +6,9 @@
 
 namespace ui {
 
-void Label::Create(HWND parent, std::u16string_view caption) {
-    CreateControl(WC_STATICW, WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_CENTERIMAGE, 0, parent, caption);
+void Label::Create(HWND parent, std::u16string_view caption, Align align) {
+    const DWORD kind = align == Align::Right ? SS_RIGHT : SS_LEFTNOWORDWRAP;
+    CreateControl(WC_STATICW, WS_VISIBLE | kind | SS_NOPREFIX | SS_CENTERIMAGE, 0, parent, caption);
 }
 
 void Label::SetOwnFont(FontHandle font) {

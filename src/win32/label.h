@@ -11,7 +11,9 @@ namespace ui {
 // centred vertically in its rectangle.
 class Label : public Window {
 public:
-    void Create(HWND parent, std::u16string_view caption);
+    enum class Align { Left, Right };
+
+    void Create(HWND parent, std::u16string_view caption, Align align = Align::Left);
 
     // A font of the label's own instead of the form's; kept when the form
     // hands its font to all controls again.

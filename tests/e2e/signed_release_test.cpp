@@ -20,8 +20,8 @@ namespace {
 
 using namespace updatetest;
 
-constexpr wchar_t kNotVerified[] = L"署名を確認できないリリースです";
-constexpr wchar_t kNotBuiltIn[] = L"この版は自動更新に未対応です";
+constexpr wchar_t kNotVerified[] = L"※署名を確認できないリリースです";
+constexpr wchar_t kNotBuiltIn[] = L"※この版は自動更新に未対応です";
 
 class SignedRelease : public SelfUpdate {
 protected:

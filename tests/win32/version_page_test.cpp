@@ -84,8 +84,8 @@ TEST(VersionPage, AFileTheMakerDidNotSignShowsItsVersionAndNotesButOffersNothing
         core::ReleaseTrust trust;
         std::u16string notice;
     };
-    for (const Row& row : {Row{core::ReleaseTrust::Unverified, u"署名を確認できないリリースです"},
-                           Row{core::ReleaseTrust::NoKey, u"この版は自動更新に未対応です"}}) {
+    for (const Row& row : {Row{core::ReleaseTrust::Unverified, u"※署名を確認できないリリースです"},
+                           Row{core::ReleaseTrust::NoKey, u"※この版は自動更新に未対応です"}}) {
         VersionPage page;
         page.frame.VersionCheck(file, row.trust);
         EXPECT_EQ(page.frame.LNewVersion.Text(), u"0.4.0.0");
@@ -184,7 +184,7 @@ TEST(VersionPage, CheckShowsTheServedFileAndAFailedCheckKeepsWhatWasShown) {
     RunPageCheck(page);
     EXPECT_EQ(page.frame.LNewVersion.Text(), u"0.5.0.0");
     EXPECT_FALSE(page.frame.BtnAutoUpdate.Enabled());
-    EXPECT_EQ(page.frame.LUpdateNotice.Text(), u"署名を確認できないリリースです");
+    EXPECT_EQ(page.frame.LUpdateNotice.Text(), u"※署名を確認できないリリースです");
     ASSERT_TRUE(testsupport::SignHttpFile(kVersionFile));
     RunPageCheck(page);
     EXPECT_TRUE(page.frame.BtnAutoUpdate.Enabled());
