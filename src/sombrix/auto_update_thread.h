@@ -46,6 +46,11 @@ public:
     // it there at any time.
     std::function<void(const std::u16string& message)> OnMessage;
 
+    void DetachCallbacks() override {
+        Thread::DetachCallbacks();
+        OnMessage = nullptr;
+    }
+
     const std::u16string& MessageStr() const { return fMessageStr; }
     // Read on the UI thread, in OnTerminate.
     Outcome Result() const { return fOutcome; }

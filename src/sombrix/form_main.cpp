@@ -75,10 +75,7 @@ TFormMain_Sombrix::TFormMain_Sombrix(std::span<const std::u16string> params,
 }
 
 TFormMain_Sombrix::~TFormMain_Sombrix() {
-    if (fVersionChecker) {
-        // Still fetching as the program ends: its result has nobody to go to.
-        fVersionChecker->OnTerminate = nullptr;
-    }
+    // A check still fetching as the program ends reports to nobody (the links see to it).
     Destroy();
 }
 
@@ -156,24 +153,20 @@ void TFormMain_Sombrix::FormShow() {
 }
 
 void TFormMain_Sombrix::StartVersionChecker() {
-    if (fVersionChecker) {
-        return;
-    }
-    auto* checker = new TVersionChecker();
-    checker->URL = VersionFileURL();
-    checker->Keys = BuiltInUpdateKeys();
-    checker->StallTimeout = UpdateStallTimeout();
-    checker->OnTerminate = [this, checker] { VersionCheckerTerminate(checker->Source, checker->Trust); };
-    fVersionChecker = checker;
-    if (!checker->Start(/*idle_priority=*/false)) {
-        fVersionChecker = nullptr;  // already gone; a later check may try again
-    }
+    // Nothing when one still runs; when no thread can be had, a later check may try again.
+    fVersionChecker.Start(
+        /*idle_priority=*/false,
+        [](TVersionChecker& checker) {
+            checker.URL = VersionFileURL();
+            checker.Keys = BuiltInUpdateKeys();
+            checker.StallTimeout = UpdateStallTimeout();
+        },
+        [this](TVersionChecker& checker) { VersionCheckerTerminate(checker.Source, checker.Trust); });
 }
 
 void TFormMain_Sombrix::VersionCheckerTerminate(const std::u16string& source, core::ReleaseTrust trust) {
     fVersionSource = source;
     fVersionTrust = trust;
-    fVersionChecker = nullptr;
     // Any other version, older or newer, is worth showing, once the maker
     // signed it; a failed check at start says nothing.
     if (core::StartupAnnounces(fVersionSource, fVersionTrust,
@@ -216,28 +209,23 @@ void TFormMain_Sombrix::BtnTrayClick() {
 void TFormMain_Sombrix::NCloseClick() { Close(); }
 
 bool TFormMain_Sombrix::FormCloseQuery() {
-    if (!SM) {
+    if (!SM.Running()) {
         return true;
     }
     // The strips go first: the engine closes them, then its end closes us.
     fThreadMode = TThreadMode::tmClose;
-    SM->Terminate();
+    SM.RequestStop();
     return false;
 }
 
 void TFormMain_Sombrix::StartShadowManager() {
-    auto* manager = new TShadowManager(fDesktop, ShadowSettings);
-    manager->OnTerminate = [this] { ShadowManagerTerminate(); };
-    SM = manager;
-    if (!manager->Start(/*idle_priority=*/true)) {
-        // Already gone. No shadows for now, but closing works, and "適用"
-        // tries to start an engine again.
-        SM = nullptr;
-    }
+    // Without a thread there are no shadows for now, but closing works, and
+    // "適用" tries to start an engine again.
+    SM.Start(/*idle_priority=*/true, {}, [this](TShadowManager&) { ShadowManagerTerminate(); }, fDesktop,
+             ShadowSettings);
 }
 
 void TFormMain_Sombrix::ShadowManagerTerminate() {
-    SM = nullptr;
     if (fThreadMode == TThreadMode::tmClose) {
         // Posted: the engine's last hand-over returns before the window goes.
         ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
@@ -248,8 +236,8 @@ void TFormMain_Sombrix::ShadowManagerTerminate() {
 
 void TFormMain_Sombrix::RestartShadowManager() {
     fThreadMode = TThreadMode::tmReset;
-    if (SM) {
-        SM->Terminate();
+    if (SM.Running()) {
+        SM.RequestStop();
     } else {
         StartShadowManager();
     }

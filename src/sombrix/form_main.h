@@ -14,6 +14,7 @@
 #include "win32/tab_control.h"
 #include "win32/tray_icon.h"
 #include "win32/window_icon.h"
+#include "win32/worker_link.h"
 
 namespace common {
 class TFormWindowStyle;
@@ -62,7 +63,7 @@ public:
     ui::TabControl& Tabs() { return PageControl; }
 
     // Whether the shadow engine runs (or is still stopping).
-    bool EngineRunning() const { return SM != nullptr; }
+    bool EngineRunning() const { return SM.Running(); }
     // Stops the engine and starts a new one with the current settings.
     void RestartShadowManager();
 
@@ -85,7 +86,7 @@ private:
     std::u16string fSettingsFile;  // where the settings were loaded from, and go back to
     WindowManagerDesktop fDesktop;
     TThreadMode fThreadMode = TThreadMode::tmClose;
-    TShadowManager* SM = nullptr;  // frees itself after ShadowManagerTerminate
+    ui::WorkerLink<TShadowManager> SM;
 
     common::TFormWindowStyle& fStyleDialog;
     // The pages own their windows, which live on the tab sheets.
@@ -95,7 +96,7 @@ private:
     std::unique_ptr<TFrameProperty_Version> fFrameVersion;
     std::unique_ptr<TFrameProperty_Start> fFrameStart;
 
-    TVersionChecker* fVersionChecker = nullptr;  // frees itself after VersionCheckerTerminate
+    ui::WorkerLink<TVersionChecker> fVersionChecker;
     std::u16string fVersionSource;
     core::ReleaseTrust fVersionTrust = core::ReleaseTrust::Unverified;
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,6 +15,7 @@
 #include "win32/label.h"
 #include "win32/memo.h"
 #include "win32/shell.h"
+#include "win32/worker_link.h"
 
 namespace sombrix {
 
@@ -64,10 +64,9 @@ private:
     std::u16string fVersion;
     core::VersionPageContent fContent;
     core::UpdateOffer fOffer = core::UpdateOffer::None;
-    TVersionChecker* fVersionChecker = nullptr;  // frees itself
+    // A check still running when the page goes reports to nobody.
+    ui::WorkerLink<TVersionChecker> fVersionChecker;
     std::u16string fVersionSource;
-    // Cleared when the page goes, so a check still running reports to nobody.
-    std::shared_ptr<TFrameProperty_Version*> fAlive;
 };
 
 }  // namespace sombrix

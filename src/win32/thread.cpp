@@ -14,12 +14,20 @@ void Thread::FailNextStarts(int count) {
     gFailingStarts = count;
 }
 
+void Thread::Forget(Thread* self) {
+    if (self->fSlot) {
+        const std::lock_guard guard(self->fSlot->lock);
+        self->fSlot->worker = nullptr;
+    }
+}
+
 bool Thread::Start(bool idle_priority) {
     int failing = gFailingStarts.load();
     while (failing > 0 && !gFailingStarts.compare_exchange_weak(failing, failing - 1)) {
     }
     HANDLE handle = failing > 0 ? nullptr : ::CreateThread(nullptr, 0, &Thread::Run, this, CREATE_SUSPENDED, nullptr);
     if (!handle) {
+        Forget(this);
         delete this;
         return false;
     }
@@ -51,6 +59,7 @@ unsigned long __stdcall Thread::Run(void* param) {
         } catch (...) {
         }
     }
+    Forget(self);
     delete self;
     return 0;
 }
