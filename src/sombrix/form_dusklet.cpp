@@ -1,6 +1,7 @@
 #include "sombrix/form_dusklet.h"
 
 #include "core/shadow_bitmap.h"
+#include "win32/trace.h"
 
 namespace sombrix {
 
@@ -49,7 +50,9 @@ void TFormDusklet_1::SyncTimer() {
     }
     fTimerRunning = fLayer.TimerEnabled();
     if (fTimerRunning) {
-        ::SetTimer(hwnd, kTimer1, kTimerInterval, nullptr);
+        if (!::SetTimer(hwnd, kTimer1, kTimerInterval, nullptr)) {
+            ui::TraceError(u"TFormDusklet_1: SetTimer", ::GetLastError());
+        }
     } else {
         ::KillTimer(hwnd, kTimer1);
     }
@@ -90,7 +93,9 @@ void TFormDusklet_1::UpdateLayer() {
     SIZE size{fShadowImage.Width(), fShadowImage.Height()};
     POINT source{0, 0};
     // A failed update leaves the old content; the next change pushes again.
-    ::UpdateLayeredWindow(hwnd, nullptr, nullptr, &size, fShadowImage.Dc(), &source, 0, &blend, ULW_ALPHA);
+    if (!::UpdateLayeredWindow(hwnd, nullptr, nullptr, &size, fShadowImage.Dc(), &source, 0, &blend, ULW_ALPHA)) {
+        ui::TraceError(u"TFormDusklet_1: UpdateLayeredWindow", ::GetLastError());
+    }
 }
 
 LRESULT TFormDusklet_1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
