@@ -2,6 +2,7 @@
 
 #include "core/shadow_bitmap.h"
 #include "win32/trace.h"
+#include "win32/wide.h"
 
 namespace sombrix {
 
@@ -15,7 +16,7 @@ constexpr UINT kTimerInterval = 1;
 TFormDusklet_1::TFormDusklet_1() {
     // Unowned, so it follows no other window of ours in z-order; transparent
     // to the mouse; no taskbar button.
-    CreateCustom(kClassName, WS_POPUP, WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW, nullptr,
+    CreateCustom(ui::W(kClassName.data()), WS_POPUP, WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW, nullptr,
                  u"FormDusklet_1", 0, 0, 1, 1);
     SyncTimer();
 }

@@ -15,6 +15,7 @@
 #include "win32/application.h"
 #include "win32/form.h"
 #include "win32/locale_compare.h"
+#include "win32/wide.h"
 #include "wine_test_support.h"
 
 namespace {
@@ -44,7 +45,8 @@ public:
 };
 
 std::size_t StripsOfThisProcess() {
-    return testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), sombrix::TFormDusklet_1::kClassName).size();
+    return testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), ui::W(sombrix::TFormDusklet_1::kClassName.data()))
+        .size();
 }
 
 struct EngineScene {
