@@ -7,6 +7,7 @@
 namespace sombrix {
 
 namespace {
+// The fade's timer, the design's Timer1.
 constexpr UINT_PTR kTimer1 = 1;
 // The system rounds this up to its minimum; the fade follows the clock, not
 // the number of timer events.

@@ -30,6 +30,7 @@ public:
 private:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     void UpdateLayer();
+    // The fade's timer (kTimer1) ticked.
     void Timer1Timer();
     void SyncTimer();
 
