@@ -44,10 +44,13 @@ public:
     // look at the request instead of starting a second program.
     std::function<bool(HWND owner, const ui::LaunchRequest& request)> Launch;
 
+    // The frame around the whole page.
     ui::GroupBox GroupBox1;
+    // Label7 is the caption "最新版：", Label8 "リリースノート：".
     ui::Label LAppName, LLocalVersion, LVersion, Label7, LNewVersion, Label8;
     // Why "自動更新" stays off although the file names an archive.
     ui::Label LUpdateNotice;
+    // The "Sombrix ダウンロード" banner: a click opens the download page.
     ui::Image Image1;
     ui::Button BtnCheckVersion, BtnAutoUpdate;
     ui::CheckBox CBElevation, CBAutoCheck;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "win32/application.h"
+#include "win32/trace.h"
 
 namespace ui {
 
@@ -27,6 +28,7 @@ bool Thread::Start(bool idle_priority) {
     }
     HANDLE handle = failing > 0 ? nullptr : ::CreateThread(nullptr, 0, &Thread::Run, this, CREATE_SUSPENDED, nullptr);
     if (!handle) {
+        TraceError(u"CreateThread", failing > 0 ? 0 : ::GetLastError());
         Forget(this);
         delete this;
         return false;
@@ -44,6 +46,7 @@ unsigned long __stdcall Thread::Run(void* param) {
     try {
         self->Execute();
     } catch (...) {
+        TraceException(u"Thread::Execute");
         // A failing body ends quietly; its owner learns of the end below.
     }
     // The handler is looked at on the UI thread, where its owner may have
@@ -57,6 +60,7 @@ unsigned long __stdcall Thread::Run(void* param) {
                 }
             });
         } catch (...) {
+            TraceException(u"Thread::OnTerminate");
         }
     }
     Forget(self);

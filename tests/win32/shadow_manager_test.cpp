@@ -15,6 +15,7 @@
 #include "win32/application.h"
 #include "win32/form.h"
 #include "win32/locale_compare.h"
+#include "win32/wide.h"
 #include "win32/worker_link.h"
 #include "wine_test_support.h"
 
@@ -45,7 +46,8 @@ public:
 };
 
 std::size_t StripsOfThisProcess() {
-    return testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), sombrix::TFormDusklet_1::kClassName).size();
+    return testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), ui::W(sombrix::TFormDusklet_1::kClassName.data()))
+        .size();
 }
 
 struct EngineScene {
