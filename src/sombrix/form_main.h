@@ -3,7 +3,7 @@
 //   TFormMain_Sombrix  this window and its window class, by which the update
 //                      process and a start that stops Sombrix find the running one.
 //   SM                 "shadow manager": the engine thread (TShadowManager,
-//                      sombrix/shadow_manager.h), held while one runs.
+//                      sombrix/shadow_manager.h), owned through a ui::WorkerLink.
 //   VWIL               the engine's "visible window item list"
 //                      (core::TVisibleWindowItemList): the windows that carry a
 //                      shadow, with their strips; one Update is one pass.
@@ -112,7 +112,7 @@ private:
     std::u16string fSettingsFile;  // where the settings were loaded from, and go back to
     WindowManagerDesktop fDesktop;
     // What the end of SM leads to. SM, the design's "shadow manager": the
-    // engine thread, held while one runs.
+    // engine thread, owned through its link.
     TThreadMode fThreadMode = TThreadMode::tmClose;
     ui::WorkerLink<TShadowManager> SM;
 
