@@ -54,7 +54,7 @@ bool TVisibleWindowItemList::Update() {
     }
     const auto windows = fEnumerator.Enumerate();
     for (const auto& item : fItems) {
-        item->Check = false;
+        item->SetCheck(false);
     }
     for (std::size_t i = 0; i < windows.size(); ++i) {
         const TWSHandle& window = windows[i];
@@ -74,21 +74,18 @@ bool TVisibleWindowItemList::Update() {
             fRankHints.push_back(at);
         }
         TVisibleWindowItem& item = *fItems[at];
-        item.SetSeenBelow(fEnumerator.Below(window.Rank, item.FormShadow.size()));
-        // Copying an equal name would only cost time.
-        if (!SameClassName(item.ClassName, window.ClassName)) {
-            item.ClassName = window.ClassName;
-        }
+        item.SetSeenBelow(fEnumerator.Below(window.Rank, kStripSides.size()));
+        item.SetClassName(window.ClassName);
         item.SetStyles(window.Style, window.ExStyle);
         changed |= item.SetFocused(window.Handle == foreground);
         item.SetZOrder(static_cast<std::int32_t>(i));
-        item.Check = true;
+        item.SetCheck(true);
         changed |= item.SetShadow();
     }
     fRankHints.resize(windows.size());
     // Windows no longer accepted lose their items, and with them their strips.
     for (std::size_t i = fItems.size(); i-- > 0;) {
-        if (!fItems[i]->Check) {
+        if (!fItems[i]->Check()) {
             fItems.erase(fItems.begin() + static_cast<std::ptrdiff_t>(i));
             changed = true;
         }
