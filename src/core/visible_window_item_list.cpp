@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/handle_search.h"
+
 namespace core {
 
 TVisibleWindowItemList::TVisibleWindowItemList(Desktop& desktop, const ShadowSettings& settings)
@@ -19,20 +21,7 @@ void TVisibleWindowItemList::Clear() {
 }
 
 bool TVisibleWindowItemList::Find(WindowHandle handle, std::size_t& index) const {
-    // Handles compare as the unsigned numbers they are: a wrapped difference
-    // would not order handles that lie far apart.
-    std::size_t lo = 0;
-    std::size_t hi = fItems.size();
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (fItems[mid]->Handle() < handle) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    index = lo;
-    return lo < fItems.size() && fItems[lo]->Handle() == handle;
+    return FindByHandle(fItems, handle, index, [](const auto& item) { return item->Handle(); });
 }
 
 bool TVisibleWindowItemList::Update() {
