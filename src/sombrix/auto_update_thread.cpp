@@ -46,11 +46,11 @@ ProtectedFiles ProtectedFilesOf(const std::u16string& root, const std::u16string
     ProtectedFiles files;
     files.Executable = ui::IdentityOf(exe_path);
     for (const std::u16string& own : core::UpdateOwnNames(core::FileNameOf(exe_path))) {
-        if (const auto id = ui::IdentityOf(root + u"\\" + own)) {
+        if (const auto id = ui::IdentityOf(core::JoinPath(root, own))) {
             files.Refused.push_back(*id);
         }
     }
-    files.Settings = ui::IdentityOf(root + u"\\" + std::u16string(core::kSettingsFileInFolder));
+    files.Settings = ui::IdentityOf(core::JoinPath(root, core::kSettingsFileInFolder));
     return files;
 }
 
@@ -61,7 +61,7 @@ std::optional<core::UpdateTarget> ResolvedTarget(core::UpdateTarget target, cons
     std::u16string path = root;
     for (std::size_t start = 0; start < target.RelativePath.size();) {
         const std::size_t end = std::min(target.RelativePath.find(u'\\', start), target.RelativePath.size());
-        path += u"\\" + target.RelativePath.substr(start, end - start);
+        path = core::JoinPath(path, std::u16string_view(target.RelativePath).substr(start, end - start));
         start = end + 1;
         const auto id = ui::IdentityOf(path);
         if (!id) {
@@ -110,7 +110,7 @@ TAutoUpdateThread::Outcome TAutoUpdateThread::DownloadAndExtract() {
         return Outcome::Failed;
     }
     // Made first: a folder that takes no file fails at once, not after the download.
-    ui::ScratchFile archive(RootDir + u"\\" + std::u16string(core::kUpdateDownloadName));
+    ui::ScratchFile archive(core::JoinPath(RootDir, core::kUpdateDownloadName));
     if (!archive.Opened()) {
         return MeansNotWritable(archive.OpenError()) ? Outcome::FolderNotWritable : Outcome::Failed;
     }

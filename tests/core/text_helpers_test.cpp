@@ -45,6 +45,24 @@ TEST(PathText, SplitsAtTheLastSeparatorOfEitherKind) {
     }
 }
 
+TEST(PathText, JoinsANameToAFolderWithOneBackslash) {
+    const struct {
+        std::u16string_view folder;
+        std::u16string_view name;
+        std::u16string_view path;
+    } cases[] = {
+        {u"C:\\Program Files (x86)\\影 & (1)", u"property.ini", u"C:\\Program Files (x86)\\影 & (1)\\property.ini"},
+        {u"C:", u"Sombrix.exe", u"C:\\Sombrix.exe"},
+        {u"\\\\server\\share", u"new\\a.txt", u"\\\\server\\share\\new\\a.txt"},
+        {u"C:\\", u"a.txt", u"C:\\\\a.txt"},
+        {u"", u"a.txt", u"\\a.txt"},
+        {u"C:\\a", u"", u"C:\\a\\"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(core::JoinPath(c.folder, c.name), c.path);
+    }
+}
+
 TEST(PathText, AModulesPathLosesTheLongPathAndNtPrefixes) {
     EXPECT_EQ(core::DosPathOfModule(u"C:\\Sombrix\\Sombrix.exe"), u"C:\\Sombrix\\Sombrix.exe");
     EXPECT_EQ(core::DosPathOfModule(u"\\\\?\\C:\\Sombrix\\Sombrix.exe"), u"C:\\Sombrix\\Sombrix.exe");
