@@ -31,11 +31,6 @@ constexpr int kMargin = 3;
 // The tabs, in the order they stand.
 enum TabIndex { kTabShadow = 0, kTabWindowExclude = 1, kTabWindowInclude = 2, kTabVersion = 3, kTabStartup = 4 };
 
-// What "リセット" restores on the added-window page.
-constexpr std::uint32_t kIncludeResetWStyle = 0x10400000;
-constexpr std::uint32_t kIncludeResetWStyleEx = 0;
-constexpr char16_t kIncludeResetClassName[] = u"DV2ControlHost";
-
 // The program's icon in its resources.
 constexpr int kAppIconId = 1;
 }  // namespace
@@ -119,9 +114,10 @@ void TFormMain_Sombrix::FormShow() {
         fFrameInclude->SetWStyle(fSettings.IncludeWStyle);
         fFrameInclude->SetWStyleEx(fSettings.IncludeWStyleEx);
         fFrameInclude->SetWClassName(fSettings.IncludeClassNames.Text());
-        fFrameInclude->R_WStyle = kIncludeResetWStyle;
-        fFrameInclude->R_WStyleEx = kIncludeResetWStyleEx;
-        fFrameInclude->R_ClassName = kIncludeResetClassName;
+        // "リセット" restores the defaults.
+        fFrameInclude->R_WStyle = core::defaults::IncludeWStyle;
+        fFrameInclude->R_WStyleEx = core::defaults::IncludeWStyleEx;
+        fFrameInclude->R_ClassName = core::defaults::IncludeClassName;
         fFrameInclude->OnChanged = [this] { PageChanged(); };
     }
     if (!fFrameExclude) {
