@@ -53,4 +53,18 @@ std::optional<std::int32_t> ParseDecimalText(std::u16string_view text) noexcept 
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
+std::optional<std::uint64_t> ParseDigitsText(std::u16string_view text) noexcept {
+    if (text.empty() || text.size() > 19) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (char16_t c : text) {
+        if (c < u'0' || c > u'9') {
+            return std::nullopt;
+        }
+        value = value * 10 + static_cast<std::uint64_t>(c - u'0');
+    }
+    return value;
+}
+
 }  // namespace core

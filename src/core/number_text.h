@@ -19,4 +19,9 @@ std::u16string DecimalText(std::int64_t value);
 // one; the page then puts the bar's position back into the edit.
 std::optional<std::int32_t> ParseDecimalText(std::u16string_view text) noexcept;
 
+// The whole text as a count, as a Content-Length header gives one: ASCII
+// digits only, no sign, at most 19 of them so that any of them fits 64 bits.
+// Empty when it is not one.
+std::optional<std::uint64_t> ParseDigitsText(std::u16string_view text) noexcept;
+
 }  // namespace core

@@ -54,6 +54,32 @@ INSTANTIATE_TEST_SUITE_P(
                     DecimalCase{"Huge", u"99999999999999999999999", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct DigitsCase {
+    const char* name;
+    friend void PrintTo(const DigitsCase& c, std::ostream* os) { *os << c.name; }
+    std::u16string text;
+    std::optional<std::uint64_t> value;
+};
+
+class ParseDigitsTextTable : public testing::TestWithParam<DigitsCase> {};
+
+TEST_P(ParseDigitsTextTable, DigitsOnlyAndNoMoreThan19) {
+    EXPECT_EQ(core::ParseDigitsText(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseDigitsTextTable,
+    testing::Values(DigitsCase{"Empty", u"", std::nullopt}, DigitsCase{"Zero", u"0", 0},
+                    DigitsCase{"Plain", u"1048576", 1048576}, DigitsCase{"LeadingZeros", u"0050", 50},
+                    DigitsCase{"NineteenDigits", u"9999999999999999999", 9999999999999999999ull},
+                    DigitsCase{"TwentyDigits", u"10000000000000000000", std::nullopt},
+                    DigitsCase{"NineteenWithLeadingZeros", u"0000000000000000001", 1},
+                    DigitsCase{"TwentyCharactersOfZeros", u"00000000000000000001", std::nullopt},
+                    DigitsCase{"Plus", u"+5", std::nullopt}, DigitsCase{"Minus", u"-5", std::nullopt},
+                    DigitsCase{"Space", u" 5", std::nullopt}, DigitsCase{"TrailingSpace", u"5 ", std::nullopt},
+                    DigitsCase{"TrailingLetter", u"12a", std::nullopt}, DigitsCase{"FullWidth", u"１２", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct PathCase {
     std::u16string_view path;
     std::u16string_view folder;
