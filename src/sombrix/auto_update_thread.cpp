@@ -2,10 +2,8 @@
 
 #include <windows.h>
 
-#include <cmath>
 #include <vector>
 
-#include "core/number_text.h"
 #include "core/path_text.h"
 #include "core/pe_header.h"
 #include "core/sha256_text.h"
@@ -82,15 +80,6 @@ std::optional<core::UpdateTarget> ResolvedTarget(core::UpdateTarget target, cons
     return target;
 }
 }  // namespace
-
-std::u16string DownloadProgressText(std::uint64_t received, std::optional<std::uint64_t> total) {
-    if (!total || *total == 0) {
-        return u"ダウンロード中... " + core::DecimalText(static_cast<std::int64_t>(received / 1024)) + u"KB";
-    }
-    // nearbyint rounds a half to the even neighbour in the default rounding mode.
-    const double percent = std::nearbyint(static_cast<double>(received) / static_cast<double>(*total) * 100.0);
-    return u"ダウンロード中... " + core::DecimalText(static_cast<std::int64_t>(std::max(percent, 0.0))) + u"%";
-}
 
 TAutoUpdateThread::~TAutoUpdateThread() = default;
 
@@ -220,7 +209,7 @@ bool TAutoUpdateThread::ExtractArchive(ui::ScratchFile& archive_file) {
 }
 
 void TAutoUpdateThread::HTTPWork(std::uint64_t received, std::optional<std::uint64_t> total) {
-    SetMessageStr(DownloadProgressText(received, total));
+    SetMessageStr(core::DownloadProgressText(received, total));
 }
 
 void TAutoUpdateThread::SetMessageStr(const std::u16string& text) {
