@@ -2,10 +2,8 @@
 
 #include <windows.h>
 
-#include <cmath>
 #include <vector>
 
-#include "core/number_text.h"
 #include "core/path_text.h"
 #include "core/pe_header.h"
 #include "core/sha256_text.h"
@@ -50,11 +48,11 @@ ProtectedFiles ProtectedFilesOf(const std::u16string& root, const std::u16string
     ProtectedFiles files;
     files.Executable = ui::IdentityOf(exe_path);
     for (const std::u16string& own : core::UpdateOwnNames(core::FileNameOf(exe_path))) {
-        if (const auto id = ui::IdentityOf(root + u"\\" + own)) {
+        if (const auto id = ui::IdentityOf(core::JoinPath(root, own))) {
             files.Refused.push_back(*id);
         }
     }
-    files.Settings = ui::IdentityOf(root + u"\\" + std::u16string(core::kSettingsFileInFolder));
+    files.Settings = ui::IdentityOf(core::JoinPath(root, core::kSettingsFileInFolder));
     return files;
 }
 
@@ -65,7 +63,7 @@ std::optional<core::UpdateTarget> ResolvedTarget(core::UpdateTarget target, cons
     std::u16string path = root;
     for (std::size_t start = 0; start < target.RelativePath.size();) {
         const std::size_t end = std::min(target.RelativePath.find(u'\\', start), target.RelativePath.size());
-        path += u"\\" + target.RelativePath.substr(start, end - start);
+        path = core::JoinPath(path, std::u16string_view(target.RelativePath).substr(start, end - start));
         start = end + 1;
         const auto id = ui::IdentityOf(path);
         if (!id) {
@@ -87,15 +85,6 @@ std::optional<core::UpdateTarget> ResolvedTarget(core::UpdateTarget target, cons
 }
 }  // namespace
 
-std::u16string DownloadProgressText(std::uint64_t received, std::optional<std::uint64_t> total) {
-    if (!total || *total == 0) {
-        return u"ダウンロード中... " + core::DecimalText(static_cast<std::int64_t>(received / 1024)) + u"KB";
-    }
-    // nearbyint rounds a half to the even neighbour in the default rounding mode.
-    const double percent = std::nearbyint(static_cast<double>(received) / static_cast<double>(*total) * 100.0);
-    return u"ダウンロード中... " + core::DecimalText(static_cast<std::int64_t>(std::max(percent, 0.0))) + u"%";
-}
-
 TAutoUpdateThread::~TAutoUpdateThread() = default;
 
 std::unique_ptr<ui::StagedInstall> TAutoUpdateThread::TakeStaging() {
@@ -115,7 +104,7 @@ TAutoUpdateThread::Outcome TAutoUpdateThread::DownloadAndExtract() {
         return Outcome::Failed;
     }
     // Made first: a folder that takes no file fails at once, not after the download.
-    ui::ScratchFile archive(RootDir + u"\\" + std::u16string(core::kUpdateDownloadName));
+    ui::ScratchFile archive(core::JoinPath(RootDir, core::kUpdateDownloadName));
     if (!archive.Opened()) {
         ui::TraceError(u"Update: scratch file in " + RootDir, archive.OpenError());
         return MeansNotWritable(archive.OpenError()) ? Outcome::FolderNotWritable : Outcome::Failed;
@@ -237,7 +226,7 @@ bool TAutoUpdateThread::ExtractArchive(ui::ScratchFile& archive_file) {
 }
 
 void TAutoUpdateThread::HTTPWork(std::uint64_t received, std::optional<std::uint64_t> total) {
-    SetMessageStr(DownloadProgressText(received, total));
+    SetMessageStr(core::DownloadProgressText(received, total));
 }
 
 void TAutoUpdateThread::SetMessageStr(const std::u16string& text) {

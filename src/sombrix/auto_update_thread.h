@@ -78,8 +78,4 @@ private:
     std::unique_ptr<ui::StagedInstall> fStaging;
 };
 
-// The progress text for a download: the rounded percentage, a half going to
-// the even neighbour; the bytes so far when the server did not say how many.
-std::u16string DownloadProgressText(std::uint64_t received, std::optional<std::uint64_t> total);
-
 }  // namespace sombrix

@@ -68,7 +68,7 @@ public:
     TFormMain_Sombrix(std::span<const std::u16string> params, common::TFormWindowStyle& style_dialog);
     ~TFormMain_Sombrix() override;
 
-    core::ShadowSettings& Settings() { return ShadowSettings; }
+    core::ShadowSettings& Settings() { return fSettings; }
 
     // Shows the window in front and hides the tray icon.
     void NPropertyClick();
@@ -108,7 +108,7 @@ private:
     void StartShadowManager();
     void ShadowManagerTerminate();
 
-    core::ShadowSettings ShadowSettings;
+    core::ShadowSettings fSettings;
     std::u16string fSettingsFile;  // where the settings were loaded from, and go back to
     WindowManagerDesktop fDesktop;
     // What the end of SM leads to. SM, the design's "shadow manager": the

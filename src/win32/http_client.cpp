@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/number_text.h"
 #include "core/url.h"
 #include "win32/trace.h"
 #include "win32/wide.h"
@@ -76,18 +77,7 @@ std::u16string QueryHeaderText(HINTERNET request, DWORD header) {
 }
 
 std::optional<std::uint64_t> ContentLength(HINTERNET request) {
-    const std::u16string text = QueryHeaderText(request, WINHTTP_QUERY_CONTENT_LENGTH);
-    if (text.empty() || text.size() > 19) {
-        return std::nullopt;
-    }
-    std::uint64_t value = 0;
-    for (char16_t c : text) {
-        if (c < u'0' || c > u'9') {
-            return std::nullopt;
-        }
-        value = value * 10 + static_cast<std::uint64_t>(c - u'0');
-    }
-    return value;
+    return core::ParseDigitsText(QueryHeaderText(request, WINHTTP_QUERY_CONTENT_LENGTH));
 }
 
 bool IsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }

@@ -62,7 +62,7 @@ bool RemoveFolderTree(const std::u16string& folder) {
                                                           : ::DeleteFileW(W(folder)) != FALSE;
     } else {
         for (const std::u16string& name : NamesIn(folder, u"*")) {
-            RemoveFolderTree(folder + u"\\" + name);
+            RemoveFolderTree(core::JoinPath(folder, name));
         }
         removed = ::RemoveDirectoryW(W(folder)) != FALSE;
     }
@@ -74,14 +74,14 @@ bool RemoveFolderTree(const std::u16string& folder) {
 }
 
 StagedInstall::StagedInstall(std::u16string root, std::u16string_view staging_name)
-    : fRoot(std::move(root)), fStaging(fRoot + u"\\" + std::u16string(staging_name)) {
-    if (Exists(fStaging + u"\\" + core::kUpdateJournalName)) {
+    : fRoot(std::move(root)), fStaging(core::JoinPath(fRoot, staging_name)) {
+    if (Exists(core::JoinPath(fStaging, core::kUpdateJournalName))) {
         fHandedOn = true;  // another update's, still to be settled: not ours to remove
         Trace(u"StagedInstall " + fStaging, u"holds an update still to be settled");
         return;
     }
     RemoveFolderTree(fStaging);
-    fReady = CreateFolders(fStaging + u"\\new") && CreateFolders(fStaging + u"\\old");
+    fReady = CreateFolders(core::JoinPath(fStaging, u"new")) && CreateFolders(core::JoinPath(fStaging, u"old"));
     if (!fReady) {
         const unsigned long error = ::GetLastError();
         TraceError(u"StagedInstall: CreateFolders " + fStaging, error);
@@ -110,7 +110,7 @@ bool StagedInstall::WriteJournal(std::u16string_view new_version) {
     for (const std::u16string& folder : wanted) {
         std::vector<std::u16string> chain;
         for (std::u16string part = folder; !part.empty(); part = ParentOf(part)) {
-            if (!IsFolder(fRoot + u"\\" + part)) {
+            if (!IsFolder(core::JoinPath(fRoot, part))) {
                 chain.push_back(part);
             }
         }
@@ -120,7 +120,7 @@ bool StagedInstall::WriteJournal(std::u16string_view new_version) {
             }
         }
     }
-    ReplacingFileWriter file(fStaging + u"\\" + core::kUpdateJournalName);
+    ReplacingFileWriter file(core::JoinPath(fStaging, core::kUpdateJournalName));
     return fReady && file.Write(core::EncodeUpdateJournal(journal)) && file.Commit();
 }
 
@@ -167,7 +167,7 @@ bool StagedInstall::MakeFolders(const std::u16string& folder) {
 }
 
 bool StagedInstall::Place(const std::u16string& relative, std::vector<Placed>& placed) {
-    const std::u16string target = fRoot + u"\\" + relative;
+    const std::u16string target = core::JoinPath(fRoot, relative);
     const std::u16string staged = fStaging + kNewFolder + relative;
     if (!MakeFolders(ParentOf(target))) {
         return false;
@@ -201,7 +201,7 @@ bool StagedInstall::Place(const std::u16string& relative, std::vector<Placed>& p
 
 void StagedInstall::Undo(const std::vector<Placed>& placed) {
     for (auto step = placed.rbegin(); step != placed.rend(); ++step) {
-        const std::u16string target = fRoot + u"\\" + step->Relative;
+        const std::u16string target = core::JoinPath(fRoot, step->Relative);
         Move(target, fStaging + kNewFolder + step->Relative);
         if (step->HadOld) {
             Move(fStaging + kOldFolder + step->Relative, target);
@@ -220,7 +220,7 @@ bool StagedInstall::Commit() {
     std::vector<Placed> placed;
     bool ok = true;
     for (const std::u16string& folder : fFolders) {
-        ok = ok && MakeFolders(fRoot + u"\\" + folder);
+        ok = ok && MakeFolders(core::JoinPath(fRoot, folder));
     }
     for (const std::u16string& file : fFiles) {
         ok = ok && Place(file, placed);
@@ -240,8 +240,8 @@ void StagedInstall::Rollback() {
 
 StagedUpdateEnd SettleStagedUpdate(const std::u16string& root, std::u16string_view staging_name,
                                    const std::function<std::u16string()>& running_version) {
-    const std::u16string staging = root + u"\\" + std::u16string(staging_name);
-    const auto bytes = ReadWholeFile(staging + u"\\" + core::kUpdateJournalName, 1u << 20);
+    const std::u16string staging = core::JoinPath(root, staging_name);
+    const auto bytes = ReadWholeFile(core::JoinPath(staging, core::kUpdateJournalName), 1u << 20);
     const auto journal = bytes ? core::DecodeUpdateJournal(*bytes) : std::nullopt;
     if (!journal) {
         // Nothing was moved in before the journal was written.
@@ -255,7 +255,7 @@ StagedUpdateEnd SettleStagedUpdate(const std::u16string& root, std::u16string_vi
     // Backwards, so that a file comes back before the folder it lives in goes.
     bool complete = true;
     for (auto file = journal->Files.rbegin(); file != journal->Files.rend(); ++file) {
-        const std::u16string target = root + u"\\" + *file;
+        const std::u16string target = core::JoinPath(root, *file);
         const std::u16string old = staging + kOldFolder + *file;
         if (Exists(old)) {
             if (!::MoveFileExW(W(old), W(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -273,7 +273,7 @@ StagedUpdateEnd SettleStagedUpdate(const std::u16string& root, std::u16string_vi
         }
     }
     for (auto folder = journal->NewFolders.rbegin(); folder != journal->NewFolders.rend(); ++folder) {
-        RemoveEmptyFolder(root + u"\\" + *folder);
+        RemoveEmptyFolder(core::JoinPath(root, *folder));
     }
     if (!complete) {
         return StagedUpdateEnd::Unfinished;
