@@ -16,9 +16,11 @@ constexpr UINT kTimerInterval = 1;
 
 TFormDusklet_1::TFormDusklet_1() {
     // Unowned, so it follows no other window of ours in z-order; transparent
-    // to the mouse; no taskbar button.
-    CreateCustom(ui::W(kClassName.data()), WS_POPUP, WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW, nullptr,
-                 u"FormDusklet_1", 0, 0, 1, 1);
+    // to the mouse; no taskbar button; never the active window, not even when
+    // the system hands the activation to the window beneath one that closes.
+    CreateCustom(ui::W(kClassName.data()), WS_POPUP,
+                 WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, nullptr, u"FormDusklet_1", 0,
+                 0, 1, 1);
     SyncTimer();
 }
 
