@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/handle_search.h"
-
 namespace core {
 
 TVisibleWindowItemList::TVisibleWindowItemList(Desktop& desktop, const ShadowSettings& settings)
@@ -21,7 +19,20 @@ void TVisibleWindowItemList::Clear() {
 }
 
 bool TVisibleWindowItemList::Find(WindowHandle handle, std::size_t& index) const {
-    return FindByHandle(fItems, handle, index, [](const auto& item) { return item->Handle(); });
+    // Handles compare as the unsigned numbers they are: a wrapped difference
+    // would not order handles that lie far apart.
+    std::size_t lo = 0;
+    std::size_t hi = fItems.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (fItems[mid]->Handle() < handle) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    index = lo;
+    return lo < fItems.size() && fItems[lo]->Handle() == handle;
 }
 
 bool TVisibleWindowItemList::Update() {
@@ -43,7 +54,7 @@ bool TVisibleWindowItemList::Update() {
     }
     const auto windows = fEnumerator.Enumerate();
     for (const auto& item : fItems) {
-        item->SetCheck(false);
+        item->Check = false;
     }
     for (std::size_t i = 0; i < windows.size(); ++i) {
         const TWSHandle& window = windows[i];
@@ -63,18 +74,21 @@ bool TVisibleWindowItemList::Update() {
             fRankHints.push_back(at);
         }
         TVisibleWindowItem& item = *fItems[at];
-        item.SetSeenBelow(fEnumerator.Below(window.Rank, kStripSides.size()));
-        item.SetClassName(window.ClassName);
+        item.SetSeenBelow(fEnumerator.Below(window.Rank, item.FormShadow.size()));
+        // Copying an equal name would only cost time.
+        if (!SameClassName(item.ClassName, window.ClassName)) {
+            item.ClassName = window.ClassName;
+        }
         item.SetStyles(window.Style, window.ExStyle);
         changed |= item.SetFocused(window.Handle == foreground);
         item.SetZOrder(static_cast<std::int32_t>(i));
-        item.SetCheck(true);
+        item.Check = true;
         changed |= item.SetShadow();
     }
     fRankHints.resize(windows.size());
     // Windows no longer accepted lose their items, and with them their strips.
     for (std::size_t i = fItems.size(); i-- > 0;) {
-        if (!fItems[i]->Check()) {
+        if (!fItems[i]->Check) {
             fItems.erase(fItems.begin() + static_cast<std::ptrdiff_t>(i));
             changed = true;
         }

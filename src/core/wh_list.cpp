@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/handle_search.h"
-
 namespace core {
 
 int CompareHandle(WindowHandle a, WindowHandle b) {
@@ -27,7 +25,20 @@ int CompareViewOrder(const TWHItem& x, const TWHItem& y) {
 }
 
 bool TWHItemList::Find(WindowHandle handle, std::size_t& index) const {
-    return FindByHandle(fItems, handle, index, [](const auto& item) { return item->Handle; });
+    // A half-open range: with unsigned positions, "hi = count - 1" would wrap
+    // on an empty list and "hi = mid - 1" at the first item.
+    std::size_t lo = 0;
+    std::size_t hi = fItems.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (CompareHandle(fItems[mid]->Handle, handle) < 0) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    index = lo;
+    return lo < fItems.size() && fItems[lo]->Handle == handle;
 }
 
 TWHItem& TWHItemList::FindOrInsert(WindowHandle handle) {

@@ -13,7 +13,6 @@
 #include "win32/private_message.h"
 #include "win32/timer.h"
 #include "win32/unique_handle.h"
-#include "win32/worker_link.h"
 
 namespace ui {
 class StagedInstall;
@@ -67,7 +66,7 @@ private:
     std::u16string Exe_Argument;
     bool fActivated = false;
     const ui::PrivateMessage fStartWorker;
-    ui::WorkerLink<TAutoUpdateThread> fThread;
+    TAutoUpdateThread* fThread = nullptr;  // frees itself after UpdateThreadTerminate
 
     Stage fStage = Stage::Preparing;
     ui::NamedMutex fInstance;

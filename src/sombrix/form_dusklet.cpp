@@ -1,13 +1,10 @@
 #include "sombrix/form_dusklet.h"
 
 #include "core/shadow_bitmap.h"
-#include "win32/trace.h"
-#include "win32/wide.h"
 
 namespace sombrix {
 
 namespace {
-// The fade's timer, the design's Timer1.
 constexpr UINT_PTR kTimer1 = 1;
 // The system rounds this up to its minimum; the fade follows the clock, not
 // the number of timer events.
@@ -16,11 +13,9 @@ constexpr UINT kTimerInterval = 1;
 
 TFormDusklet_1::TFormDusklet_1() {
     // Unowned, so it follows no other window of ours in z-order; transparent
-    // to the mouse; no taskbar button; never the active window, not even when
-    // the system hands the activation to the window beneath one that closes.
-    CreateCustom(ui::W(kClassName.data()), WS_POPUP,
-                 WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, nullptr, u"FormDusklet_1", 0,
-                 0, 1, 1);
+    // to the mouse; no taskbar button.
+    CreateCustom(kClassName, WS_POPUP, WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW, nullptr,
+                 u"FormDusklet_1", 0, 0, 1, 1);
     SyncTimer();
 }
 
@@ -54,9 +49,7 @@ void TFormDusklet_1::SyncTimer() {
     }
     fTimerRunning = fLayer.TimerEnabled();
     if (fTimerRunning) {
-        if (!::SetTimer(hwnd, kTimer1, kTimerInterval, nullptr)) {
-            ui::TraceError(u"TFormDusklet_1: SetTimer", ::GetLastError());
-        }
+        ::SetTimer(hwnd, kTimer1, kTimerInterval, nullptr);
     } else {
         ::KillTimer(hwnd, kTimer1);
     }
@@ -97,9 +90,7 @@ void TFormDusklet_1::UpdateLayer() {
     SIZE size{fShadowImage.Width(), fShadowImage.Height()};
     POINT source{0, 0};
     // A failed update leaves the old content; the next change pushes again.
-    if (!::UpdateLayeredWindow(hwnd, nullptr, nullptr, &size, fShadowImage.Dc(), &source, 0, &blend, ULW_ALPHA)) {
-        ui::TraceError(u"TFormDusklet_1: UpdateLayeredWindow", ::GetLastError());
-    }
+    ::UpdateLayeredWindow(hwnd, nullptr, nullptr, &size, fShadowImage.Dc(), &source, 0, &blend, ULW_ALPHA);
 }
 
 LRESULT TFormDusklet_1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {

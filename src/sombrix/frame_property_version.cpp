@@ -1,5 +1,7 @@
 #include "sombrix/frame_property_version.h"
 
+#include <memory>
+
 #include "core/path_text.h"
 #include "core/update_plan.h"
 #include "sombrix/update_keys.h"
@@ -42,7 +44,8 @@ constexpr int kBannerHeight = 41;
 constexpr const char16_t* kBitness = sizeof(void*) == 8 ? u"64bit" : u"32bit";
 }  // namespace
 
-TFrameProperty_Version::TFrameProperty_Version(HWND parent) {
+TFrameProperty_Version::TFrameProperty_Version(HWND parent)
+    : fAlive(std::make_shared<TFrameProperty_Version*>(this)) {
     CreateFrame(parent, u"メイリオ", 13);
     GroupBox1.Create(Handle());
     const HWND box = GroupBox1.Handle();
@@ -82,7 +85,7 @@ TFrameProperty_Version::TFrameProperty_Version(HWND parent) {
 }
 
 TFrameProperty_Version::~TFrameProperty_Version() {
-    fVersionChecker.Abandon();
+    *fAlive = nullptr;
     Destroy();
 }
 
@@ -108,25 +111,29 @@ void TFrameProperty_Version::VersionCheck(std::u16string_view source, core::Rele
 }
 
 void TFrameProperty_Version::BtnCheckVersionClick() {
-    if (fVersionChecker.Running()) {
+    if (fVersionChecker) {
         return;
     }
     BtnCheckVersion.SetEnabled(false);
-    const bool started = fVersionChecker.Start(
-        /*idle_priority=*/false,
-        [](TVersionChecker& checker) {
-            checker.URL = VersionFileURL();
-            checker.Keys = BuiltInUpdateKeys();
-            checker.StallTimeout = UpdateStallTimeout();
-        },
-        [this](TVersionChecker& checker) { VersionCheckerTerminate(checker.Source, checker.Trust); });
-    if (!started) {
-        BtnCheckVersion.SetEnabled(true);  // no thread: the button works again
+    auto* checker = new TVersionChecker();
+    checker->URL = VersionFileURL();
+    checker->Keys = BuiltInUpdateKeys();
+    checker->StallTimeout = UpdateStallTimeout();
+    checker->OnTerminate = [alive = std::weak_ptr<TFrameProperty_Version*>(fAlive), checker] {
+        if (const auto page = alive.lock(); page && *page) {
+            (*page)->VersionCheckerTerminate(checker->Source, checker->Trust);
+        }
+    };
+    fVersionChecker = checker;
+    if (!checker->Start(/*idle_priority=*/false)) {
+        fVersionChecker = nullptr;  // already gone; the button works again
+        BtnCheckVersion.SetEnabled(true);
     }
 }
 
 void TFrameProperty_Version::VersionCheckerTerminate(const std::u16string& source, core::ReleaseTrust trust) {
     fVersionSource = source;
+    fVersionChecker = nullptr;
     BtnCheckVersion.SetEnabled(true);
     if (!fVersionSource.empty()) {
         VersionCheck(fVersionSource, trust);

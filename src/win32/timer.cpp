@@ -1,7 +1,5 @@
 #include "win32/timer.h"
 
-#include "win32/trace.h"
-
 namespace ui {
 
 namespace {
@@ -23,9 +21,7 @@ void Timer::SetEnabled(bool enabled) {
     }
     fEnabled = enabled;
     if (enabled) {
-        if (!::SetTimer(Window::Handle(), kTimerId, fInterval, nullptr)) {
-            TraceError(u"SetTimer", ::GetLastError());
-        }
+        ::SetTimer(Window::Handle(), kTimerId, fInterval, nullptr);
     } else {
         ::KillTimer(Window::Handle(), kTimerId);
     }

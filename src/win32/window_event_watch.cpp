@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "win32/trace.h"
-
 namespace ui {
 
 namespace {
@@ -38,10 +36,8 @@ bool IsOwn(HWND window) {
 
 }  // namespace
 
-// Without the listener the engine still runs, on its own timing alone.
 WindowEventWatch::WindowEventWatch() : fListening(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     if (!fListening) {
-        TraceError(u"WindowEventWatch: CreateEventW", ::GetLastError());
         return;
     }
     fListener.Reset(::CreateThread(nullptr, 0, &WindowEventWatch::Listen, this, 0, &fListenerId));
@@ -49,8 +45,6 @@ WindowEventWatch::WindowEventWatch() : fListening(::CreateEventW(nullptr, TRUE, 
         // Until its queue exists, the listener could not be told to stop.
         const HANDLE waits[] = {fListening.Get(), fListener.Get()};
         ::WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-    } else {
-        TraceError(u"WindowEventWatch: CreateThread", ::GetLastError());
     }
 }
 
@@ -71,8 +65,6 @@ DWORD WINAPI WindowEventWatch::Listen(void* self) {
                                             WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS));
         if (hook) {
             hooks.push_back(std::move(hook));
-        } else {
-            TraceError(u"SetWinEventHook", ::GetLastError());
         }
     }
     MSG msg;

@@ -1,19 +1,16 @@
 #pragma once
 
 #include "core/desktop.h"
-#include "core/window_rules.h"
 #include "win32/window.h"
 
 namespace winlister {
 
-// TFormDusklet_1, the design's name for the translucent red outline over the
-// window of the row under the mouse: layered, click-through, topmost, never
-// activated. Not Sombrix's strip (sombrix::TFormDusklet_1), but it has the
-// strips' class name, so neither program lists it.
+// The translucent red outline over the window of the row under the mouse:
+// layered, click-through, topmost, never activated. It has the class name of
+// the shadow strips, so neither program lists it.
 class TFormDusklet_1 : public ui::Window {
 public:
-    // The window class, shared with Sombrix's strips; never renamed.
-    static constexpr std::u16string_view kClassName = core::StripClassName;
+    static constexpr wchar_t kClassName[] = L"TFormDusklet_1";
     static constexpr unsigned char kAlpha = 50;
 
     TFormDusklet_1();

@@ -15,8 +15,6 @@
 #include "win32/application.h"
 #include "win32/form.h"
 #include "win32/locale_compare.h"
-#include "win32/wide.h"
-#include "win32/worker_link.h"
 #include "wine_test_support.h"
 
 namespace {
@@ -46,8 +44,7 @@ public:
 };
 
 std::size_t StripsOfThisProcess() {
-    return testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), ui::W(sombrix::TFormDusklet_1::kClassName.data()))
-        .size();
+    return testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), sombrix::TFormDusklet_1::kClassName).size();
 }
 
 struct EngineScene {
@@ -60,8 +57,10 @@ struct EngineScene {
     EngineScene() { core::SetDefaultSettings(settings); }
 
     bool Start() {
-        return manager.Start(/*idle_priority=*/true, {}, [this](sombrix::TShadowManager&) { ended = true; }, desktop,
-                             settings);
+        auto* manager = new sombrix::TShadowManager(desktop, settings);  // frees itself
+        manager->OnTerminate = [this] { ended = true; };
+        fManager = manager;
+        return manager->Start(/*idle_priority=*/true);
     }
     bool PumpUntil(const std::function<bool()>& done) {
         return testsupport::WaitUntil(
@@ -71,7 +70,7 @@ struct EngineScene {
             },
             std::chrono::seconds(20));
     }
-    ui::WorkerLink<sombrix::TShadowManager> manager;
+    sombrix::TShadowManager* fManager = nullptr;
 };
 
 TEST(ShadowManager, APassThatThrowsClosesEveryStripAndStillEnds) {
@@ -87,7 +86,7 @@ TEST(ShadowManager, AStopRequestClosesEveryStripAndEnds) {
     EngineScene scene;
     ASSERT_TRUE(scene.Start());
     ASSERT_TRUE(scene.PumpUntil([] { return StripsOfThisProcess() == 4; }));
-    scene.manager.RequestStop();
+    scene.fManager->Terminate();
     ASSERT_TRUE(scene.PumpUntil([&] { return scene.ended; }));
     EXPECT_EQ(StripsOfThisProcess(), 0u);
 }
