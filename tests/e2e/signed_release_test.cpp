@@ -45,7 +45,7 @@ protected:
         EXPECT_FALSE(::IsWindowEnabled(testsupport::FindDescendant(main, L"Button", L"管理者権限で実行する")));
         ::SendMessageW(update, BM_CLICK, 0, 0);
         testsupport::PumpMessages(std::chrono::milliseconds(1500));
-        EXPECT_EQ(WaitForUpdateWindowBriefly(), nullptr);
+        EXPECT_EQ(WaitForUpdateWindow(std::chrono::milliseconds(500)), nullptr);
         EXPECT_EQ(MainWindowsOfCopy().size(), 1u);
     }
 
@@ -55,18 +55,6 @@ protected:
             ::PostMessageW(main, WM_CLOSE, 0, 0);
         }
         ASSERT_TRUE(sombrix.WaitForExit(30000));
-    }
-
-    HWND WaitForUpdateWindowBriefly() const {
-        HWND found = nullptr;
-        testsupport::WaitUntil(
-            [&] {
-                const auto windows = WindowsOfCopy(L"TFormAutoUpdate");
-                found = windows.empty() ? nullptr : windows.front();
-                return found != nullptr;
-            },
-            std::chrono::milliseconds(500));
-        return found;
     }
 };
 

@@ -214,7 +214,7 @@ HWND SelfUpdate::WaitForRestartedCopy() const {
     return main;
 }
 
-HWND SelfUpdate::WaitForUpdateWindow() const {
+HWND SelfUpdate::WaitForUpdateWindow(std::chrono::milliseconds timeout) const {
     HWND updater = nullptr;
     testsupport::WaitUntil(
         [&] {
@@ -222,7 +222,7 @@ HWND SelfUpdate::WaitForUpdateWindow() const {
             updater = windows.empty() ? nullptr : windows.front();
             return updater != nullptr;
         },
-        std::chrono::seconds(30));
+        timeout);
     return updater;
 }
 

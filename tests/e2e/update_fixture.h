@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,7 +65,7 @@ protected:
     // The copy, started again with "/a" (its settings window shows).
     HWND WaitForRestartedCopy() const;
     // The update window of the copy once it shows, or null.
-    HWND WaitForUpdateWindow() const;
+    HWND WaitForUpdateWindow(std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
     // The update window once its download has begun, or null.
     HWND WaitForDownloadingWindow() const;
     // Checks for the served version on the version page and presses "自動更新".
