@@ -14,6 +14,7 @@
 
 #include "core/shadow_settings.h"
 #include "core/visible_window_item_list.h"
+#include "core/window_rules.h"
 #include "tests/core/sim_desktop.h"
 
 // Heap allocations are counted while gCountAllocations is set: the engine's
@@ -228,7 +229,7 @@ public:
 
 private:
     static constexpr WindowHandle kFirstStrip = 0x100000;
-    static constexpr std::u16string_view kStripClass = u"TFormDusklet_1";
+    static constexpr std::u16string_view kStripClass = StripClassName;
 
     struct Strip final : ShadowStrip {
         explicit Strip(WindowHandle handle) : handle(handle) {}

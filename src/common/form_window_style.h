@@ -48,11 +48,11 @@ private:
     bool fNoEvent = false;
     UINT fColumnDpi = 0;  // the DPI the fixed column widths were set for
 
-    ui::Panel Panel1;
-    ui::Label Label1;
+    ui::Panel Panel1;  // the top bar: the word in hexadecimal
+    ui::Label Label1;  // its caption, "16進数値"
     ui::Edit EditHex;
     ui::ListView ListView;
-    ui::Panel Panel2;
+    ui::Panel Panel2;  // the bottom bar: "OK" and "キャンセル"
     ui::Button BtnOK;
     ui::Button BtnCancel;
 };

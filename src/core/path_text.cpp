@@ -20,6 +20,15 @@ std::u16string_view FileNameOf(std::u16string_view path) {
     return separator == std::u16string_view::npos ? path : path.substr(separator + 1);
 }
 
+std::u16string JoinPath(std::u16string_view folder, std::u16string_view name) {
+    std::u16string path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder);
+    path += u'\\';
+    path.append(name);
+    return path;
+}
+
 std::u16string DosPathOfModule(std::u16string_view path) {
     for (const std::u16string_view share : {u"\\\\?\\UNC\\", u"UNC\\"}) {
         if (path.starts_with(share)) {

@@ -1,5 +1,5 @@
 #pragma once
-// Splitting a Windows path at its last separator ('\' or '/').
+// Splitting a Windows path at its last separator ('\' or '/'), and joining one.
 
 #include <string>
 #include <string_view>
@@ -16,6 +16,11 @@ std::u16string_view FolderWithSeparatorOf(std::u16string_view path);
 
 // The part after the last separator; the whole path when it has none.
 std::u16string_view FileNameOf(std::u16string_view path);
+
+// A name inside a folder: the folder, a backslash, the name. The folder comes
+// without a trailing separator, as FolderOf gives it ("C:" for a drive's
+// root); nothing is trimmed, so "C:\" would give "C:\\name".
+std::u16string JoinPath(std::u16string_view folder, std::u16string_view name);
 
 // A program's own path in the form every file call takes: the system may give
 // it with the long-path prefix ("\\?\C:\...", "\\?\UNC\server\share\..."),

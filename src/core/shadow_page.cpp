@@ -41,31 +41,4 @@ void ApplyPageValues(const ShadowPageValues& v, ShadowSettings& s) {
     ForEachPageField([&](auto page_field, auto settings_field) { s.*settings_field = v.*page_field; });
 }
 
-std::optional<std::int32_t> ParseDecimalText(std::u16string_view text) noexcept {
-    bool negative = false;
-    if (!text.empty() && (text.front() == u'-' || text.front() == u'+')) {
-        negative = text.front() == u'-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    // Up to 2^31, the magnitude of the most negative value.
-    constexpr std::int64_t kLimit = std::int64_t{1} << 31;
-    std::int64_t magnitude = 0;
-    for (const char16_t c : text) {
-        if (c < u'0' || c > u'9') {
-            return std::nullopt;
-        }
-        magnitude = magnitude * 10 + (c - u'0');
-        if (magnitude > kLimit) {
-            return std::nullopt;
-        }
-    }
-    if (!negative && magnitude == kLimit) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-}
-
 }  // namespace core

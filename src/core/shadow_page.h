@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
-#include <string_view>
 
 #include "core/shadow_bitmap.h"  // SigmoidR
 #include "core/shadow_settings.h"
@@ -77,10 +75,5 @@ ShadowPageValues PageValuesFromSettings(const ShadowSettings& settings);
 // Apply: the page's values into the fields of the same names, as they are
 // (a mode of kNoShadowMode included: the engine then draws no shadow).
 void ApplyPageValues(const ShadowPageValues& values, ShadowSettings& settings);
-
-// The whole text of a number edit as a decimal integer: ASCII digits with an
-// optional leading sign, nothing else, within 32 bits. Empty when it is not
-// one; the page then puts the bar's position back into the edit.
-std::optional<std::int32_t> ParseDecimalText(std::u16string_view text) noexcept;
 
 }  // namespace core

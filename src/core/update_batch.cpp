@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/number_text.h"
+#include "core/path_text.h"
 #include "core/version_file.h"
 
 namespace core {
@@ -48,7 +49,7 @@ std::u16string UpdateBatchText(std::u16string_view exe_name, std::u16string_view
     const std::u16string start = u"start \"\" " + n + u" /a " + std::u16string(kRestartSwitch);
     // ping waits about a second between its two echoes; by full path, so no
     // program of that name in the folder or on the search path runs instead.
-    const std::u16string pause = Quoted(std::u16string(system_folder) + u"\\ping.exe") + u" -n 2 127.0.0.1 >nul";
+    const std::u16string pause = Quoted(JoinPath(system_folder, u"ping.exe")) + u" -n 2 127.0.0.1 >nul";
 
     std::vector<std::u16string> lines = {
         u"@ECHO OFF",
@@ -88,7 +89,7 @@ std::u16string UpdateBatchText(std::u16string_view exe_name, std::u16string_view
 BatchCommand UpdateBatchCommand(std::u16string_view system_folder, std::u16string_view program_folder,
                                 std::u16string_view argument) {
     BatchCommand command;
-    command.Application = std::u16string(system_folder) + u"\\cmd.exe";
+    command.Application = JoinPath(system_folder, u"cmd.exe");
     std::u16string folder(program_folder);
     if (!folder.ends_with(u'\\')) {
         folder += u'\\';  // "E:" alone would mean the current folder on E:

@@ -1,5 +1,9 @@
 #include "core/update_plan.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/number_text.h"
 #include "core/text_compare.h"
 #include "core/update_batch.h"
 #include "core/version_file.h"
@@ -16,6 +20,15 @@ bool EndsWithAsciiIgnoreCase(std::u16string_view text, std::u16string_view suffi
     return text.size() >= suffix.size() && SameName(text.substr(text.size() - suffix.size()), suffix);
 }
 }  // namespace
+
+std::u16string DownloadProgressText(std::uint64_t received, std::optional<std::uint64_t> total) {
+    if (!total || *total == 0) {
+        return u"ダウンロード中... " + DecimalText(static_cast<std::int64_t>(received / 1024)) + u"KB";
+    }
+    // nearbyint rounds a half to the even neighbour in the default rounding mode.
+    const double percent = std::nearbyint(static_cast<double>(received) / static_cast<double>(*total) * 100.0);
+    return u"ダウンロード中... " + DecimalText(static_cast<std::int64_t>(std::max(percent, 0.0))) + u"%";
+}
 
 std::vector<std::u16string> UpdateOwnNames(std::u16string_view exe_name) {
     const std::u16string exe(exe_name);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/shadow_bitmap.h"
+#include "core/window_rules.h"
 
 namespace core {
 
@@ -66,24 +67,31 @@ TVisibleWindowItem::TVisibleWindowItem(Desktop& desktop, const ShadowSettings& s
 
 void TVisibleWindowItem::SetHandle(WindowHandle handle) {
     fHandle = handle;
-    WS = fDesktop.Style(handle);
-    WSEX = fDesktop.ExStyle(handle);
+    fWS = fDesktop.Style(handle);
+    fWSEX = fDesktop.ExStyle(handle);
 }
 
 void TVisibleWindowItem::SetZOrder(std::int32_t value) {
     if (value != fZOrder) {
-        Changed = true;
+        fChanged = true;
         fZOrder = value;
     }
 }
 
 void TVisibleWindowItem::SetStyles(std::uint32_t ws, std::uint32_t wsex) {
     // Read once per pass, by the walk: each read is a round trip on some systems.
-    if (ws != WS || wsex != WSEX) {
-        Changed = true;
+    if (ws != fWS || wsex != fWSEX) {
+        fChanged = true;
     }
-    WS = ws;
-    WSEX = wsex;
+    fWS = ws;
+    fWSEX = wsex;
+}
+
+void TVisibleWindowItem::SetClassName(std::u16string_view name) {
+    // Copying an equal name would only cost time.
+    if (!SameClassName(fClassName, name)) {
+        fClassName.assign(name);
+    }
 }
 
 bool TVisibleWindowItem::SetFocused(bool value) {
@@ -95,7 +103,7 @@ bool TVisibleWindowItem::SetFocused(bool value) {
     // that the focus change raised is found above its strips by the next
     // look at the z-order, which places them again.
     bool recoloured = false;
-    for (const auto& strip : FormShadow) {
+    for (const auto& strip : fFormShadow) {
         if (strip) {
             strip->SetShadowColor(ShadowColor());
             recoloured = true;
@@ -110,40 +118,40 @@ std::uint32_t TVisibleWindowItem::ShadowColor() const {
 
 bool TVisibleWindowItem::SetShadow() {
     const WindowState state = ReadWindowState();
-    Rect = state.Rect;
+    fRect = state.WindowRect;
     fSeenBelowFresh = false;  // one pass's sighting is looked at once
-    Changed = false;
+    fChanged = false;
     return RefreshStrips(state);
 }
 
 TVisibleWindowItem::WindowState TVisibleWindowItem::ReadWindowState() const {
     WindowState state;
-    if (!fDesktop.WindowRect(fHandle, state.Rect)) {
+    if (!fDesktop.WindowRect(fHandle, state.WindowRect)) {
         // Most likely destroyed since the enumeration: a zero rectangle drops the shadow.
-        state.Rect = {};
+        state.WindowRect = {};
     }
     // A translucent window gets an equally translucent shadow.
-    if ((WSEX & style::ExLayered) != 0) {
+    if ((fWSEX & style::ExLayered) != 0) {
         std::uint8_t layered = 0;
         if (fDesktop.LayeredAlpha(fHandle, layered)) {
             state.Alpha = layered;
         }
     }
-    state.Eligible = Eligible(state.Rect);
+    state.Eligible = Eligible(state.WindowRect);
     // The one decision: the strips go in place again after a change the pass
     // reported, a move, when the chain of strips no longer lies directly
     // beneath the window (a window come between, a strip lifted elsewhere), or
     // when one is missing: uncloaking changes nothing else here, and a strip
     // that could not be made is still missing, yet an eligible window must
     // have all four.
-    state.NeedsPlacing = Changed || state.Rect != Rect || (fSeenBelowFresh && !StripsSeenInPlace()) ||
-                         std::any_of(FormShadow.begin(), FormShadow.end(), [](const auto& strip) { return !strip; });
+    state.NeedsPlacing = fChanged || state.WindowRect != fRect || (fSeenBelowFresh && !StripsSeenInPlace()) ||
+                         std::any_of(fFormShadow.begin(), fFormShadow.end(), [](const auto& strip) { return !strip; });
     return state;
 }
 
 bool TVisibleWindowItem::RefreshStrips(const WindowState& state) {
     // Cheap when unchanged, and it catches opacity changes that nothing else shows.
-    for (const auto& strip : FormShadow) {
+    for (const auto& strip : fFormShadow) {
         if (strip) {
             strip->SetAlpha(state.Alpha);
         }
@@ -157,12 +165,12 @@ bool TVisibleWindowItem::RefreshStrips(const WindowState& state) {
         return false;
     }
     CreateMissingStrips(state.Alpha);
-    for (const auto& strip : FormShadow) {
+    for (const auto& strip : fFormShadow) {
         if (strip) {
             strip->SetShadowColor(ShadowColor());
         }
     }
-    PlaceStrips(state.Rect);
+    PlaceStrips(state.WindowRect);
     return true;
 }
 
@@ -180,7 +188,7 @@ bool TVisibleWindowItem::StripsSeenInPlace() const {
         return false;
     }
     for (std::size_t k = 0; k < StripsFromTheTargetDown.size(); ++k) {
-        const auto& strip = FormShadow[SlotOf(StripsFromTheTargetDown[k])];
+        const auto& strip = fFormShadow[SlotOf(StripsFromTheTargetDown[k])];
         if (!strip || strip->Handle() != fSeenBelow[k]) {
             return false;
         }
@@ -189,14 +197,14 @@ bool TVisibleWindowItem::StripsSeenInPlace() const {
 }
 
 bool TVisibleWindowItem::HasStrips() const {
-    return std::any_of(FormShadow.begin(), FormShadow.end(), [](const auto& strip) { return strip != nullptr; });
+    return std::any_of(fFormShadow.begin(), fFormShadow.end(), [](const auto& strip) { return strip != nullptr; });
 }
 
 bool TVisibleWindowItem::Eligible(const core::Rect& rect) const {
-    if (rect.right == rect.left || rect.bottom == rect.top || UAC) {
+    if (rect.right == rect.left || rect.bottom == rect.top || fUAC) {
         return false;
     }
-    if ((WS & (style::Maximize | style::Minimize)) != 0) {
+    if ((fWS & (style::Maximize | style::Minimize)) != 0) {
         return false;
     }
     // Asked last: it is the dearest query and the rarest answer.
@@ -204,14 +212,14 @@ bool TVisibleWindowItem::Eligible(const core::Rect& rect) const {
 }
 
 void TVisibleWindowItem::CloseStrips() {
-    for (auto& strip : FormShadow) {
+    for (auto& strip : fFormShadow) {
         strip.reset();
     }
 }
 
 void TVisibleWindowItem::CreateMissingStrips(std::uint8_t alpha) {
     for (const StripSide side : kStripSides) {
-        std::unique_ptr<ShadowStrip>& slot = FormShadow[SlotOf(side)];
+        std::unique_ptr<ShadowStrip>& slot = fFormShadow[SlotOf(side)];
         if (slot) {
             continue;
         }
@@ -240,7 +248,7 @@ void TVisibleWindowItem::PlaceStrips(const core::Rect& window_rect) {
     if (fDesktop.VisibleFrame(fHandle, frame)) {
         // The system says where the visible edge is: no guessing.
         g = ToBox(frame);
-    } else if ((WS & ThinFrameRequired) == ThinFrameRequired && (WS & ThinFrameForbidden) == 0) {
+    } else if ((fWS & ThinFrameRequired) == ThinFrameRequired && (fWS & ThinFrameForbidden) == 0) {
         core::Rect client;
         if (!fDesktop.ClientRect(fHandle, client)) {
             client = {};
@@ -267,14 +275,14 @@ void TVisibleWindowItem::PlaceStrips(const core::Rect& window_rect) {
     // higher integrity, for instance), it will refuse the rest too: give up on
     // this window for good.
     const std::size_t top = SlotOf(StripSide::Top);
-    if (FormShadow[top] && !fDesktop.PlaceStripBelow(*FormShadow[top], fHandle, bounds[top])) {
-        UAC = true;
+    if (fFormShadow[top] && !fDesktop.PlaceStripBelow(*fFormShadow[top], fHandle, bounds[top])) {
+        fUAC = true;
         return;
     }
     for (const StripSide side : {StripSide::Bottom, StripSide::Left, StripSide::Right}) {
         const std::size_t i = SlotOf(side);
-        if (FormShadow[i]) {
-            fDesktop.PlaceStripBelow(*FormShadow[i], fHandle, bounds[i]);
+        if (fFormShadow[i]) {
+            fDesktop.PlaceStripBelow(*fFormShadow[i], fHandle, bounds[i]);
         }
     }
 }

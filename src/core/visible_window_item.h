@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "core/desktop.h"
 #include "core/shadow_kind.h"
@@ -46,20 +47,29 @@ public:
     // strips as needed; true when it did any of that.
     bool SetShadow();
 
-    std::u16string ClassName;
-    core::Rect Rect;
-    bool UAC = false;  // the system refused our top strip: no shadow for this window
-    bool Changed = false;
-    bool Check = false;
-    std::uint32_t WS = 0;
-    std::uint32_t WSEX = 0;
-    // One strip per side, at SlotOf(side).
-    std::array<std::unique_ptr<ShadowStrip>, kStripSides.size()> FormShadow;
+    // The class name the pass's walk read; an equal one is not copied again.
+    const std::u16string& ClassName() const { return fClassName; }
+    void SetClassName(std::u16string_view name);
+
+    // Whether the current pass met the window; the list drops the items it did not.
+    bool Check() const { return fCheck; }
+    void SetCheck(bool value) { fCheck = value; }
+
+    // The window rectangle the last SetShadow saw; zero once the window has gone.
+    const core::Rect& Rect() const { return fRect; }
+    std::uint32_t WS() const { return fWS; }
+    std::uint32_t WSEX() const { return fWSEX; }
+    // A change reported since the last SetShadow, which then places the strips again.
+    bool Changed() const { return fChanged; }
+    // The system refused our top strip: no shadow for this window.
+    bool UAC() const { return fUAC; }
+    // The strip on one side; null while there is none.
+    const ShadowStrip* FormShadow(StripSide side) const { return fFormShadow[SlotOf(side)].get(); }
 
 private:
     // What one look at the window found, before any strip is touched.
     struct WindowState {
-        core::Rect Rect;            // zero when the window has gone
+        core::Rect WindowRect;      // zero when the window has gone
         std::uint8_t Alpha = 255;   // the strips' constant alpha
         bool Eligible = false;      // the window gets a shadow at all
         bool NeedsPlacing = false;  // its strips must be made, coloured and placed again
@@ -81,6 +91,15 @@ private:
     WindowHandle fHandle = 0;
     std::int32_t fZOrder = 0;
     bool fFocused = false;
+    std::u16string fClassName;
+    core::Rect fRect;
+    bool fUAC = false;
+    bool fChanged = false;
+    bool fCheck = false;
+    std::uint32_t fWS = 0;
+    std::uint32_t fWSEX = 0;
+    // One strip per side, at SlotOf(side).
+    std::array<std::unique_ptr<ShadowStrip>, kStripSides.size()> fFormShadow;
     std::array<WindowHandle, 4> fSeenBelow{};
     std::size_t fSeenBelowCount = 0;
     bool fSeenBelowFresh = false;

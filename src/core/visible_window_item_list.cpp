@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/handle_search.h"
+
 namespace core {
 
 TVisibleWindowItemList::TVisibleWindowItemList(Desktop& desktop, const ShadowSettings& settings)
@@ -19,20 +21,7 @@ void TVisibleWindowItemList::Clear() {
 }
 
 bool TVisibleWindowItemList::Find(WindowHandle handle, std::size_t& index) const {
-    // Handles compare as the unsigned numbers they are: a wrapped difference
-    // would not order handles that lie far apart.
-    std::size_t lo = 0;
-    std::size_t hi = fItems.size();
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (fItems[mid]->Handle() < handle) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    index = lo;
-    return lo < fItems.size() && fItems[lo]->Handle() == handle;
+    return FindByHandle(fItems, handle, index, [](const auto& item) { return item->Handle(); });
 }
 
 bool TVisibleWindowItemList::Update() {
@@ -54,7 +43,7 @@ bool TVisibleWindowItemList::Update() {
     }
     const auto windows = fEnumerator.Enumerate();
     for (const auto& item : fItems) {
-        item->Check = false;
+        item->SetCheck(false);
     }
     for (std::size_t i = 0; i < windows.size(); ++i) {
         const TWSHandle& window = windows[i];
@@ -74,21 +63,18 @@ bool TVisibleWindowItemList::Update() {
             fRankHints.push_back(at);
         }
         TVisibleWindowItem& item = *fItems[at];
-        item.SetSeenBelow(fEnumerator.Below(window.Rank, item.FormShadow.size()));
-        // Copying an equal name would only cost time.
-        if (!SameClassName(item.ClassName, window.ClassName)) {
-            item.ClassName = window.ClassName;
-        }
+        item.SetSeenBelow(fEnumerator.Below(window.Rank, kStripSides.size()));
+        item.SetClassName(window.ClassName);
         item.SetStyles(window.Style, window.ExStyle);
         changed |= item.SetFocused(window.Handle == foreground);
         item.SetZOrder(static_cast<std::int32_t>(i));
-        item.Check = true;
+        item.SetCheck(true);
         changed |= item.SetShadow();
     }
     fRankHints.resize(windows.size());
     // Windows no longer accepted lose their items, and with them their strips.
     for (std::size_t i = fItems.size(); i-- > 0;) {
-        if (!fItems[i]->Check) {
+        if (!fItems[i]->Check()) {
             fItems.erase(fItems.begin() + static_cast<std::ptrdiff_t>(i));
             changed = true;
         }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/handle_search.h"
+
 namespace core {
 
 int CompareHandle(WindowHandle a, WindowHandle b) {
@@ -25,20 +27,7 @@ int CompareViewOrder(const TWHItem& x, const TWHItem& y) {
 }
 
 bool TWHItemList::Find(WindowHandle handle, std::size_t& index) const {
-    // A half-open range: with unsigned positions, "hi = count - 1" would wrap
-    // on an empty list and "hi = mid - 1" at the first item.
-    std::size_t lo = 0;
-    std::size_t hi = fItems.size();
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (CompareHandle(fItems[mid]->Handle, handle) < 0) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    index = lo;
-    return lo < fItems.size() && fItems[lo]->Handle == handle;
+    return FindByHandle(fItems, handle, index, [](const auto& item) { return item->Handle; });
 }
 
 TWHItem& TWHItemList::FindOrInsert(WindowHandle handle) {

@@ -15,7 +15,11 @@
 
 namespace core {
 
-// The window class of our own shadow strips (and of any other instance's).
+// The window class of Sombrix's shadow strips (any instance's) and of
+// WinLister's red overlay, spelled here alone: the engine and WinLister's
+// list pass over it, other programs and the users' rules know it, so it
+// never changes. A view of the literal, so data() ends in a NUL for the
+// system's calls.
 inline constexpr std::u16string_view StripClassName = u"TFormDusklet_1";
 
 // Exact comparison of two class names. Done on the bytes: the engine compares

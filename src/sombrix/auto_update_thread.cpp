@@ -2,10 +2,8 @@
 
 #include <windows.h>
 
-#include <cmath>
 #include <vector>
 
-#include "core/number_text.h"
 #include "core/path_text.h"
 #include "core/pe_header.h"
 #include "core/sha256_text.h"
@@ -20,10 +18,14 @@
 #include "win32/scratch_file.h"
 #include "win32/sha256.h"
 #include "win32/staged_install.h"
+#include "win32/trace.h"
 
 namespace sombrix {
 
 namespace {
+// Where the update's failures show in the trace.
+constexpr char16_t kTraceName[] = u"Update";
+
 // The machine this build runs on: the new executable must be built for it too.
 constexpr std::uint16_t kThisMachine = sizeof(void*) == 8 ? core::kMachineAmd64 : core::kMachineI386;
 
@@ -46,11 +48,11 @@ ProtectedFiles ProtectedFilesOf(const std::u16string& root, const std::u16string
     ProtectedFiles files;
     files.Executable = ui::IdentityOf(exe_path);
     for (const std::u16string& own : core::UpdateOwnNames(core::FileNameOf(exe_path))) {
-        if (const auto id = ui::IdentityOf(root + u"\\" + own)) {
+        if (const auto id = ui::IdentityOf(core::JoinPath(root, own))) {
             files.Refused.push_back(*id);
         }
     }
-    files.Settings = ui::IdentityOf(root + u"\\" + std::u16string(core::kSettingsFileInFolder));
+    files.Settings = ui::IdentityOf(core::JoinPath(root, core::kSettingsFileInFolder));
     return files;
 }
 
@@ -61,7 +63,7 @@ std::optional<core::UpdateTarget> ResolvedTarget(core::UpdateTarget target, cons
     std::u16string path = root;
     for (std::size_t start = 0; start < target.RelativePath.size();) {
         const std::size_t end = std::min(target.RelativePath.find(u'\\', start), target.RelativePath.size());
-        path += u"\\" + target.RelativePath.substr(start, end - start);
+        path = core::JoinPath(path, std::u16string_view(target.RelativePath).substr(start, end - start));
         start = end + 1;
         const auto id = ui::IdentityOf(path);
         if (!id) {
@@ -83,15 +85,6 @@ std::optional<core::UpdateTarget> ResolvedTarget(core::UpdateTarget target, cons
 }
 }  // namespace
 
-std::u16string DownloadProgressText(std::uint64_t received, std::optional<std::uint64_t> total) {
-    if (!total || *total == 0) {
-        return u"ダウンロード中... " + core::DecimalText(static_cast<std::int64_t>(received / 1024)) + u"KB";
-    }
-    // nearbyint rounds a half to the even neighbour in the default rounding mode.
-    const double percent = std::nearbyint(static_cast<double>(received) / static_cast<double>(*total) * 100.0);
-    return u"ダウンロード中... " + core::DecimalText(static_cast<std::int64_t>(std::max(percent, 0.0))) + u"%";
-}
-
 TAutoUpdateThread::~TAutoUpdateThread() = default;
 
 std::unique_ptr<ui::StagedInstall> TAutoUpdateThread::TakeStaging() {
@@ -107,11 +100,13 @@ TAutoUpdateThread::Outcome TAutoUpdateThread::DownloadAndExtract() {
     // a name that is not an archive's, or a digest that cannot be checked,
     // ends the update here.
     if (!core::IsUsableArchiveName(core::FileNameOfURL(ZipURL)) || !core::IsSha256Text(Sha256) || RootDir.empty()) {
+        ui::Trace(kTraceName, u"no archive name, digest or folder to work with: " + ZipURL);
         return Outcome::Failed;
     }
     // Made first: a folder that takes no file fails at once, not after the download.
-    ui::ScratchFile archive(RootDir + u"\\" + std::u16string(core::kUpdateDownloadName));
+    ui::ScratchFile archive(core::JoinPath(RootDir, core::kUpdateDownloadName));
     if (!archive.Opened()) {
+        ui::TraceError(u"Update: scratch file in " + RootDir, archive.OpenError());
         return MeansNotWritable(archive.OpenError()) ? Outcome::FolderNotWritable : Outcome::Failed;
     }
     SetMessageStr(u"zipファイルのダウンロードを開始します");
@@ -126,6 +121,7 @@ bool TAutoUpdateThread::Download(ui::ScratchFile& archive) {
     ui::HttpClient client;
     client.SetStallTimeout(StallTimeout);
     if (!client.Head(ZipURL)) {
+        client.TraceFailure(u"Update: HEAD", ZipURL);
         SetMessageStr(u"指定したページまたはファイルが見つかりませんでした．");
         return false;
     }
@@ -140,6 +136,9 @@ bool TAutoUpdateThread::Download(ui::ScratchFile& archive) {
             return !Terminated();
         },
         core::kMaxUpdateArchiveBytes);
+    if (!received && !Terminated()) {
+        client.TraceFailure(u"Update: GET", ZipURL);
+    }
     return received && !Terminated();
 }
 
@@ -154,12 +153,16 @@ bool TAutoUpdateThread::ArchiveMatchesDigest(ui::ScratchFile& archive) {
         hash.Update({piece.data(), size});
     }
     const auto digest = hash.Final();
+    if (digest && !core::Sha256TextMatches(Sha256, *digest)) {
+        ui::Trace(kTraceName, u"the archive's SHA-256 is not the version file's: " + ZipURL);
+    }
     return digest && core::Sha256TextMatches(Sha256, *digest);
 }
 
 bool TAutoUpdateThread::ExtractArchive(ui::ScratchFile& archive_file) {
     const auto archive = core::ZipArchive::Open(archive_file);
     if (!archive) {
+        ui::Trace(kTraceName, u"not a ZIP archive: " + ZipURL);
         return false;
     }
     // Whatever happens below, the staging folder goes with this object.
@@ -181,6 +184,7 @@ bool TAutoUpdateThread::ExtractArchive(ui::ScratchFile& archive_file) {
             target = ResolvedTarget(std::move(*target), RootDir, protected_files);
         }
         if (!target) {
+            ui::Trace(kTraceName, u"an entry that must not be written: " + entry.Name);
             return false;
         }
         if (target->Use == core::EntryUse::PassOver) {
@@ -203,12 +207,14 @@ bool TAutoUpdateThread::ExtractArchive(ui::ScratchFile& archive_file) {
             return file.Write(data);
         };
         if (!file.Opened() || archive->Extract(i, sink) != core::ZipExtractResult::Ok || !file.Commit()) {
+            ui::Trace(kTraceName, u"entry not unpacked: " + entry.Name);
             return false;
         }
         if (target->Use == core::EntryUse::NewExecutable) {
             // A program this system cannot run at all (another word size, not
             // a program) would only be swapped in to be swapped out again.
             if (core::ProgramMachineOf(head) != kThisMachine) {
+                ui::Trace(kTraceName, u"the new executable is not for this machine: " + entry.Name);
                 return false;
             }
             new_executable = true;
@@ -220,7 +226,7 @@ bool TAutoUpdateThread::ExtractArchive(ui::ScratchFile& archive_file) {
 }
 
 void TAutoUpdateThread::HTTPWork(std::uint64_t received, std::optional<std::uint64_t> total) {
-    SetMessageStr(DownloadProgressText(received, total));
+    SetMessageStr(core::DownloadProgressText(received, total));
 }
 
 void TAutoUpdateThread::SetMessageStr(const std::u16string& text) {

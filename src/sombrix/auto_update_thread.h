@@ -46,6 +46,11 @@ public:
     // it there at any time.
     std::function<void(const std::u16string& message)> OnMessage;
 
+    void DetachCallbacks() override {
+        Thread::DetachCallbacks();
+        OnMessage = nullptr;
+    }
+
     const std::u16string& MessageStr() const { return fMessageStr; }
     // Read on the UI thread, in OnTerminate.
     Outcome Result() const { return fOutcome; }
@@ -72,9 +77,5 @@ private:
     bool fNewExecutable = false;
     std::unique_ptr<ui::StagedInstall> fStaging;
 };
-
-// The progress text for a download: the rounded percentage, a half going to
-// the even neighbour; the bytes so far when the server did not say how many.
-std::u16string DownloadProgressText(std::uint64_t received, std::optional<std::uint64_t> total);
 
 }  // namespace sombrix

@@ -83,18 +83,19 @@ void TFormAutoUpdate::FormActivate() {
         Fail();
         return;
     }
-    auto* thread = new TAutoUpdateThread();
-    thread->RootDir = RootDir;
-    thread->ExePath = ExePath;
-    thread->ZipURL = ZipURL;
-    thread->Sha256 = Sha256;
-    thread->Exe_Argument = Exe_Argument;
-    thread->StallTimeout = UpdateStallTimeout();
-    thread->OnMessage = [this](const std::u16string& message) { UpdateThreadMessage(message); };
-    thread->OnTerminate = [this, thread] { UpdateThreadTerminate(*thread); };
-    fThread = thread;
-    if (!thread->Start(/*idle_priority=*/false)) {
-        fThread = nullptr;  // already gone
+    const bool started = fThread.Start(
+        /*idle_priority=*/false,
+        [this](TAutoUpdateThread& thread) {
+            thread.RootDir = RootDir;
+            thread.ExePath = ExePath;
+            thread.ZipURL = ZipURL;
+            thread.Sha256 = Sha256;
+            thread.Exe_Argument = Exe_Argument;
+            thread.StallTimeout = UpdateStallTimeout();
+            thread.OnMessage = [this](const std::u16string& message) { UpdateThreadMessage(message); };
+        },
+        [this](TAutoUpdateThread& thread) { UpdateThreadTerminate(thread); });
+    if (!started) {
         Fail();
     }
 }
@@ -104,7 +105,6 @@ void TFormAutoUpdate::UpdateThreadMessage(const std::u16string& message) {
 }
 
 void TFormAutoUpdate::UpdateThreadTerminate(TAutoUpdateThread& thread) {
-    fThread = nullptr;
     fCloseTimer.SetEnabled(false);
     if (fStage == Stage::Done) {
         return;
@@ -259,30 +259,28 @@ bool TFormAutoUpdate::CanClose() {
     if (fStage == Stage::Done || fAbandoned) {
         return true;
     }
-    if (!fThread) {
+    if (!fThread.Running()) {
         // Prepared but nothing moved yet: the update is given up.
         Abort();
         return true;
     }
     if (!fClosing) {
         fClosing = true;
-        fThread->Terminate();
+        fThread.RequestStop();
         fCloseTimer.SetEnabled(true);
     }
     return false;  // the worker's end (or the timer) closes the window
 }
 
 void TFormAutoUpdate::CloseTimerTick() {
-    if (!fThread) {
+    if (!fThread.Running()) {
         return;
     }
     // The worker is stuck in a read that only its deadline ends: the process
     // ends without it. Its scratch file goes with its handle; its staging
     // folder, if any, goes at the next start.
     fCloseTimer.SetEnabled(false);
-    fThread->OnMessage = nullptr;
-    fThread->OnTerminate = nullptr;
-    fThread = nullptr;
+    fThread.Abandon();
     fAbandoned = true;
     fStage = Stage::Done;
     fPollTimer.SetEnabled(false);

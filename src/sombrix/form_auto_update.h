@@ -13,6 +13,7 @@
 #include "win32/private_message.h"
 #include "win32/timer.h"
 #include "win32/unique_handle.h"
+#include "win32/worker_link.h"
 
 namespace ui {
 class StagedInstall;
@@ -66,7 +67,7 @@ private:
     std::u16string Exe_Argument;
     bool fActivated = false;
     const ui::PrivateMessage fStartWorker;
-    TAutoUpdateThread* fThread = nullptr;  // frees itself after UpdateThreadTerminate
+    ui::WorkerLink<TAutoUpdateThread> fThread;
 
     Stage fStage = Stage::Preparing;
     ui::NamedMutex fInstance;

@@ -1,10 +1,13 @@
 #include "sombrix/form_dusklet.h"
 
 #include "core/shadow_bitmap.h"
+#include "win32/trace.h"
+#include "win32/wide.h"
 
 namespace sombrix {
 
 namespace {
+// The fade's timer, the design's Timer1.
 constexpr UINT_PTR kTimer1 = 1;
 // The system rounds this up to its minimum; the fade follows the clock, not
 // the number of timer events.
@@ -13,9 +16,11 @@ constexpr UINT kTimerInterval = 1;
 
 TFormDusklet_1::TFormDusklet_1() {
     // Unowned, so it follows no other window of ours in z-order; transparent
-    // to the mouse; no taskbar button.
-    CreateCustom(kClassName, WS_POPUP, WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW, nullptr,
-                 u"FormDusklet_1", 0, 0, 1, 1);
+    // to the mouse; no taskbar button; never the active window, not even when
+    // the system hands the activation to the window beneath one that closes.
+    CreateCustom(ui::W(kClassName.data()), WS_POPUP,
+                 WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, nullptr, u"FormDusklet_1", 0,
+                 0, 1, 1);
     SyncTimer();
 }
 
@@ -49,7 +54,9 @@ void TFormDusklet_1::SyncTimer() {
     }
     fTimerRunning = fLayer.TimerEnabled();
     if (fTimerRunning) {
-        ::SetTimer(hwnd, kTimer1, kTimerInterval, nullptr);
+        if (!::SetTimer(hwnd, kTimer1, kTimerInterval, nullptr)) {
+            ui::TraceError(u"TFormDusklet_1: SetTimer", ::GetLastError());
+        }
     } else {
         ::KillTimer(hwnd, kTimer1);
     }
@@ -90,7 +97,9 @@ void TFormDusklet_1::UpdateLayer() {
     SIZE size{fShadowImage.Width(), fShadowImage.Height()};
     POINT source{0, 0};
     // A failed update leaves the old content; the next change pushes again.
-    ::UpdateLayeredWindow(hwnd, nullptr, nullptr, &size, fShadowImage.Dc(), &source, 0, &blend, ULW_ALPHA);
+    if (!::UpdateLayeredWindow(hwnd, nullptr, nullptr, &size, fShadowImage.Dc(), &source, 0, &blend, ULW_ALPHA)) {
+        ui::TraceError(u"TFormDusklet_1: UpdateLayeredWindow", ::GetLastError());
+    }
 }
 
 LRESULT TFormDusklet_1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -2,16 +2,20 @@
 
 #include "core/desktop.h"
 #include "core/strip_layer.h"
+#include "core/window_rules.h"
 #include "win32/dib_surface.h"
 #include "win32/window.h"
 
 namespace sombrix {
 
-// One shadow strip: a click-through, per-pixel-alpha tool window beside one
-// edge of a target window. The engine places it; it draws and fades itself.
+// TFormDusklet_1, the design's name for one shadow strip: a click-through,
+// per-pixel-alpha tool window beside one edge of a target window. The engine
+// places it; it draws and fades itself. (WinLister's red overlay is another
+// class of the same name: winlister::TFormDusklet_1.)
 class TFormDusklet_1 : public ui::Window, public core::ShadowStrip {
 public:
-    static constexpr wchar_t kClassName[] = L"TFormDusklet_1";
+    // The window class, shared with WinLister's overlay; never renamed.
+    static constexpr std::u16string_view kClassName = core::StripClassName;
 
     TFormDusklet_1();
     ~TFormDusklet_1() override;
@@ -26,6 +30,7 @@ public:
 private:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     void UpdateLayer();
+    // The fade's timer (kTimer1) ticked.
     void Timer1Timer();
     void SyncTimer();
 

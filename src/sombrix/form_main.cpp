@@ -31,18 +31,13 @@ constexpr int kMargin = 3;
 // The tabs, in the order they stand.
 enum TabIndex { kTabShadow = 0, kTabWindowExclude = 1, kTabWindowInclude = 2, kTabVersion = 3, kTabStartup = 4 };
 
-// What "リセット" restores on the added-window page.
-constexpr std::uint32_t kIncludeResetWStyle = 0x10400000;
-constexpr std::uint32_t kIncludeResetWStyleEx = 0;
-constexpr char16_t kIncludeResetClassName[] = u"DV2ControlHost";
-
 // The program's icon in its resources.
 constexpr int kAppIconId = 1;
 }  // namespace
 
 TFormMain_Sombrix::TFormMain_Sombrix(std::span<const std::u16string> params,
                                      common::TFormWindowStyle& style_dialog)
-    : ShadowSettings(ui::CompareTextLocaleIgnoreCase), fStyleDialog(style_dialog) {
+    : fSettings(ui::CompareTextLocaleIgnoreCase), fStyleDialog(style_dialog) {
     auto& app = ui::Application::Instance();
     CreateForm(kClassName, app.Title(), kClientWidth, kClientHeight, kMinWidth, kMinHeight);
     app.SetMainForm(this);
@@ -75,20 +70,17 @@ TFormMain_Sombrix::TFormMain_Sombrix(std::span<const std::u16string> params,
 }
 
 TFormMain_Sombrix::~TFormMain_Sombrix() {
-    if (fVersionChecker) {
-        // Still fetching as the program ends: its result has nobody to go to.
-        fVersionChecker->OnTerminate = nullptr;
-    }
+    // A check still fetching as the program ends reports to nobody (the links see to it).
     Destroy();
 }
 
 void TFormMain_Sombrix::FormCreate(std::span<const std::u16string> params) {
     fVersionSource.clear();
     fVersionTrust = BuiltInUpdateKeys().empty() ? core::ReleaseTrust::NoKey : core::ReleaseTrust::Unverified;
-    core::SetDefaultSettings(ShadowSettings);
-    fSettingsFile = LoadSettings(ShadowSettings);
+    core::SetDefaultSettings(fSettings);
+    fSettingsFile = LoadSettings(fSettings);
     StartShadowManager();
-    if (ShadowSettings.AutoCheck) {
+    if (fSettings.AutoCheck) {
         StartVersionChecker();
     }
 
@@ -116,28 +108,29 @@ void TFormMain_Sombrix::FormShow() {
         fFrameInclude = std::make_unique<TFrameProperty_Window>(PageControl.Page(kTabWindowInclude).Handle(),
                                                                  fStyleDialog);
         fFrameInclude->FillParent();
-        fFrameInclude->SetWStyle(ShadowSettings.IncludeWStyle);
-        fFrameInclude->SetWStyleEx(ShadowSettings.IncludeWStyleEx);
-        fFrameInclude->SetWClassName(ShadowSettings.IncludeClassNames.Text());
-        fFrameInclude->R_WStyle = kIncludeResetWStyle;
-        fFrameInclude->R_WStyleEx = kIncludeResetWStyleEx;
-        fFrameInclude->R_ClassName = kIncludeResetClassName;
+        fFrameInclude->SetWStyle(fSettings.IncludeWStyle);
+        fFrameInclude->SetWStyleEx(fSettings.IncludeWStyleEx);
+        fFrameInclude->SetWClassName(fSettings.IncludeClassNames.Text());
+        // "リセット" restores the defaults.
+        fFrameInclude->R_WStyle = core::defaults::IncludeWStyle;
+        fFrameInclude->R_WStyleEx = core::defaults::IncludeWStyleEx;
+        fFrameInclude->R_ClassName = core::defaults::IncludeClassName;
         fFrameInclude->OnChanged = [this] { PageChanged(); };
     }
     if (!fFrameExclude) {
         fFrameExclude = std::make_unique<TFrameProperty_Window>(PageControl.Page(kTabWindowExclude).Handle(),
                                                                  fStyleDialog);
         fFrameExclude->FillParent();
-        fFrameExclude->SetWStyle(ShadowSettings.ExcludeWStyle);
-        fFrameExclude->SetWStyleEx(ShadowSettings.ExcludeWStyleEx);
-        fFrameExclude->SetWClassName(ShadowSettings.ExcludeClassNames.Text());
+        fFrameExclude->SetWStyle(fSettings.ExcludeWStyle);
+        fFrameExclude->SetWStyleEx(fSettings.ExcludeWStyleEx);
+        fFrameExclude->SetWClassName(fSettings.ExcludeClassNames.Text());
         fFrameExclude->OnChanged = [this] { PageChanged(); };
     }
     if (!fFrameShadow) {
         fFrameShadow = std::make_unique<TFrameProperty_Shadow>(PageControl.Page(kTabShadow).Handle(),
-                                                                ShadowSettings.SampleBackColor);
+                                                                fSettings.SampleBackColor);
         fFrameShadow->FillParent();
-        fFrameShadow->SetValues(core::PageValuesFromSettings(ShadowSettings));
+        fFrameShadow->SetValues(core::PageValuesFromSettings(fSettings));
         fFrameShadow->DrawSample();
         fFrameShadow->OnChanged = [this] { PageChanged(); };
     }
@@ -146,7 +139,7 @@ void TFormMain_Sombrix::FormShow() {
         fFrameVersion->FillParent();
         fFrameVersion->SetValue();
         fFrameVersion->VersionCheck(fVersionSource, fVersionTrust);
-        fFrameVersion->CBAutoCheck.SetChecked(ShadowSettings.AutoCheck);
+        fFrameVersion->CBAutoCheck.SetChecked(fSettings.AutoCheck);
         fFrameVersion->CBAutoCheck.OnClick = [this] { CBAutoCheckClick(); };
     }
     if (!fFrameStart) {
@@ -156,24 +149,20 @@ void TFormMain_Sombrix::FormShow() {
 }
 
 void TFormMain_Sombrix::StartVersionChecker() {
-    if (fVersionChecker) {
-        return;
-    }
-    auto* checker = new TVersionChecker();
-    checker->URL = VersionFileURL();
-    checker->Keys = BuiltInUpdateKeys();
-    checker->StallTimeout = UpdateStallTimeout();
-    checker->OnTerminate = [this, checker] { VersionCheckerTerminate(checker->Source, checker->Trust); };
-    fVersionChecker = checker;
-    if (!checker->Start(/*idle_priority=*/false)) {
-        fVersionChecker = nullptr;  // already gone; a later check may try again
-    }
+    // Nothing when one still runs; when no thread can be had, a later check may try again.
+    fVersionChecker.Start(
+        /*idle_priority=*/false,
+        [](TVersionChecker& checker) {
+            checker.URL = VersionFileURL();
+            checker.Keys = BuiltInUpdateKeys();
+            checker.StallTimeout = UpdateStallTimeout();
+        },
+        [this](TVersionChecker& checker) { VersionCheckerTerminate(checker.Source, checker.Trust); });
 }
 
 void TFormMain_Sombrix::VersionCheckerTerminate(const std::u16string& source, core::ReleaseTrust trust) {
     fVersionSource = source;
     fVersionTrust = trust;
-    fVersionChecker = nullptr;
     // Any other version, older or newer, is worth showing, once the maker
     // signed it; a failed check at start says nothing.
     if (core::StartupAnnounces(fVersionSource, fVersionTrust,
@@ -186,7 +175,7 @@ void TFormMain_Sombrix::VersionCheckerTerminate(const std::u16string& source, co
 
 void TFormMain_Sombrix::CBAutoCheckClick() {
     if (fFrameVersion) {
-        ShadowSettings.AutoCheck = fFrameVersion->CBAutoCheck.Checked();
+        fSettings.AutoCheck = fFrameVersion->CBAutoCheck.Checked();
     }
 }
 
@@ -197,13 +186,13 @@ void TFormMain_Sombrix::BtnApplyClick() {
         return;  // only pressable while shown, when the pages exist
     }
     BtnApply.SetEnabled(false);
-    core::ApplyPageValues(fFrameShadow->Values(), ShadowSettings);
-    ShadowSettings.IncludeWStyle = fFrameInclude->WStyle();
-    ShadowSettings.IncludeWStyleEx = fFrameInclude->WStyleEx();
-    ShadowSettings.IncludeClassNames.SetText(fFrameInclude->WClassName());
-    ShadowSettings.ExcludeWStyle = fFrameExclude->WStyle();
-    ShadowSettings.ExcludeWStyleEx = fFrameExclude->WStyleEx();
-    ShadowSettings.ExcludeClassNames.SetText(fFrameExclude->WClassName());
+    core::ApplyPageValues(fFrameShadow->Values(), fSettings);
+    fSettings.IncludeWStyle = fFrameInclude->WStyle();
+    fSettings.IncludeWStyleEx = fFrameInclude->WStyleEx();
+    fSettings.IncludeClassNames.SetText(fFrameInclude->WClassName());
+    fSettings.ExcludeWStyle = fFrameExclude->WStyle();
+    fSettings.ExcludeWStyleEx = fFrameExclude->WStyleEx();
+    fSettings.ExcludeClassNames.SetText(fFrameExclude->WClassName());
     // The next engine's first pass draws every shadow anew with these values.
     RestartShadowManager();
 }
@@ -216,28 +205,22 @@ void TFormMain_Sombrix::BtnTrayClick() {
 void TFormMain_Sombrix::NCloseClick() { Close(); }
 
 bool TFormMain_Sombrix::FormCloseQuery() {
-    if (!SM) {
+    if (!SM.Running()) {
         return true;
     }
     // The strips go first: the engine closes them, then its end closes us.
     fThreadMode = TThreadMode::tmClose;
-    SM->Terminate();
+    SM.RequestStop();
     return false;
 }
 
 void TFormMain_Sombrix::StartShadowManager() {
-    auto* manager = new TShadowManager(fDesktop, ShadowSettings);
-    manager->OnTerminate = [this] { ShadowManagerTerminate(); };
-    SM = manager;
-    if (!manager->Start(/*idle_priority=*/true)) {
-        // Already gone. No shadows for now, but closing works, and "適用"
-        // tries to start an engine again.
-        SM = nullptr;
-    }
+    // Without a thread there are no shadows for now, but closing works, and
+    // "適用" tries to start an engine again.
+    SM.Start(/*idle_priority=*/true, {}, [this](TShadowManager&) { ShadowManagerTerminate(); }, fDesktop, fSettings);
 }
 
 void TFormMain_Sombrix::ShadowManagerTerminate() {
-    SM = nullptr;
     if (fThreadMode == TThreadMode::tmClose) {
         // Posted: the engine's last hand-over returns before the window goes.
         ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
@@ -248,8 +231,8 @@ void TFormMain_Sombrix::ShadowManagerTerminate() {
 
 void TFormMain_Sombrix::RestartShadowManager() {
     fThreadMode = TThreadMode::tmReset;
-    if (SM) {
-        SM->Terminate();
+    if (SM.Running()) {
+        SM.RequestStop();
     } else {
         StartShadowManager();
     }
@@ -257,7 +240,7 @@ void TFormMain_Sombrix::RestartShadowManager() {
 
 void TFormMain_Sombrix::FormDestroy() {
     TrayIcon.SetVisible(false);
-    if (const auto error = SaveSettings(fSettingsFile, ShadowSettings)) {
+    if (const auto error = SaveSettings(fSettingsFile, fSettings)) {
         ui::Application::Instance().ShowMessageBox(*error, MB_OK | MB_ICONERROR);
     }
 }
@@ -266,7 +249,7 @@ LRESULT TFormMain_Sombrix::HandleMessage(UINT message, WPARAM wparam, LPARAM lpa
     // The session ends (log off, shut down): the process is ended without the
     // usual close, so the settings are written now. No box: nobody may answer it.
     if (message == WM_ENDSESSION && wparam) {
-        SaveSettings(fSettingsFile, ShadowSettings);
+        SaveSettings(fSettingsFile, fSettings);
         return 0;
     }
     // Sent before the window appears, so the pages are there when it does.

@@ -1,4 +1,29 @@
 #pragma once
+// Sombrix's main window. Names kept from the program's design, and what they are:
+//   TFormMain_Sombrix  this window and its window class, by which the update
+//                      process and a start that stops Sombrix find the running one.
+//   SM                 "shadow manager": the engine thread (TShadowManager,
+//                      sombrix/shadow_manager.h), owned through a ui::WorkerLink.
+//   VWIL               the engine's "visible window item list"
+//                      (core::TVisibleWindowItemList): the windows that carry a
+//                      shadow, with their strips; one Update is one pass.
+//   TThreadMode        what the end of SM leads to: tmClose closes this window,
+//                      which ends the program; tmReset starts a new engine with
+//                      the current settings (after "適用").
+//   TFormDusklet_1     one shadow strip window (sombrix/form_dusklet.h). Its
+//                      window class, core::StripClassName, is also that of
+//                      WinLister's red overlay, another class of the same name.
+//   TFrameProperty_*   the pages on the tabs: _Shadow "影", _Window
+//                      "除外ウィンドウ" and "追加ウィンドウ", _Version
+//                      "バージョン", _Start "スタートアップ".
+//   Panel1             the bar along the bottom with "適用" and "トレイに入れる".
+//   Label<N>, GroupBox1, Image1, ColorDialog1
+//                      numbered controls of the pages; each declaration says
+//                      which caption or part it is. Timer1: a strip's fade timer.
+//   Prefixes           Btn button, CB check box (or the style combo box),
+//                      E edit, TB track bar, PB paint box, L label, Shape
+//                      colour swatch, N menu item (NPropertyClick is the tray
+//                      menu's "プロパティ"); ...Click and ...Change handle them.
 
 #include <memory>
 #include <span>
@@ -14,6 +39,7 @@
 #include "win32/tab_control.h"
 #include "win32/tray_icon.h"
 #include "win32/window_icon.h"
+#include "win32/worker_link.h"
 
 namespace common {
 class TFormWindowStyle;
@@ -28,7 +54,8 @@ class TFrameProperty_Version;
 class TFrameProperty_Window;
 class TVersionChecker;
 
-// What the main window does when the engine thread has ended.
+// What the main window does when the engine thread has ended: tmClose
+// closes the window (and so the program), tmReset starts a new engine.
 enum class TThreadMode { tmClose = 0, tmReset = 1 };
 
 // The program's hidden control centre: it owns the settings, lives in the
@@ -41,7 +68,7 @@ public:
     TFormMain_Sombrix(std::span<const std::u16string> params, common::TFormWindowStyle& style_dialog);
     ~TFormMain_Sombrix() override;
 
-    core::ShadowSettings& Settings() { return ShadowSettings; }
+    core::ShadowSettings& Settings() { return fSettings; }
 
     // Shows the window in front and hides the tray icon.
     void NPropertyClick();
@@ -62,7 +89,7 @@ public:
     ui::TabControl& Tabs() { return PageControl; }
 
     // Whether the shadow engine runs (or is still stopping).
-    bool EngineRunning() const { return SM != nullptr; }
+    bool EngineRunning() const { return SM.Running(); }
     // Stops the engine and starts a new one with the current settings.
     void RestartShadowManager();
 
@@ -81,11 +108,13 @@ private:
     void StartShadowManager();
     void ShadowManagerTerminate();
 
-    core::ShadowSettings ShadowSettings;
+    core::ShadowSettings fSettings;
     std::u16string fSettingsFile;  // where the settings were loaded from, and go back to
     WindowManagerDesktop fDesktop;
+    // What the end of SM leads to. SM, the design's "shadow manager": the
+    // engine thread, owned through its link.
     TThreadMode fThreadMode = TThreadMode::tmClose;
-    TShadowManager* SM = nullptr;  // frees itself after ShadowManagerTerminate
+    ui::WorkerLink<TShadowManager> SM;
 
     common::TFormWindowStyle& fStyleDialog;
     // The pages own their windows, which live on the tab sheets.
@@ -95,10 +124,11 @@ private:
     std::unique_ptr<TFrameProperty_Version> fFrameVersion;
     std::unique_ptr<TFrameProperty_Start> fFrameStart;
 
-    TVersionChecker* fVersionChecker = nullptr;  // frees itself after VersionCheckerTerminate
+    ui::WorkerLink<TVersionChecker> fVersionChecker;
     std::u16string fVersionSource;
     core::ReleaseTrust fVersionTrust = core::ReleaseTrust::Unverified;
 
+    // The bar along the bottom that holds "適用" and "トレイに入れる".
     ui::Panel Panel1;
     ui::Button BtnApply;
     ui::Button BtnTray;

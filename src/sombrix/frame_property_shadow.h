@@ -67,6 +67,7 @@ private:
     bool fNoEvent = false;
     core::Bitmap fBmpSample;
     core::Bitmap fBmpSampleF;
+    // The colour picker behind both swatches and the sample's background.
     ui::ColorDialog ColorDialog1;
 
     ui::Edit ESize, EInnerShift, ESigmoid, EShowDelay, EShowDuration, EShadowF, EShadow;
@@ -75,6 +76,10 @@ private:
     ui::ColorSwatch ShapeShadowF, ShapeShadow;
     ui::PaintBox PBSampleF, PBSample;
     ui::Button BtnReset;
+    // The captions, by the design's numbers: LSize "サイズ", Label5 "スタイル",
+    // Label6 "内側から描く", Label7 "シグモイド係数", Label9 "表示ディレイ(ms)",
+    // Label10 "もやっと期間(ms)", Label3 "アクティブ色" with Label1 its
+    // "透明度：", Label2 "非アクティブ色" with Label4 its "透明度：", Label8 "サンプル".
     ui::Label LSize, Label5, Label6, Label7, Label9, Label10, Label3, Label1, Label2, Label4, Label8;
 };
 

@@ -1,7 +1,5 @@
 #include "sombrix/frame_property_version.h"
 
-#include <memory>
-
 #include "core/path_text.h"
 #include "core/update_plan.h"
 #include "sombrix/update_keys.h"
@@ -44,8 +42,7 @@ constexpr int kBannerHeight = 41;
 constexpr const char16_t* kBitness = sizeof(void*) == 8 ? u"64bit" : u"32bit";
 }  // namespace
 
-TFrameProperty_Version::TFrameProperty_Version(HWND parent)
-    : fAlive(std::make_shared<TFrameProperty_Version*>(this)) {
+TFrameProperty_Version::TFrameProperty_Version(HWND parent) {
     CreateFrame(parent, u"メイリオ", 13);
     GroupBox1.Create(Handle());
     const HWND box = GroupBox1.Handle();
@@ -85,7 +82,7 @@ TFrameProperty_Version::TFrameProperty_Version(HWND parent)
 }
 
 TFrameProperty_Version::~TFrameProperty_Version() {
-    *fAlive = nullptr;
+    fVersionChecker.Abandon();
     Destroy();
 }
 
@@ -111,29 +108,25 @@ void TFrameProperty_Version::VersionCheck(std::u16string_view source, core::Rele
 }
 
 void TFrameProperty_Version::BtnCheckVersionClick() {
-    if (fVersionChecker) {
+    if (fVersionChecker.Running()) {
         return;
     }
     BtnCheckVersion.SetEnabled(false);
-    auto* checker = new TVersionChecker();
-    checker->URL = VersionFileURL();
-    checker->Keys = BuiltInUpdateKeys();
-    checker->StallTimeout = UpdateStallTimeout();
-    checker->OnTerminate = [alive = std::weak_ptr<TFrameProperty_Version*>(fAlive), checker] {
-        if (const auto page = alive.lock(); page && *page) {
-            (*page)->VersionCheckerTerminate(checker->Source, checker->Trust);
-        }
-    };
-    fVersionChecker = checker;
-    if (!checker->Start(/*idle_priority=*/false)) {
-        fVersionChecker = nullptr;  // already gone; the button works again
-        BtnCheckVersion.SetEnabled(true);
+    const bool started = fVersionChecker.Start(
+        /*idle_priority=*/false,
+        [](TVersionChecker& checker) {
+            checker.URL = VersionFileURL();
+            checker.Keys = BuiltInUpdateKeys();
+            checker.StallTimeout = UpdateStallTimeout();
+        },
+        [this](TVersionChecker& checker) { VersionCheckerTerminate(checker.Source, checker.Trust); });
+    if (!started) {
+        BtnCheckVersion.SetEnabled(true);  // no thread: the button works again
     }
 }
 
 void TFrameProperty_Version::VersionCheckerTerminate(const std::u16string& source, core::ReleaseTrust trust) {
     fVersionSource = source;
-    fVersionChecker = nullptr;
     BtnCheckVersion.SetEnabled(true);
     if (!fVersionSource.empty()) {
         VersionCheck(fVersionSource, trust);

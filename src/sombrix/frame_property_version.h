@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,6 +15,7 @@
 #include "win32/label.h"
 #include "win32/memo.h"
 #include "win32/shell.h"
+#include "win32/worker_link.h"
 
 namespace sombrix {
 
@@ -44,10 +44,13 @@ public:
     // look at the request instead of starting a second program.
     std::function<bool(HWND owner, const ui::LaunchRequest& request)> Launch;
 
+    // The frame around the whole page.
     ui::GroupBox GroupBox1;
+    // Label7 is the caption "最新版：", Label8 "リリースノート：".
     ui::Label LAppName, LLocalVersion, LVersion, Label7, LNewVersion, Label8;
     // Why "自動更新" stays off although the file names an archive.
     ui::Label LUpdateNotice;
+    // The "Sombrix ダウンロード" banner: a click opens the download page.
     ui::Image Image1;
     ui::Button BtnCheckVersion, BtnAutoUpdate;
     ui::CheckBox CBElevation, CBAutoCheck;
@@ -64,10 +67,9 @@ private:
     std::u16string fVersion;
     core::VersionPageContent fContent;
     core::UpdateOffer fOffer = core::UpdateOffer::None;
-    TVersionChecker* fVersionChecker = nullptr;  // frees itself
+    // A check still running when the page goes reports to nobody.
+    ui::WorkerLink<TVersionChecker> fVersionChecker;
     std::u16string fVersionSource;
-    // Cleared when the page goes, so a check still running reports to nobody.
-    std::shared_ptr<TFrameProperty_Version*> fAlive;
 };
 
 }  // namespace sombrix

@@ -47,14 +47,14 @@ public:
     std::function<void()> OnChanged;
 
     // The controls, for the tests that drive the page as a user does.
-    ui::Label Label1;
+    ui::Label Label1;  // "クラス名", above the class names
     ui::Memo MemoClassName;
     ui::Label LSize;
     ui::Edit EWStyle;
     ui::Button BtnWStyle;
     ui::CheckBox CBLock;
     ui::Button BtnReset;
-    ui::Label Label2;
+    ui::Label Label2;  // "拡張スタイル", beside the extended style mask
     ui::Edit EWStyleEx;
     ui::Button BtnWStyleEx;
 

@@ -5,6 +5,7 @@
 
 #include <iterator>
 
+#include "core/path_text.h"
 #include "core/settings_file.h"
 #include "win32/file_io.h"
 #include "win32/file_writer.h"
@@ -59,7 +60,7 @@ std::u16string ChooseSettingsFile() {
         // Nowhere else to go: the save names the file it could not write.
         return ui::FullPathOf(name);
     }
-    return ui::FullPathOf(folder + u"\\" + kAppDataFolderName + u"\\" + name);
+    return ui::FullPathOf(core::JoinPath(core::JoinPath(folder, kAppDataFolderName), name));
 }
 
 }  // namespace sombrix

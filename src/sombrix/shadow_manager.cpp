@@ -5,6 +5,7 @@
 
 #include "core/visible_window_item_list.h"
 #include "win32/application.h"
+#include "win32/trace.h"
 #include "win32/window_event_watch.h"
 
 namespace sombrix {
@@ -60,6 +61,7 @@ void TShadowManager::Execute() {
             }
         }
     } catch (...) {
+        ui::TraceException(u"TShadowManager pass");
         // A failed pass ends the run; its strips still go below.
     }
     // Strips are windows of the UI thread: the list dies there, closing them all.
@@ -67,6 +69,7 @@ void TShadowManager::Execute() {
     try {
         closed = app.Synchronize([this] { VWIL.reset(); });
     } catch (...) {
+        ui::TraceException(u"TShadowManager closing the strips");
     }
     if (!closed && VWIL) {
         // No UI thread takes calls any more: the process is ending and its

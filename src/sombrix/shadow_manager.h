@@ -34,6 +34,9 @@ private:
 
     core::Desktop& fDesktop;
     const core::ShadowSettings& fSettings;
+    // VWIL, the design's "visible window item list": the windows that carry a
+    // shadow, with their strips. Made here, updated and destroyed on the UI
+    // thread, which owns the strips' windows.
     std::unique_ptr<core::TVisibleWindowItemList> VWIL;
 };
 

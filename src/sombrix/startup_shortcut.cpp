@@ -14,7 +14,7 @@ std::u16string FindStartupLink(std::u16string_view program_path) {
         return {};
     }
     for (const std::u16string& name : ui::NamesIn(startup, u"*.lnk")) {
-        const std::u16string path = startup + u"\\" + name;
+        const std::u16string path = core::JoinPath(startup, name);
         ui::TLinkFileInfo info;
         ui::ReadLinkFile(path, info);
         if (!info.Filename.empty() && core::StartsWithAsciiIgnoreCase(info.Filename, program_path)) {
@@ -34,7 +34,7 @@ bool CreateStartupLink(std::u16string_view program_path, std::u16string_view tit
     if (startup.empty()) {
         return false;
     }
-    return ui::WriteLinkFile(startup + u"\\" + std::u16string(title) + u".lnk", program_path,
+    return ui::WriteLinkFile(core::JoinPath(startup, std::u16string(title) + u".lnk"), program_path,
                              std::u16string(core::FolderWithSeparatorOf(program_path)), arguments);
 }
 

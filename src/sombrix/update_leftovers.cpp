@@ -19,11 +19,11 @@ ui::StagedUpdateEnd SettleUpdate(const std::u16string& exe_path) {
     // The staging folder went with the settling (or waits for a later one).
     for (const std::u16string& own : core::UpdateOwnNames(core::FileNameOf(exe_path))) {
         if (own != core::kUpdateStagingName) {
-            ui::DeleteFileIfExists(folder + u"\\" + own);
+            ui::DeleteFileIfExists(core::JoinPath(folder, own));
         }
     }
     // What versions before the scratch download left.
-    ui::DeleteFileIfExists(folder + u"\\" + std::u16string(core::kUpdateDownloadName) + u".part");
+    ui::DeleteFileIfExists(core::JoinPath(folder, std::u16string(core::kUpdateDownloadName) + u".part"));
     return end;
 }
 

@@ -7,6 +7,7 @@
 #include "win32/code_page.h"
 #include "win32/file_io.h"
 #include "win32/process.h"
+#include "win32/trace.h"
 #include "win32/wide.h"
 
 namespace sombrix {
@@ -23,16 +24,19 @@ bool UpdateSwap::Write() {
     const std::u16string_view exe_name = core::FileNameOf(fExePath);
     const std::u16string system_folder = ui::SystemFolder();
     if (exe_name.size() == fExePath.size() || system_folder.empty()) {
+        ui::Trace(u"UpdateSwap " + fExePath, u"no folder to swap in, or no system folder");
         return false;  // a bare name: no folder to swap it in
     }
     // The console reads the batch in its own code page: a name that does not
     // survive the trip gets no batch, rather than one that renames the wrong file.
     const auto text = ui::EncodeExactly(core::UpdateBatchText(exe_name, system_folder), ui::ConsoleCodePage());
     if (!text) {
+        ui::Trace(u"UpdateSwap " + fExePath, u"the name does not survive the console's code page");
         return false;
     }
     fWritten = true;  // from here on, whatever stands under the name is ours
-    if (ui::WriteWholeFile(fBatchPath, *text) != 0) {
+    if (const unsigned long error = ui::WriteWholeFile(fBatchPath, *text); error != 0) {
+        ui::TraceError(u"UpdateSwap: writing " + fBatchPath, error);
         Discard();
         return false;
     }

@@ -3,6 +3,7 @@
 #include "core/url.h"
 #include "core/version_file.h"
 #include "win32/ecdsa_verify.h"
+#include "win32/trace.h"
 #include "win32/version_info.h"
 
 #ifndef SOMBRIX_DOWNLOAD_STALL_SECONDS
@@ -37,14 +38,19 @@ void TVersionChecker::Execute() {
     ui::HttpClient client;
     client.SetStallTimeout(StallTimeout);
     if (!client.Head(URL)) {
+        client.TraceFailure(u"Version check: HEAD", URL);
         return;
     }
     URL = client.FinalURL();
     const auto body = client.GetBytes(URL, kMaxVersionFileBytes);
     if (!body) {
+        client.TraceFailure(u"Version check: GET", URL);
         return;
     }
     Source = core::VersionSourceOfBody(*body, ui::DecodeAnsi);
+    if (Source.empty()) {
+        ui::Trace(u"Version check", u"empty version file at " + URL);
+    }
     if (Keys.empty() || Source.empty()) {
         return;
     }
@@ -55,7 +61,13 @@ void TVersionChecker::Execute() {
     if (client.Head(signature_url)) {
         signature = client.GetBytes(client.FinalURL(), kMaxSignatureBytes);
     }
+    if (!signature) {
+        client.TraceFailure(u"Version check: signature", signature_url);
+    }
     Trust = core::CheckReleaseSignature(Keys, *body, signature, ui::VerifyEcdsaP256);
+    if (signature && Trust != core::ReleaseTrust::Verified) {
+        ui::Trace(u"Version check", u"no key accepts the signature at " + signature_url);
+    }
 }
 
 }  // namespace sombrix

@@ -11,6 +11,7 @@
 
 #include "core/check.h"
 #include "win32/form.h"
+#include "win32/trace.h"
 #include "win32/unique_handle.h"
 #include "win32/wide.h"
 
@@ -60,7 +61,11 @@ Application::Application(std::u16string_view title) : fTitle(title), fThreadId(:
     gInstance = this;
     ::ResetEvent(ClosedEvent());
     // The shell (shortcuts, ShellExecuteEx) wants COM on the UI thread.
-    fComInitialized = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    fComInitialized = SUCCEEDED(com);
+    if (!fComInitialized) {
+        TraceStatus(u"CoInitializeEx", com);
+    }
     INITCOMMONCONTROLSEX icc{};
     icc.dwSize = sizeof icc;
     icc.dwICC = ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS;
@@ -122,6 +127,9 @@ bool Application::Synchronize(const std::function<void()>& call) {
     // SendMessage of its own to another thread or process, which would run
     // it between two steps of whatever the UI thread was doing.
     const KernelHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!done) {
+        TraceError(u"CreateEventW for a hand-over", ::GetLastError());
+    }
     HWND window = Handle();
     if (!done || !window) {
         return false;
@@ -136,6 +144,9 @@ bool Application::Synchronize(const std::function<void()>& call) {
     while (woke == WAIT_TIMEOUT) {
         ::PostMessageW(window, kSynchronizeMessage, 0, 0);
         woke = ::WaitForMultipleObjects(2, waits, FALSE, kWakeAgainMs);
+    }
+    if (woke == WAIT_FAILED) {
+        TraceError(u"WaitForMultipleObjects for a hand-over", ::GetLastError());
     }
     if (woke != WAIT_OBJECT_0) {
         // The application ended before it ran the call, or waiting failed.
@@ -164,6 +175,8 @@ void Application::RunPendingHandOvers() {
         try {
             (*handover->call)();
         } catch (...) {
+            TraceException(u"Application hand-over");
+            // Passed on to the worker that handed it over, which decides what it means.
             handover->error = std::current_exception();
         }
         ::SetEvent(handover->done);

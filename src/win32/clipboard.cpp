@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "win32/trace.h"
+
 namespace ui {
 
 namespace {
@@ -30,14 +32,21 @@ private:
 };
 }  // namespace
 
+// A copy that fails shows nothing; the trace says why.
 bool SetClipboardText(HWND owner, std::u16string_view text) {
     OpenClipboardScope clipboard(owner);
-    if (!clipboard.Open() || !::EmptyClipboard()) {
+    if (!clipboard.Open()) {
+        TraceError(u"OpenClipboard", ::GetLastError());
+        return false;
+    }
+    if (!::EmptyClipboard()) {
+        TraceError(u"EmptyClipboard", ::GetLastError());
         return false;
     }
     const size_t bytes = (text.size() + 1) * sizeof(char16_t);
     HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
     if (!memory) {
+        TraceError(u"GlobalAlloc", ::GetLastError());
         return false;
     }
     if (void* target = ::GlobalLock(memory)) {
@@ -46,6 +55,7 @@ bool SetClipboardText(HWND owner, std::u16string_view text) {
         ::GlobalUnlock(memory);
     }
     if (!::SetClipboardData(CF_UNICODETEXT, memory)) {
+        TraceError(u"SetClipboardData", ::GetLastError());
         ::GlobalFree(memory);  // still ours when the clipboard did not take it
         return false;
     }

@@ -1,5 +1,7 @@
 #include "win32/dib_surface.h"
 
+#include "win32/trace.h"
+
 namespace ui {
 
 DibSurface::DibSurface() : fDc(::CreateCompatibleDC(nullptr)) {}
@@ -21,6 +23,7 @@ bool DibSurface::Resize(int width, int height) {
     void* bits = nullptr;
     BitmapHandle bitmap(::CreateDIBSection(fDc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap || !bits) {
+        TraceError(u"CreateDIBSection", ::GetLastError());
         return false;
     }
     HGDIOBJ previous = ::SelectObject(fDc.Get(), bitmap.Get());

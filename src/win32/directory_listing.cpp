@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "core/path_text.h"
 #include "win32/unique_handle.h"
 #include "win32/wide.h"
 
@@ -10,7 +11,7 @@ namespace ui {
 std::vector<std::u16string> NamesIn(const std::u16string& folder, const std::u16string& pattern) {
     std::vector<std::u16string> names;
     WIN32_FIND_DATAW entry{};
-    const FindHandle search(::FindFirstFileW(W(folder + u"\\" + pattern), &entry));
+    const FindHandle search(::FindFirstFileW(W(core::JoinPath(folder, pattern)), &entry));
     if (!search) {
         return names;
     }

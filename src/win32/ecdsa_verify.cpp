@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "win32/sha256.h"
+#include "win32/trace.h"
 #include "win32/unique_handle.h"
 
 namespace ui {
@@ -21,7 +22,9 @@ namespace {
 BCRYPT_ALG_HANDLE EcdsaP256Provider() {
     static const CngAlgorithmHandle provider = [] {
         BCRYPT_ALG_HANDLE opened = nullptr;
-        if (!BCRYPT_SUCCESS(::BCryptOpenAlgorithmProvider(&opened, BCRYPT_ECDSA_P256_ALGORITHM, nullptr, 0))) {
+        const NTSTATUS status = ::BCryptOpenAlgorithmProvider(&opened, BCRYPT_ECDSA_P256_ALGORITHM, nullptr, 0);
+        if (!BCRYPT_SUCCESS(status)) {
+            TraceStatus(u"BCryptOpenAlgorithmProvider ECDSA_P256", status);
             return CngAlgorithmHandle();
         }
         return CngAlgorithmHandle(opened);
@@ -40,8 +43,10 @@ CngKeyHandle ImportPublicKey(const core::EcdsaP256PublicKey& key) {
     std::copy_n(reinterpret_cast<const UCHAR*>(&header), sizeof(header), blob.begin());
     std::copy(key.begin(), key.end(), blob.begin() + sizeof(header));
     BCRYPT_KEY_HANDLE imported = nullptr;
-    if (!BCRYPT_SUCCESS(::BCryptImportKeyPair(provider, nullptr, BCRYPT_ECCPUBLIC_BLOB, &imported, blob.data(),
-                                              static_cast<ULONG>(blob.size()), 0))) {
+    const NTSTATUS status = ::BCryptImportKeyPair(provider, nullptr, BCRYPT_ECCPUBLIC_BLOB, &imported, blob.data(),
+                                                  static_cast<ULONG>(blob.size()), 0);
+    if (!BCRYPT_SUCCESS(status)) {
+        TraceStatus(u"BCryptImportKeyPair", status);
         return {};
     }
     return CngKeyHandle(imported);
@@ -64,6 +69,11 @@ bool VerifyEcdsaP256(const core::EcdsaP256PublicKey& key, std::span<const std::u
                                 signature_bytes.data(), static_cast<ULONG>(signature_bytes.size()), 0);
     // Success itself, not merely "no error": anything else is a refusal.
     constexpr NTSTATUS kStatusSuccess = 0;
+    // A signature by another key is an answer, not a failure: only the rest is traced.
+    constexpr NTSTATUS kStatusInvalidSignature = static_cast<NTSTATUS>(0xC000A000);
+    if (status != kStatusSuccess && status != kStatusInvalidSignature) {
+        TraceStatus(u"BCryptVerifySignature", status);
+    }
     return status == kStatusSuccess;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "win32/trace.h"
 #include "win32/unique_handle.h"
 #include "win32/wide.h"
 
@@ -13,6 +14,12 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::u16string& pat
     FileHandle file(::CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
+        // A file that is not there is an answer; one that is there but cannot
+        // be read (the settings, say, which then start from the defaults) is a failure.
+        const unsigned long error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+            TraceError(u"ReadWholeFile " + path, error);
+        }
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes;
@@ -21,6 +28,8 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::u16string& pat
         DWORD got = 0;
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(sizeof chunk, max_bytes - bytes.size()));
         if (!::ReadFile(file.Get(), chunk, want, &got, nullptr)) {
+            const unsigned long error = ::GetLastError();
+            TraceError(u"ReadWholeFile " + path, error);
             return std::nullopt;
         }
         if (got == 0) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/path_text.h"
+#include "win32/trace.h"
 #include "win32/wide.h"
 
 namespace ui {
@@ -42,6 +43,8 @@ ReplacingFileWriter::~ReplacingFileWriter() {
 void ReplacingFileWriter::Fail(unsigned long error) {
     if (fError == 0) {
         fError = error != 0 ? error : ERROR_GEN_FAILURE;
+        // Not every caller can show Error(): the save as the session ends has nobody to tell.
+        TraceError(u"ReplacingFileWriter " + fTarget, fError);
     }
 }
 

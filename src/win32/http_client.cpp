@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/number_text.h"
 #include "core/url.h"
+#include "win32/trace.h"
 #include "win32/wide.h"
 
 namespace ui {
@@ -33,7 +35,8 @@ struct CrackedUrl {
     std::u16string PathAndQuery;
 };
 
-std::optional<CrackedUrl> Crack(const std::u16string& url) {
+// error: the parser's error code when it fails, else left alone.
+std::optional<CrackedUrl> Crack(const std::u16string& url, unsigned long& error) {
     URL_COMPONENTS parts{};
     parts.dwStructSize = sizeof parts;
     parts.dwSchemeLength = static_cast<DWORD>(-1);
@@ -41,6 +44,7 @@ std::optional<CrackedUrl> Crack(const std::u16string& url) {
     parts.dwUrlPathLength = static_cast<DWORD>(-1);
     parts.dwExtraInfoLength = static_cast<DWORD>(-1);
     if (!::WinHttpCrackUrl(W(url), static_cast<DWORD>(url.size()), 0, &parts)) {
+        error = ::GetLastError();
         return std::nullopt;
     }
     if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) {
@@ -73,18 +77,7 @@ std::u16string QueryHeaderText(HINTERNET request, DWORD header) {
 }
 
 std::optional<std::uint64_t> ContentLength(HINTERNET request) {
-    const std::u16string text = QueryHeaderText(request, WINHTTP_QUERY_CONTENT_LENGTH);
-    if (text.empty() || text.size() > 19) {
-        return std::nullopt;
-    }
-    std::uint64_t value = 0;
-    for (char16_t c : text) {
-        if (c < u'0' || c > u'9') {
-            return std::nullopt;
-        }
-        value = value * 10 + static_cast<std::uint64_t>(c - u'0');
-    }
-    return value;
+    return core::ParseDigitsText(QueryHeaderText(request, WINHTTP_QUERY_CONTENT_LENGTH));
 }
 
 bool IsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
@@ -119,45 +112,69 @@ std::optional<std::u16string> ResolveRedirect(std::u16string_view base, std::u16
 
 HttpClient::HttpClient()
     : fSession(::WinHttpOpen(L"Sombrix", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
-                             WINHTTP_NO_PROXY_BYPASS, 0)) {}
+                             WINHTTP_NO_PROXY_BYPASS, 0)) {
+    if (!fSession) {
+        fSessionError = ::GetLastError();
+    }
+}
+
+void HttpClient::KeepSystemError() { fLastError = ::GetLastError(); }
 
 void HttpClient::ApplyTimeouts(void* request) const {
     const int stall = TimeoutMs(fStallTimeout);
-    ::WinHttpSetTimeouts(request, kResolveTimeoutMs, std::min(stall, kConnectTimeoutMs), stall, stall);
+    // Without them the request still goes, with the system's deadlines.
+    if (!::WinHttpSetTimeouts(request, kResolveTimeoutMs, std::min(stall, kConnectTimeoutMs), stall, stall)) {
+        TraceError(u"WinHttpSetTimeouts", ::GetLastError());
+    }
     // The wait for an answer's headers has a deadline of its own.
     DWORD response_timeout = static_cast<DWORD>(stall);
-    ::WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &response_timeout, sizeof response_timeout);
+    if (!::WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &response_timeout,
+                            sizeof response_timeout)) {
+        TraceError(u"WinHttpSetOption RECEIVE_RESPONSE_TIMEOUT", ::GetLastError());
+    }
 }
 
 InternetHandle HttpClient::Send(const wchar_t* verb, const std::u16string& url, InternetHandle& connection) {
     fLastStatus = 0;
-    const auto cracked = Crack(url);
-    if (!fSession || !cracked) {
+    if (!fSession) {
+        fLastError = fSessionError;
+        return {};
+    }
+    const auto cracked = Crack(url, fLastError);
+    if (!cracked) {
         return {};
     }
     connection.Reset(::WinHttpConnect(fSession.Get(), W(cracked->Host), cracked->Port, 0));
     if (!connection) {
+        KeepSystemError();
         return {};
     }
     InternetHandle request(::WinHttpOpenRequest(connection.Get(), verb, W(cracked->PathAndQuery), nullptr,
                                                 WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                                 cracked->Secure ? WINHTTP_FLAG_SECURE : 0));
     if (!request) {
+        KeepSystemError();
         return {};
     }
     ApplyTimeouts(request.Get());
     DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
-    ::WinHttpSetOption(request.Get(), WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy);
+    if (!::WinHttpSetOption(request.Get(), WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy)) {
+        TraceError(u"WinHttpSetOption REDIRECT_POLICY", ::GetLastError());
+    }
     DWORD disable = WINHTTP_DISABLE_REDIRECTS;
-    ::WinHttpSetOption(request.Get(), WINHTTP_OPTION_DISABLE_FEATURE, &disable, sizeof disable);
+    if (!::WinHttpSetOption(request.Get(), WINHTTP_OPTION_DISABLE_FEATURE, &disable, sizeof disable)) {
+        TraceError(u"WinHttpSetOption DISABLE_FEATURE", ::GetLastError());
+    }
     if (!::WinHttpSendRequest(request.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
         !::WinHttpReceiveResponse(request.Get(), nullptr)) {
+        KeepSystemError();
         return {};
     }
     DWORD status = 0;
     DWORD size = sizeof status;
     if (!::WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                                WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX)) {
+        KeepSystemError();
         return {};
     }
     fLastStatus = static_cast<int>(status);
@@ -186,12 +203,14 @@ InternetHandle HttpClient::SendFollowing(const wchar_t* verb, std::u16string_vie
 }
 
 bool HttpClient::Head(std::u16string_view url) {
+    fLastError = 0;
     InternetHandle connection;
     const InternetHandle request = SendFollowing(L"HEAD", url, connection);
     return request && fLastStatus >= 200 && fLastStatus < 300;
 }
 
 bool HttpClient::Get(std::u16string_view url, const Sink& sink, const Progress& progress, std::uint64_t max_bytes) {
+    fLastError = 0;
     InternetHandle connection;
     const InternetHandle request = SendFollowing(L"GET", url, connection);
     if (!request || fLastStatus < 200 || fLastStatus >= 300) {
@@ -214,6 +233,7 @@ bool HttpClient::Get(std::u16string_view url, const Sink& sink, const Progress& 
         const DWORD wanted = static_cast<DWORD>(allowed < buffer.size() ? allowed + 1 : buffer.size());
         DWORD read = 0;
         if (!::WinHttpReadData(request.Get(), buffer.data(), wanted, &read)) {
+            KeepSystemError();
             return false;
         }
         if (read == 0) {
@@ -229,6 +249,18 @@ bool HttpClient::Get(std::u16string_view url, const Sink& sink, const Progress& 
     }
     // A body cut short of what the server announced is no body.
     return !total || received == *total;
+}
+
+void HttpClient::TraceFailure(std::u16string_view step, std::u16string_view url) const {
+    std::u16string where(step);
+    where += u' ';
+    where += url;
+    where += u" (HTTP status ";
+    for (const char digit : std::to_string(fLastStatus)) {
+        where += static_cast<char16_t>(digit);
+    }
+    where += u')';
+    TraceError(where, fLastError);
 }
 
 std::optional<std::vector<std::uint8_t>> HttpClient::GetBytes(std::u16string_view url, std::size_t max_bytes) {

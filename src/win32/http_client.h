@@ -56,6 +56,13 @@ public:
     // The status of the last answer (0 when none came), and the URL that gave it.
     int LastStatus() const { return fLastStatus; }
     const std::u16string& FinalURL() const { return fFinalURL; }
+    // Why the last request failed, in the system's words: the WinHTTP (or
+    // Win32) error code of the call that failed. 0 when it succeeded or failed
+    // for a reason of this client's (a status, a redirect not followed, a body
+    // past the cap or cut short, a sink or progress that stopped it).
+    unsigned long LastError() const { return fLastError; }
+    // Traces the last request's failure: step and url, the status and LastError().
+    void TraceFailure(std::u16string_view step, std::u16string_view url) const;
 
 private:
     // One request without redirects; returns the open request after its
@@ -65,11 +72,15 @@ private:
     InternetHandle SendFollowing(const wchar_t* verb, std::u16string_view url, InternetHandle& connection);
     // Gives the request this client's deadlines.
     void ApplyTimeouts(void* request) const;
+    // Keeps the error code of the system call that has just failed.
+    void KeepSystemError();
 
     InternetHandle fSession;
     std::chrono::milliseconds fStallTimeout = kDefaultStallTimeout;
     int fLastStatus = 0;
     std::u16string fFinalURL;
+    unsigned long fSessionError = 0;  // of WinHttpOpen, when there is no session
+    unsigned long fLastError = 0;
 };
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "win32/named_mutex.h"
 
+#include "win32/trace.h"
 #include "win32/wide.h"
 
 namespace ui {
@@ -10,7 +11,12 @@ bool Acquired(DWORD wait) {
 }
 }  // namespace
 
-NamedMutex::NamedMutex(const std::u16string& name) : fMutex(::CreateMutexW(nullptr, FALSE, W(name))) {}
+NamedMutex::NamedMutex(const std::u16string& name) : fMutex(::CreateMutexW(nullptr, FALSE, W(name))) {
+    if (!fMutex) {
+        // The program goes on as if nobody held it.
+        TraceError(u"CreateMutexW " + name, ::GetLastError());
+    }
+}
 
 NamedMutex::~NamedMutex() {
     if (fOwned) {

@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "win32/trace.h"
 #include "win32/wide.h"
 
 namespace ui {
@@ -62,6 +63,8 @@ KernelHandle StartHidden(const std::u16string& application, const std::u16string
                           CREATE_DEFAULT_ERROR_MODE | CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT,
                           environment.empty() ? nullptr : environment.data(), W(working_directory), &startup,
                           &process)) {
+        const unsigned long error = ::GetLastError();
+        TraceError(u"CreateProcessW " + application, error);
         return {};
     }
     KernelHandle thread(process.hThread);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "win32/file_source.h"
+#include "win32/trace.h"
 #include "win32/wide.h"
 
 namespace ui {
@@ -26,13 +27,19 @@ ScratchFile::ScratchFile(const std::u16string& path)
 }
 
 bool ScratchFile::Append(std::span<const std::uint8_t> bytes) {
-    if (!fFile || !Seek(fFile.Get(), fSize)) {
+    if (!fFile) {
+        return false;
+    }
+    if (!Seek(fFile.Get(), fSize)) {
+        TraceError(u"ScratchFile: seek", ::GetLastError());
         return false;
     }
     while (!bytes.empty()) {
         DWORD wrote = 0;
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-        if (!::WriteFile(fFile.Get(), bytes.data(), want, &wrote, nullptr) || wrote == 0) {
+        const bool written = ::WriteFile(fFile.Get(), bytes.data(), want, &wrote, nullptr) != FALSE;
+        if (!written || wrote == 0) {
+            TraceError(u"ScratchFile: WriteFile", written ? 0 : ::GetLastError());
             return false;
         }
         fSize += wrote;
@@ -42,7 +49,14 @@ bool ScratchFile::Append(std::span<const std::uint8_t> bytes) {
 }
 
 bool ScratchFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
-    return fFile && offset <= fSize && out.size() <= fSize - offset && ReadFileAt(fFile.Get(), offset, out);
+    if (!fFile || offset > fSize || out.size() > fSize - offset) {
+        return false;
+    }
+    if (!ReadFileAt(fFile.Get(), offset, out)) {
+        TraceError(u"ScratchFile: read", ::GetLastError());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace ui

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "win32/trace.h"
+
 namespace ui {
 
 void CngAlgorithmTraits::Free(Handle h) {
@@ -22,7 +24,9 @@ namespace {
 BCRYPT_ALG_HANDLE Sha256Provider() {
     static const CngAlgorithmHandle provider = [] {
         BCRYPT_ALG_HANDLE opened = nullptr;
-        if (!BCRYPT_SUCCESS(::BCryptOpenAlgorithmProvider(&opened, BCRYPT_SHA256_ALGORITHM, nullptr, 0))) {
+        const NTSTATUS status = ::BCryptOpenAlgorithmProvider(&opened, BCRYPT_SHA256_ALGORITHM, nullptr, 0);
+        if (!BCRYPT_SUCCESS(status)) {
+            TraceStatus(u"BCryptOpenAlgorithmProvider SHA256", status);
             return CngAlgorithmHandle();
         }
         return CngAlgorithmHandle(opened);
@@ -33,7 +37,12 @@ BCRYPT_ALG_HANDLE Sha256Provider() {
 CngHashHandle NewHash() {
     BCRYPT_ALG_HANDLE provider = Sha256Provider();
     BCRYPT_HASH_HANDLE hash = nullptr;
-    if (!provider || !BCRYPT_SUCCESS(::BCryptCreateHash(provider, &hash, nullptr, 0, nullptr, 0, 0))) {
+    if (!provider) {
+        return {};
+    }
+    if (const NTSTATUS status = ::BCryptCreateHash(provider, &hash, nullptr, 0, nullptr, 0, 0);
+        !BCRYPT_SUCCESS(status)) {
+        TraceStatus(u"BCryptCreateHash", status);
         return {};
     }
     return CngHashHandle(hash);
@@ -46,7 +55,9 @@ void Sha256::Update(std::span<const std::uint8_t> data) {
     while (fHash && !fFailed && !data.empty()) {
         const ULONG piece = static_cast<ULONG>(std::min<std::size_t>(data.size(), std::numeric_limits<ULONG>::max()));
         // The function takes a non-const pointer but only reads through it.
-        if (!BCRYPT_SUCCESS(::BCryptHashData(fHash.Get(), const_cast<PUCHAR>(data.data()), piece, 0))) {
+        const NTSTATUS status = ::BCryptHashData(fHash.Get(), const_cast<PUCHAR>(data.data()), piece, 0);
+        if (!BCRYPT_SUCCESS(status)) {
+            TraceStatus(u"BCryptHashData", status);
             fFailed = true;
         }
         data = data.subspan(piece);
@@ -55,9 +66,14 @@ void Sha256::Update(std::span<const std::uint8_t> data) {
 
 std::optional<core::Sha256Digest> Sha256::Final() {
     core::Sha256Digest digest{};
-    const bool ok =
-        fHash && !fFailed &&
-        BCRYPT_SUCCESS(::BCryptFinishHash(fHash.Get(), digest.data(), static_cast<ULONG>(digest.size()), 0));
+    bool ok = fHash && !fFailed;
+    if (ok) {
+        const NTSTATUS status = ::BCryptFinishHash(fHash.Get(), digest.data(), static_cast<ULONG>(digest.size()), 0);
+        if (!BCRYPT_SUCCESS(status)) {
+            TraceStatus(u"BCryptFinishHash", status);
+            ok = false;
+        }
+    }
     // A finished CNG hash takes no more data: the next message gets a new one.
     fHash = NewHash();
     fFailed = false;

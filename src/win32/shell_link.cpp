@@ -7,6 +7,7 @@
 #include <shobjidl.h>
 
 #include "win32/com_ptr.h"
+#include "win32/trace.h"
 #include "win32/wide.h"
 
 namespace ui {
@@ -19,9 +20,15 @@ struct ShellLink {
     ComPtr<IPersistFile> File;
 
     bool Create() {
-        return SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                            Link.ReceiveVoid())) &&
-               SUCCEEDED(Link->QueryInterface(IID_IPersistFile, File.ReceiveVoid()));
+        HRESULT result =
+            ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, Link.ReceiveVoid());
+        if (SUCCEEDED(result)) {
+            result = Link->QueryInterface(IID_IPersistFile, File.ReceiveVoid());
+        }
+        if (FAILED(result)) {
+            TraceStatus(u"ShellLink object", result);
+        }
+        return SUCCEEDED(result);
     }
 };
 
@@ -72,20 +79,30 @@ bool WriteLinkFile(std::u16string_view path, std::u16string_view target, std::u1
                    std::u16string_view arguments) {
     ShellLink shortcut;
     const std::u16string file(path), target_text(target), dir_text(work_dir), argument_text(arguments);
-    return shortcut.Create() && shortcut.Link->SetPath(W(target_text)) == S_OK &&
-           shortcut.Link->SetWorkingDirectory(W(dir_text)) == S_OK &&
-           shortcut.Link->SetArguments(W(argument_text)) == S_OK && shortcut.File->Save(W(file), FALSE) == S_OK;
+    // The page says nothing when no shortcut is made: the trace names the step.
+    const auto done = [&file](std::u16string_view step, HRESULT result) {
+        if (result != S_OK) {
+            TraceStatus(std::u16string(step) + u" " + file, result);
+        }
+        return result == S_OK;
+    };
+    return shortcut.Create() && done(u"IShellLinkW::SetPath", shortcut.Link->SetPath(W(target_text))) &&
+           done(u"IShellLinkW::SetWorkingDirectory", shortcut.Link->SetWorkingDirectory(W(dir_text))) &&
+           done(u"IShellLinkW::SetArguments", shortcut.Link->SetArguments(W(argument_text))) &&
+           done(u"IPersistFile::Save", shortcut.File->Save(W(file), FALSE));
 }
 
 std::u16string StartupFolder() {
     PIDLIST_ABSOLUTE items = nullptr;
-    if (FAILED(::SHGetSpecialFolderLocation(nullptr, CSIDL_STARTUP, &items)) || !items) {
+    if (const HRESULT result = ::SHGetSpecialFolderLocation(nullptr, CSIDL_STARTUP, &items); FAILED(result) || !items) {
+        TraceStatus(u"SHGetSpecialFolderLocation CSIDL_STARTUP", result);
         return {};
     }
     wchar_t path[MAX_PATH + 1] = {};
     const bool ok = ::SHGetPathFromIDListW(items, path);
     ::CoTaskMemFree(items);
     if (!ok) {
+        Trace(u"SHGetPathFromIDListW", u"the Startup folder has no path");
         return {};
     }
     std::u16string folder = U16(path);

@@ -8,6 +8,7 @@
 #include "win32/directory_listing.h"
 #include "win32/file_io.h"
 #include "win32/file_writer.h"
+#include "win32/trace.h"
 #include "win32/wide.h"
 
 namespace ui {
@@ -30,7 +31,21 @@ bool Exists(const std::u16string& path) {
 }
 
 bool Move(const std::u16string& from, const std::u16string& to) {
-    return ::MoveFileExW(W(from), W(to), MOVEFILE_WRITE_THROUGH) != FALSE;
+    if (!::MoveFileExW(W(from), W(to), MOVEFILE_WRITE_THROUGH)) {
+        const unsigned long error = ::GetLastError();
+        TraceError(u"MoveFileExW " + from + u" -> " + to, error);
+        return false;
+    }
+    return true;
+}
+
+// A folder the update made or staged that stays behind is harmless, but
+// the trace says why it stayed.
+void RemoveEmptyFolder(const std::u16string& folder) {
+    if (!::RemoveDirectoryW(W(folder))) {
+        const unsigned long error = ::GetLastError();
+        TraceError(u"RemoveDirectoryW " + folder, error);
+    }
 }
 }  // namespace
 
@@ -39,26 +54,38 @@ bool RemoveFolderTree(const std::u16string& folder) {
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return true;
     }
+    bool removed = false;
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         // A file, or a link that must go without what it points at.
         ::SetFileAttributesW(W(folder), FILE_ATTRIBUTE_NORMAL);
-        return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ::RemoveDirectoryW(W(folder)) != FALSE
-                                                       : ::DeleteFileW(W(folder)) != FALSE;
+        removed = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ::RemoveDirectoryW(W(folder)) != FALSE
+                                                          : ::DeleteFileW(W(folder)) != FALSE;
+    } else {
+        for (const std::u16string& name : NamesIn(folder, u"*")) {
+            RemoveFolderTree(core::JoinPath(folder, name));
+        }
+        removed = ::RemoveDirectoryW(W(folder)) != FALSE;
     }
-    for (const std::u16string& name : NamesIn(folder, u"*")) {
-        RemoveFolderTree(folder + u"\\" + name);
+    if (!removed) {
+        const unsigned long error = ::GetLastError();
+        TraceError(u"RemoveFolderTree " + folder, error);
     }
-    return ::RemoveDirectoryW(W(folder)) != FALSE;
+    return removed;
 }
 
 StagedInstall::StagedInstall(std::u16string root, std::u16string_view staging_name)
-    : fRoot(std::move(root)), fStaging(fRoot + u"\\" + std::u16string(staging_name)) {
-    if (Exists(fStaging + u"\\" + core::kUpdateJournalName)) {
+    : fRoot(std::move(root)), fStaging(core::JoinPath(fRoot, staging_name)) {
+    if (Exists(core::JoinPath(fStaging, core::kUpdateJournalName))) {
         fHandedOn = true;  // another update's, still to be settled: not ours to remove
+        Trace(u"StagedInstall " + fStaging, u"holds an update still to be settled");
         return;
     }
     RemoveFolderTree(fStaging);
-    fReady = CreateFolders(fStaging + u"\\new") && CreateFolders(fStaging + u"\\old");
+    fReady = CreateFolders(core::JoinPath(fStaging, u"new")) && CreateFolders(core::JoinPath(fStaging, u"old"));
+    if (!fReady) {
+        const unsigned long error = ::GetLastError();
+        TraceError(u"StagedInstall: CreateFolders " + fStaging, error);
+    }
 }
 
 StagedInstall::~StagedInstall() {
@@ -83,7 +110,7 @@ bool StagedInstall::WriteJournal(std::u16string_view new_version) {
     for (const std::u16string& folder : wanted) {
         std::vector<std::u16string> chain;
         for (std::u16string part = folder; !part.empty(); part = ParentOf(part)) {
-            if (!IsFolder(fRoot + u"\\" + part)) {
+            if (!IsFolder(core::JoinPath(fRoot, part))) {
                 chain.push_back(part);
             }
         }
@@ -93,13 +120,18 @@ bool StagedInstall::WriteJournal(std::u16string_view new_version) {
             }
         }
     }
-    ReplacingFileWriter file(fStaging + u"\\" + core::kUpdateJournalName);
+    ReplacingFileWriter file(core::JoinPath(fStaging, core::kUpdateJournalName));
     return fReady && file.Write(core::EncodeUpdateJournal(journal)) && file.Commit();
 }
 
 std::u16string StagedInstall::StageFile(const std::u16string& relative) {
     const std::u16string staged = fStaging + kNewFolder + relative;
-    if (!fReady || !CreateFolders(ParentOf(staged))) {
+    if (!fReady) {
+        return {};
+    }
+    if (!CreateFolders(ParentOf(staged))) {
+        const unsigned long error = ::GetLastError();
+        TraceError(u"StagedInstall: CreateFolders " + ParentOf(staged), error);
         return {};
     }
     if (std::find(fFiles.begin(), fFiles.end(), relative) == fFiles.end()) {
@@ -126,6 +158,8 @@ bool StagedInstall::MakeFolders(const std::u16string& folder) {
         return false;
     }
     if (!::CreateDirectoryW(W(folder), nullptr)) {
+        const unsigned long error = ::GetLastError();
+        TraceError(u"CreateDirectoryW " + folder, error);
         return false;
     }
     fMadeFolders.push_back(folder);
@@ -133,16 +167,25 @@ bool StagedInstall::MakeFolders(const std::u16string& folder) {
 }
 
 bool StagedInstall::Place(const std::u16string& relative, std::vector<Placed>& placed) {
-    const std::u16string target = fRoot + u"\\" + relative;
+    const std::u16string target = core::JoinPath(fRoot, relative);
     const std::u16string staged = fStaging + kNewFolder + relative;
-    if (!MakeFolders(ParentOf(target)) || IsFolder(target)) {
+    if (!MakeFolders(ParentOf(target))) {
+        return false;
+    }
+    if (IsFolder(target)) {
+        Trace(u"StagedInstall " + target, u"a folder stands where the file goes");
         return false;
     }
     Placed step{relative, Exists(target)};
     // The old file is moved aside rather than overwritten, so it can return.
     if (step.HadOld) {
         const std::u16string backup = fStaging + kOldFolder + relative;
-        if (!CreateFolders(ParentOf(backup)) || !Move(target, backup)) {
+        if (!CreateFolders(ParentOf(backup))) {
+            const unsigned long error = ::GetLastError();
+            TraceError(u"StagedInstall: CreateFolders " + ParentOf(backup), error);
+            return false;
+        }
+        if (!Move(target, backup)) {
             return false;
         }
     }
@@ -158,14 +201,14 @@ bool StagedInstall::Place(const std::u16string& relative, std::vector<Placed>& p
 
 void StagedInstall::Undo(const std::vector<Placed>& placed) {
     for (auto step = placed.rbegin(); step != placed.rend(); ++step) {
-        const std::u16string target = fRoot + u"\\" + step->Relative;
+        const std::u16string target = core::JoinPath(fRoot, step->Relative);
         Move(target, fStaging + kNewFolder + step->Relative);
         if (step->HadOld) {
             Move(fStaging + kOldFolder + step->Relative, target);
         }
     }
     for (auto folder = fMadeFolders.rbegin(); folder != fMadeFolders.rend(); ++folder) {
-        ::RemoveDirectoryW(W(*folder));
+        RemoveEmptyFolder(*folder);
     }
     fMadeFolders.clear();
 }
@@ -177,7 +220,7 @@ bool StagedInstall::Commit() {
     std::vector<Placed> placed;
     bool ok = true;
     for (const std::u16string& folder : fFolders) {
-        ok = ok && MakeFolders(fRoot + u"\\" + folder);
+        ok = ok && MakeFolders(core::JoinPath(fRoot, folder));
     }
     for (const std::u16string& file : fFiles) {
         ok = ok && Place(file, placed);
@@ -197,8 +240,8 @@ void StagedInstall::Rollback() {
 
 StagedUpdateEnd SettleStagedUpdate(const std::u16string& root, std::u16string_view staging_name,
                                    const std::function<std::u16string()>& running_version) {
-    const std::u16string staging = root + u"\\" + std::u16string(staging_name);
-    const auto bytes = ReadWholeFile(staging + u"\\" + core::kUpdateJournalName, 1u << 20);
+    const std::u16string staging = core::JoinPath(root, staging_name);
+    const auto bytes = ReadWholeFile(core::JoinPath(staging, core::kUpdateJournalName), 1u << 20);
     const auto journal = bytes ? core::DecodeUpdateJournal(*bytes) : std::nullopt;
     if (!journal) {
         // Nothing was moved in before the journal was written.
@@ -212,16 +255,25 @@ StagedUpdateEnd SettleStagedUpdate(const std::u16string& root, std::u16string_vi
     // Backwards, so that a file comes back before the folder it lives in goes.
     bool complete = true;
     for (auto file = journal->Files.rbegin(); file != journal->Files.rend(); ++file) {
-        const std::u16string target = root + u"\\" + *file;
+        const std::u16string target = core::JoinPath(root, *file);
         const std::u16string old = staging + kOldFolder + *file;
         if (Exists(old)) {
-            complete = ::MoveFileExW(W(old), W(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) && complete;
+            if (!::MoveFileExW(W(old), W(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+                const unsigned long error = ::GetLastError();
+                TraceError(u"Settling an update: MoveFileExW " + old + u" -> " + target, error);
+                complete = false;
+            }
         } else if (!Exists(staging + kNewFolder + *file) && Exists(target)) {
-            complete = ::DeleteFileW(W(target)) && complete;  // moved in, with nothing before it
+            // Moved in, with nothing before it.
+            if (!::DeleteFileW(W(target))) {
+                const unsigned long error = ::GetLastError();
+                TraceError(u"Settling an update: DeleteFileW " + target, error);
+                complete = false;
+            }
         }
     }
     for (auto folder = journal->NewFolders.rbegin(); folder != journal->NewFolders.rend(); ++folder) {
-        ::RemoveDirectoryW(W(root + u"\\" + *folder));
+        RemoveEmptyFolder(core::JoinPath(root, *folder));
     }
     if (!complete) {
         return StagedUpdateEnd::Unfinished;

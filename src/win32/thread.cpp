@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "win32/application.h"
+#include "win32/trace.h"
 
 namespace ui {
 
@@ -14,12 +15,21 @@ void Thread::FailNextStarts(int count) {
     gFailingStarts = count;
 }
 
+void Thread::Forget(Thread* self) {
+    if (self->fSlot) {
+        const std::lock_guard guard(self->fSlot->lock);
+        self->fSlot->worker = nullptr;
+    }
+}
+
 bool Thread::Start(bool idle_priority) {
     int failing = gFailingStarts.load();
     while (failing > 0 && !gFailingStarts.compare_exchange_weak(failing, failing - 1)) {
     }
     HANDLE handle = failing > 0 ? nullptr : ::CreateThread(nullptr, 0, &Thread::Run, this, CREATE_SUSPENDED, nullptr);
     if (!handle) {
+        TraceError(u"CreateThread", failing > 0 ? 0 : ::GetLastError());
+        Forget(this);
         delete this;
         return false;
     }
@@ -36,6 +46,7 @@ unsigned long __stdcall Thread::Run(void* param) {
     try {
         self->Execute();
     } catch (...) {
+        TraceException(u"Thread::Execute");
         // A failing body ends quietly; its owner learns of the end below.
     }
     // The handler is looked at on the UI thread, where its owner may have
@@ -49,8 +60,10 @@ unsigned long __stdcall Thread::Run(void* param) {
                 }
             });
         } catch (...) {
+            TraceException(u"Thread::OnTerminate");
         }
     }
+    Forget(self);
     delete self;
     return 0;
 }

@@ -2,8 +2,20 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
 
 namespace ui {
+
+class Thread;
+
+// What a worker and its owner's link (WorkerLink) share: the worker for as
+// long as it exists. The worker empties it, under the lock, just before it
+// frees itself; the owner reaches the worker only under the same lock.
+struct WorkerSlot {
+    std::mutex lock;
+    Thread* worker = nullptr;
+};
 
 // A worker thread object: created suspended, started with Start, asked to
 // stop through an atomic flag, and freed by itself once its body has returned
@@ -27,6 +39,12 @@ public:
 
     std::function<void()> OnTerminate;
 
+    // Drops every callback to the owner: after it (on the UI thread), none of
+    // them runs. Workers with callbacks of their own add theirs.
+    virtual void DetachCallbacks() { OnTerminate = nullptr; }
+    // Shares the slot with an owner's link; before Start.
+    void LinkTo(std::shared_ptr<WorkerSlot> slot) { fSlot = std::move(slot); }
+
 protected:
     Thread() = default;
     virtual ~Thread() = default;  // only the thread itself deletes the object
@@ -34,8 +52,11 @@ protected:
 
 private:
     static unsigned long __stdcall Run(void* self);
+    // Empties the slot an owner may still reach the worker through.
+    static void Forget(Thread* self);
 
     std::atomic<bool> fTerminated{false};
+    std::shared_ptr<WorkerSlot> fSlot;
 };
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #include "win32/timer.h"
 
+#include "win32/trace.h"
+
 namespace ui {
 
 namespace {
@@ -21,7 +23,9 @@ void Timer::SetEnabled(bool enabled) {
     }
     fEnabled = enabled;
     if (enabled) {
-        ::SetTimer(Window::Handle(), kTimerId, fInterval, nullptr);
+        if (!::SetTimer(Window::Handle(), kTimerId, fInterval, nullptr)) {
+            TraceError(u"SetTimer", ::GetLastError());
+        }
     } else {
         ::KillTimer(Window::Handle(), kTimerId);
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "win32/trace.h"
 #include "win32/wide.h"
 
 namespace ui {
@@ -35,6 +36,8 @@ bool TrayIcon::Add() {
     const size_t n = std::min(fHint.size(), std::size(data.szTip) - 1);
     std::copy_n(fHint.begin(), n, reinterpret_cast<char16_t*>(data.szTip));
     if (!::Shell_NotifyIconW(NIM_ADD, &data)) {
+        // No shell yet is the usual reason; TaskbarCreated tries again.
+        TraceError(u"Shell_NotifyIconW NIM_ADD", ::GetLastError());
         return false;
     }
     data.uVersion = NOTIFYICON_VERSION_4;

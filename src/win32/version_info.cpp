@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/path_text.h"
+#include "win32/trace.h"
 #include "win32/wide.h"
 
 namespace ui {
@@ -15,6 +16,7 @@ std::u16string ExecutablePath() {
     for (;;) {
         const DWORD length = ::GetModuleFileNameW(nullptr, W(path.data()), static_cast<DWORD>(path.size()));
         if (length == 0) {
+            TraceError(u"GetModuleFileNameW", ::GetLastError());
             return {};
         }
         if (length < path.size()) {
@@ -28,12 +30,18 @@ std::u16string ExecutablePath() {
 std::u16string GetVersionInfoValue(std::u16string_view path, std::u16string_view key) {
     const std::u16string file(path);
     DWORD ignored = 0;
+    // An empty answer reads as "no version" (a new executable without one
+    // fails the update): the trace keeps the system's reason.
     const DWORD size = ::GetFileVersionInfoSizeW(W(file), &ignored);
     if (size == 0) {
+        const unsigned long error = ::GetLastError();
+        TraceError(u"GetFileVersionInfoSizeW " + file, error);
         return {};
     }
     std::vector<std::uint8_t> block(size);
     if (!::GetFileVersionInfoW(W(file), 0, size, block.data())) {
+        const unsigned long error = ::GetLastError();
+        TraceError(u"GetFileVersionInfoW " + file, error);
         return {};
     }
     struct Translation {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/number_text.h"
+#include "win32/trace.h"
 #include "win32/wide.h"
 
 namespace ui {
@@ -30,15 +30,10 @@ void RegisterCustomClass(const wchar_t* class_name, WNDPROC proc) {
 }
 
 // A window that cannot be created leaves its object empty and the program
-// going on without it; the debugger output at least says which one and why.
+// going on without it; the trace at least says which one and why.
 void ReportCreateFailure(const wchar_t* class_name) {
     const unsigned long error = ::GetLastError();
-    std::u16string line = u"CreateWindowExW failed for class ";
-    line += U16(class_name);
-    line += u": error ";
-    core::AppendDecimal(line, error);
-    line += u"\n";
-    ::OutputDebugStringW(W(line));
+    TraceError(u"CreateWindowExW failed for class " + U16(class_name), error);
 }
 }  // namespace
 

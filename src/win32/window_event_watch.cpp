@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "win32/trace.h"
+
 namespace ui {
 
 namespace {
@@ -36,8 +38,10 @@ bool IsOwn(HWND window) {
 
 }  // namespace
 
+// Without the listener the engine still runs, on its own timing alone.
 WindowEventWatch::WindowEventWatch() : fListening(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     if (!fListening) {
+        TraceError(u"WindowEventWatch: CreateEventW", ::GetLastError());
         return;
     }
     fListener.Reset(::CreateThread(nullptr, 0, &WindowEventWatch::Listen, this, 0, &fListenerId));
@@ -45,6 +49,8 @@ WindowEventWatch::WindowEventWatch() : fListening(::CreateEventW(nullptr, TRUE, 
         // Until its queue exists, the listener could not be told to stop.
         const HANDLE waits[] = {fListening.Get(), fListener.Get()};
         ::WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+    } else {
+        TraceError(u"WindowEventWatch: CreateThread", ::GetLastError());
     }
 }
 
@@ -65,6 +71,8 @@ DWORD WINAPI WindowEventWatch::Listen(void* self) {
                                             WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS));
         if (hook) {
             hooks.push_back(std::move(hook));
+        } else {
+            TraceError(u"SetWinEventHook", ::GetLastError());
         }
     }
     MSG msg;

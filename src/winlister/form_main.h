@@ -1,4 +1,18 @@
 #pragma once
+// WinLister's main window. Names kept from the program's design, and what they are:
+//   TFormMain        this window and its window class.
+//   ListView1        the list: one row per window, drawn from the model's VList.
+//   Timer1           the refresh, once a second while WinLister is not the
+//                    active program; Timer1Timer is one refresh.
+//   PopupMenu1       the list's context menu; N...Click are its items.
+//   ApplicationEvents1Activate, ApplicationEvents1Deactivate
+//                    WinLister becomes, or stops being, the active program.
+//   TFormDusklet_1   the red overlay over the window of the row under the
+//                    mouse (winlister/form_overlay.h). Not Sombrix's strip of
+//                    the same name, but it has the strips' window class,
+//                    core::StripClassName, so that neither program lists it.
+//   TWHItem          (core/wh_list.h) one window seen; WindowList holds every
+//                    one since the start, VList the same items in the list's order.
 
 #include <memory>
 
@@ -15,6 +29,7 @@ class TFormWindowStyle;
 
 namespace winlister {
 
+// The red overlay (winlister/form_overlay.h).
 class TFormDusklet_1;
 
 // WinLister's one window: every visible top-level window with its class
@@ -33,12 +48,14 @@ public:
 
     const core::TWindowListModel& Model() const { return *fModel; }
 
+    // One refresh of the list (Timer1 runs it every second).
     void Timer1Timer();
     void NCopyClick();
     void NCopyAllClick();
     void NWindowStyleClick();
     void NWindowStyleExClick();
 
+    // The list of windows.
     ui::VirtualListView ListView1;
 
 private:
@@ -48,6 +65,7 @@ private:
     bool ListView1KeyDown(UINT key);
     void ShowStyleDialog(bool extended);
     void HideOverlay();
+    // WinLister becomes the active program (WM_ACTIVATEAPP), or stops being it.
     void ApplicationEvents1Activate();
     void ApplicationEvents1Deactivate();
     std::vector<std::size_t> SelectedRows() const;
@@ -56,7 +74,9 @@ private:
 
     ui::SystemWindowReader fSource;
     std::unique_ptr<core::TWindowListModel> fModel;
+    // The refresh, stopped while WinLister is the active program.
     ui::Timer Timer1{1000};
+    // The list's context menu.
     ui::PopupMenu PopupMenu1;
     common::TFormWindowStyle* fStyleDialog = nullptr;
     TFormDusklet_1* fOverlay = nullptr;

@@ -1,12 +1,14 @@
 #include "winlister/form_overlay.h"
 
 #include "win32/unique_handle.h"
+#include "win32/wide.h"
 
 namespace winlister {
 
 TFormDusklet_1::TFormDusklet_1() {
-    CreateCustom(kClassName, WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_TOPMOST, nullptr,
-                 u"FormDusklet_1", 0, 0, 0, 0);
+    CreateCustom(ui::W(kClassName.data()), WS_POPUP,
+                 WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_TOPMOST, nullptr, u"FormDusklet_1", 0, 0,
+                 0, 0);
     ::SetLayeredWindowAttributes(Handle(), 0, kAlpha, LWA_ALPHA);
 }
 

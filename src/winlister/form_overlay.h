@@ -1,16 +1,19 @@
 #pragma once
 
 #include "core/desktop.h"
+#include "core/window_rules.h"
 #include "win32/window.h"
 
 namespace winlister {
 
-// The translucent red outline over the window of the row under the mouse:
-// layered, click-through, topmost, never activated. It has the class name of
-// the shadow strips, so neither program lists it.
+// TFormDusklet_1, the design's name for the translucent red outline over the
+// window of the row under the mouse: layered, click-through, topmost, never
+// activated. Not Sombrix's strip (sombrix::TFormDusklet_1), but it has the
+// strips' class name, so neither program lists it.
 class TFormDusklet_1 : public ui::Window {
 public:
-    static constexpr wchar_t kClassName[] = L"TFormDusklet_1";
+    // The window class, shared with Sombrix's strips; never renamed.
+    static constexpr std::u16string_view kClassName = core::StripClassName;
     static constexpr unsigned char kAlpha = 50;
 
     TFormDusklet_1();

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <string>
 
 namespace core {
@@ -168,39 +167,6 @@ TEST(ShadowPageValues, ApplyWritesTheLookAndNothingElse) {
     EXPECT_EQ(settings, expected);
     EXPECT_EQ(PageValuesFromSettings(settings), v);
 }
-
-// --- Number edits ------------------------------------------------------------
-
-struct DecimalCase {
-    const char* name;
-    friend void PrintTo(const DecimalCase& c, std::ostream* os) { *os << c.name; }
-    std::u16string text;
-    std::optional<std::int32_t> value;
-};
-
-class ParseDecimalTextTable : public testing::TestWithParam<DecimalCase> {};
-
-TEST_P(ParseDecimalTextTable, WholeTextOrNothing) {
-    EXPECT_EQ(ParseDecimalText(GetParam().text), GetParam().value);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ParseDecimalTextTable,
-    testing::Values(DecimalCase{"Empty", u"", std::nullopt}, DecimalCase{"Plain", u"18", 18},
-                    DecimalCase{"Zero", u"0", 0}, DecimalCase{"LeadingZeros", u"0050", 50},
-                    DecimalCase{"Negative", u"-5", -5}, DecimalCase{"Plus", u"+7", 7},
-                    DecimalCase{"SignAlone", u"-", std::nullopt},
-                    DecimalCase{"TwoSigns", u"--5", std::nullopt},
-                    DecimalCase{"TrailingLetter", u"12a", std::nullopt},
-                    DecimalCase{"Space", u" 12", std::nullopt},
-                    DecimalCase{"Hex", u"0x10", std::nullopt},
-                    DecimalCase{"FullWidth", u"１２", std::nullopt},
-                    DecimalCase{"Largest", u"2147483647", kIntMax},
-                    DecimalCase{"OneTooLarge", u"2147483648", std::nullopt},
-                    DecimalCase{"Smallest", u"-2147483648", kIntMin},
-                    DecimalCase{"OneTooSmall", u"-2147483649", std::nullopt},
-                    DecimalCase{"Huge", u"99999999999999999999999", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace core

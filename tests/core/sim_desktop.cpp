@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/window_rules.h"
+
 namespace core {
 
 namespace {
@@ -20,7 +22,7 @@ std::size_t CopyText(const std::u16string& text, std::span<char16_t> buffer) {
 // The extended style that strips are created with: click-through, no taskbar
 // button, layered.
 constexpr std::uint32_t StripExStyle = 0x00000020 | 0x00000080 | 0x00080000;
-constexpr std::u16string_view StripClass = u"TFormDusklet_1";
+constexpr std::u16string_view StripClass = StripClassName;
 }  // namespace
 
 // A strip window of the simulated desktop; closing it takes the window away.

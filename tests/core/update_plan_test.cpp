@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -70,6 +72,35 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"rooted", u"/rooted.txt", std::nullopt},
         EntryCase{"drive", u"C:/drive.txt", std::nullopt}),
     [](const testing::TestParamInfo<EntryCase>& info) { return info.param.label; });
+
+struct ProgressCase {
+    const char* label;
+    std::uint64_t received;
+    std::optional<std::uint64_t> total;
+    std::u16string shown;  // after the fixed words
+};
+
+class DownloadProgress : public testing::TestWithParam<ProgressCase> {};
+
+TEST_P(DownloadProgress, RoundedPercentOrKilobytesWithoutATotal) {
+    EXPECT_EQ(DownloadProgressText(GetParam().received, GetParam().total), u"ダウンロード中... " + GetParam().shown);
+}
+
+constexpr std::uint64_t kMaxBytes = std::numeric_limits<std::uint64_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DownloadProgress,
+    testing::Values(ProgressCase{"no_total_under_a_kilobyte", 1023, std::nullopt, u"0KB"},
+                    ProgressCase{"no_total_whole_kilobytes_only", 5 * 1024 + 1023, std::nullopt, u"5KB"},
+                    ProgressCase{"zero_total_counts_kilobytes", 2048, 0, u"2KB"}, ProgressCase{"start", 0, 1000, u"0%"},
+                    ProgressCase{"half", 500, 1000, u"50%"}, ProgressCase{"done", 1000, 1000, u"100%"},
+                    // Exact halves go to the even neighbour.
+                    ProgressCase{"half_down_to_even", 1, 8, u"12%"}, ProgressCase{"half_up_to_even", 3, 8, u"38%"},
+                    ProgressCase{"above_half_up", 2, 3, u"67%"},
+                    ProgressCase{"more_than_announced", 3000, 1000, u"300%"},
+                    ProgressCase{"largest_sizes", kMaxBytes, kMaxBytes, u"100%"},
+                    ProgressCase{"largest_without_total", kMaxBytes, std::nullopt, u"18014398509481983KB"}),
+    [](const testing::TestParamInfo<ProgressCase>& info) { return info.param.label; });
 
 }  // namespace
 }  // namespace core

@@ -51,7 +51,8 @@ protected:
         std::array<WindowHandle, 4> strips{};
         if (const auto* item = Item(window)) {
             for (std::size_t i = 0; i < 4; ++i) {
-                strips[i] = item->FormShadow[i] ? item->FormShadow[i]->Handle() : 0;
+                const ShadowStrip* strip = item->FormShadow(kStripSides[i]);
+                strips[i] = strip != nullptr ? strip->Handle() : 0;
             }
         }
         return strips;
@@ -106,13 +107,13 @@ TEST_F(EngineTest, ShadowsANewWindowAsInTheWorkedExample) {
     ASSERT_EQ(list.Count(), 1u);
     const auto& item = list.GetVisibleWindowItem(0);
     EXPECT_EQ(item.Handle(), 0x100u);
-    EXPECT_EQ(item.ClassName, u"Notepad");
-    EXPECT_EQ(item.Rect, (Rect{100, 100, 500, 400}));
-    EXPECT_EQ(item.WS, Sizable);
+    EXPECT_EQ(item.ClassName(), u"Notepad");
+    EXPECT_EQ(item.Rect(), (Rect{100, 100, 500, 400}));
+    EXPECT_EQ(item.WS(), Sizable);
     EXPECT_TRUE(item.Focused());
-    EXPECT_TRUE(item.Check);
-    EXPECT_FALSE(item.Changed);
-    EXPECT_FALSE(item.UAC);
+    EXPECT_TRUE(item.Check());
+    EXPECT_FALSE(item.Changed());
+    EXPECT_FALSE(item.UAC());
 
     EXPECT_EQ(BoundsOf(0x100),
               (std::array<Rect, 4>{XYWH(85, 85, 430, 18), XYWH(85, 397, 430, 18),
@@ -553,7 +554,7 @@ TEST_F(EngineTest, AStripThatCannotBeMadeIsMadeOnALaterPass) {
     desktop.FailStripCreations(2);
     list.Update();
     EXPECT_EQ(desktop.Strips().size(), 2u);
-    EXPECT_FALSE(Item(0x100)->UAC) << "a missing strip is no refusal";
+    EXPECT_FALSE(Item(0x100)->UAC()) << "a missing strip is no refusal";
     list.Update();
     EXPECT_EQ(desktop.Strips().size(), 4u);
     EXPECT_TRUE(AllShown(0x100));
@@ -569,7 +570,7 @@ TEST_F(EngineTest, RefusedTopStripMeansNoShadowUntilTheItemDies) {
     AddWindow(0x200, {600, 100, 900, 400});
     desktop.RefusePlacementsBelow(0x100);
     list.Update();
-    EXPECT_TRUE(Item(0x100)->UAC);
+    EXPECT_TRUE(Item(0x100)->UAC());
     for (const WindowHandle strip : StripsOf(0x100)) {
         EXPECT_FALSE(desktop.IsShown(strip));
     }
@@ -597,7 +598,7 @@ TEST_F(EngineTest, RefusedTopStripMeansNoShadowUntilTheItemDies) {
     EXPECT_EQ(Item(0x100), nullptr);
     desktop.Window(0x100).Style |= style::Visible;
     list.Update();
-    EXPECT_FALSE(Item(0x100)->UAC);
+    EXPECT_FALSE(Item(0x100)->UAC());
     EXPECT_TRUE(AllShown(0x100));
 }
 

@@ -99,6 +99,7 @@ TEST_F(SombrixShadows, FollowTheWindowAndGoWhenItGoes) {
         const auto ex = static_cast<DWORD>(::GetWindowLongW(strip, GWL_EXSTYLE));
         EXPECT_TRUE(ex & WS_EX_LAYERED);
         EXPECT_TRUE(ex & WS_EX_TRANSPARENT);
+        EXPECT_TRUE(ex & WS_EX_NOACTIVATE);
     }
 
     // Moving the window moves its strips, still directly beneath it.
@@ -111,6 +112,9 @@ TEST_F(SombrixShadows, FollowTheWindowAndGoWhenItGoes) {
     // A closed window takes its shadow with it.
     const std::vector<HWND> strips = set.strips;
     target.reset();
+    // The activation that leaves with the window never lands on a strip that lay beneath it.
+    testsupport::PumpMessages(std::chrono::milliseconds(200));
+    EXPECT_EQ(std::count(strips.begin(), strips.end(), ::GetForegroundWindow()), 0);
     EXPECT_TRUE(testsupport::WaitUntil([&] {
         return std::none_of(strips.begin(), strips.end(), [](HWND w) { return ::IsWindow(w) != FALSE; });
     }));

@@ -117,6 +117,10 @@ void SelfUpdate::TearDown() {
         ::PostMessageW(main, WM_CLOSE, 0, 0);
     }
     testsupport::WaitUntil([&] { return MainWindowsOfCopy().empty(); });
+    // A batch still at work would start the program again after the test,
+    // among the next test's windows: it deletes itself when it is done.
+    testsupport::WaitUntil([&] { return !testsupport::FileExists(fFolder + L"\\clearn.bat"); },
+                           std::chrono::seconds(30));
     // Whatever a failed test left running of the copy (an updater with its
     // message box, a start from the update still waiting) would outlive the
     // test and hold the instance's mutex for the next one.

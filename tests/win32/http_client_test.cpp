@@ -111,6 +111,8 @@ TEST_P(HttpClientSizeCap, ABodyPastTheCapFailsAndTheSinkNeverGetsMore) {
     const Fetched fetched = Fetch(client, path, c.max_bytes);
     EXPECT_EQ(fetched.ok, c.ok);
     EXPECT_LE(fetched.body.size(), c.most_the_sink_sees);
+    // The cap is the client's reason, not the system's: no error code to blame.
+    EXPECT_EQ(client.LastError(), 0u);
     if (c.ok) {
         EXPECT_EQ(fetched.body, body);
     }
@@ -171,6 +173,23 @@ INSTANTIATE_TEST_SUITE_P(Http, HttpClientStall,
                                          StallCase{"NoAnswerToGet", L"/silent/stalled/file.bin", false, 0},
                                          StallCase{"NoAnswerToHead", L"/silent/stalled/file.bin", true, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HttpClientLastError, NamesTheSystemsReasonUntilTheNextRequest) {
+    ASSERT_TRUE(testsupport::WriteHttpFile(L"/last-error/file.bin", Pattern(100)));
+    ui::HttpClient client;
+    client.SetStallTimeout(1s);
+
+    EXPECT_FALSE(client.Head(ServerURL(L"/silent/last-error/file.bin")));
+    EXPECT_EQ(client.LastStatus(), 0);
+    EXPECT_NE(client.LastError(), 0u);  // no answer: the system says why (a time-out)
+
+    EXPECT_TRUE(Fetch(client, L"/last-error/file.bin").ok);
+    EXPECT_EQ(client.LastError(), 0u);
+
+    EXPECT_FALSE(client.Head(ServerURL(L"/last-error/missing.bin")));
+    EXPECT_EQ(client.LastStatus(), 404);
+    EXPECT_EQ(client.LastError(), 0u);  // an answer came: its status is the reason
+}
 
 // 40 pieces 50 ms apart: about two seconds in all, never a second without a byte.
 constexpr std::size_t kTrickledSize = 40 * 1024;

@@ -15,6 +15,8 @@
 #include "win32/application.h"
 #include "win32/form.h"
 #include "win32/locale_compare.h"
+#include "win32/wide.h"
+#include "win32/worker_link.h"
 #include "wine_test_support.h"
 
 namespace {
@@ -44,7 +46,8 @@ public:
 };
 
 std::size_t StripsOfThisProcess() {
-    return testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), sombrix::TFormDusklet_1::kClassName).size();
+    return testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), ui::W(sombrix::TFormDusklet_1::kClassName.data()))
+        .size();
 }
 
 struct EngineScene {
@@ -57,10 +60,8 @@ struct EngineScene {
     EngineScene() { core::SetDefaultSettings(settings); }
 
     bool Start() {
-        auto* manager = new sombrix::TShadowManager(desktop, settings);  // frees itself
-        manager->OnTerminate = [this] { ended = true; };
-        fManager = manager;
-        return manager->Start(/*idle_priority=*/true);
+        return manager.Start(/*idle_priority=*/true, {}, [this](sombrix::TShadowManager&) { ended = true; }, desktop,
+                             settings);
     }
     bool PumpUntil(const std::function<bool()>& done) {
         return testsupport::WaitUntil(
@@ -70,7 +71,7 @@ struct EngineScene {
             },
             std::chrono::seconds(20));
     }
-    sombrix::TShadowManager* fManager = nullptr;
+    ui::WorkerLink<sombrix::TShadowManager> manager;
 };
 
 TEST(ShadowManager, APassThatThrowsClosesEveryStripAndStillEnds) {
@@ -86,7 +87,7 @@ TEST(ShadowManager, AStopRequestClosesEveryStripAndEnds) {
     EngineScene scene;
     ASSERT_TRUE(scene.Start());
     ASSERT_TRUE(scene.PumpUntil([] { return StripsOfThisProcess() == 4; }));
-    scene.fManager->Terminate();
+    scene.manager.RequestStop();
     ASSERT_TRUE(scene.PumpUntil([&] { return scene.ended; }));
     EXPECT_EQ(StripsOfThisProcess(), 0u);
 }

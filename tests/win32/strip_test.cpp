@@ -68,14 +68,14 @@ bool Near(std::uint32_t a, std::uint32_t b) {
     return true;
 }
 
-TEST(Strip, IsAnUnownedClickThroughLayeredToolWindow) {
+TEST(Strip, IsAnUnownedClickThroughLayeredToolWindowThatNeverTakesTheActivation) {
     StripScene scene;
     HWND hwnd = scene.strip.ui::Window::Handle();
     EXPECT_EQ(testsupport::ClassOf(hwnd), L"TFormDusklet_1");
     EXPECT_EQ(testsupport::WindowText(hwnd), L"FormDusklet_1");
     const auto ex = static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_EXSTYLE));
-    EXPECT_EQ(ex & (WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW),
-              static_cast<DWORD>(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW));
+    constexpr DWORD kStripStyle = WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+    EXPECT_EQ(ex & kStripStyle, kStripStyle);
     EXPECT_EQ(::GetWindow(hwnd, GW_OWNER), nullptr);
     EXPECT_FALSE(::IsWindowVisible(hwnd));
 }

@@ -10,6 +10,7 @@
 
 #include "sombrix/update_keys.h"
 #include "win32/application.h"
+#include "win32/worker_link.h"
 #include "wine_test_support.h"
 
 namespace {
@@ -25,18 +26,21 @@ struct CheckResult {
 // on this (the UI) thread.
 CheckResult RunCheck(const std::wstring& path, std::vector<core::EcdsaP256PublicKey> keys = {}) {
     CheckResult result;
-    auto* checker = new sombrix::TVersionChecker();  // frees itself
-    const std::wstring url = testsupport::HttpURL(path);
-    checker->URL.assign(url.begin(), url.end());
-    checker->Keys = std::move(keys);
-    checker->StallTimeout = std::chrono::seconds(2);
-    checker->OnTerminate = [&result, checker] {
-        result.ended = true;
-        result.url = checker->URL;
-        result.source = checker->Source;
-        result.trust = checker->Trust;
-    };
-    checker->Start(/*idle_priority=*/false);
+    ui::WorkerLink<sombrix::TVersionChecker> checker;
+    checker.Start(
+        /*idle_priority=*/false,
+        [&](sombrix::TVersionChecker& worker) {
+            const std::wstring url = testsupport::HttpURL(path);
+            worker.URL.assign(url.begin(), url.end());
+            worker.Keys = std::move(keys);
+            worker.StallTimeout = std::chrono::seconds(2);
+        },
+        [&result](sombrix::TVersionChecker& worker) {
+            result.ended = true;
+            result.url = worker.URL;
+            result.source = worker.Source;
+            result.trust = worker.Trust;
+        });
     testsupport::WaitUntil(
         [&] {
             testsupport::PumpMessages(std::chrono::milliseconds(20));
@@ -199,13 +203,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VersionCheckNoServer, ADeadPortEndsTheCheckWithNothing) {
     ui::Application app{u"Sombrix"};
     CheckResult result;
-    auto* checker = new sombrix::TVersionChecker();
-    checker->URL = u"http://127.0.0.1:9/sombrix/version32.txt";
-    checker->OnTerminate = [&result, checker] {
-        result.ended = true;
-        result.source = checker->Source;
-    };
-    checker->Start(false);
+    ui::WorkerLink<sombrix::TVersionChecker> checker;
+    checker.Start(
+        /*idle_priority=*/false,
+        [](sombrix::TVersionChecker& worker) { worker.URL = u"http://127.0.0.1:9/sombrix/version32.txt"; },
+        [&result](sombrix::TVersionChecker& worker) {
+            result.ended = true;
+            result.source = worker.Source;
+        });
     testsupport::WaitUntil([&] {
         testsupport::PumpMessages(std::chrono::milliseconds(20));
         return result.ended;
