@@ -2,42 +2,83 @@
 
 #include <algorithm>
 
+#include "core/window_event.h"
+
 namespace core {
 
-bool PassPacer::RectDue(std::int64_t now, WindowHandle foreground) const {
-    return !fPassed || foreground != fForeground || now - fLastRectRead >= fTiming.RectInterval;
+void PassPacer::Heard(std::uint32_t heard, std::int64_t /*now*/) {
+    if ((heard & news::Delivered) != 0) {
+        fDelivering = true;
+    }
+    if ((heard & news::WakeMask) != 0) {
+        fOwed = true;
+        fAnnounced = true;
+    }
 }
 
-bool PassPacer::PassDue(std::int64_t now, WindowHandle foreground, const std::optional<Rect>& rect) {
-    bool moved = foreground != fForeground;
+bool PassPacer::TrustsEvents(std::int64_t now) const {
+    return fDelivering && now - fLastUnannounced >= fTiming.StillAfter;
+}
+
+bool PassPacer::LookDue(std::int64_t now) const {
+    return !TrustsEvents(now) && now - fLastLook >= fTiming.LookInterval - fTiming.MinWait;
+}
+
+bool PassPacer::RectDue(std::int64_t now, WindowHandle foreground) const {
+    return !fForegroundRect || foreground != fForeground || now - fLastRectRead >= fTiming.RectInterval;
+}
+
+void PassPacer::Looked(std::int64_t now, WindowHandle foreground, const std::optional<Rect>& rect) {
+    fLastLook = now;
+    bool moved = fPassed && foreground != fForeground;
     fForeground = foreground;
     if (rect) {
-        moved = moved || *rect != fForegroundRect;
-        fForegroundRect = *rect;
+        moved = moved || (fForegroundRect && *rect != *fForegroundRect);
+        fForegroundRect = rect;
         fLastRectRead = now;
     }
-    if (!fPassed || fWoken || moved) {
-        fWoken = false;
-        fLastActivity = now;
+    if (moved) {
+        fOwed = true;
+        fAnnounced = true;
+    }
+}
+
+bool PassPacer::PassDue(std::int64_t now) const {
+    if (!fPassed) {
         return true;
     }
-    return now - fLastPass >= PassInterval(now);
+    const std::int64_t since = now - fLastPass;
+    return (fOwed && since >= fTiming.FrameInterval) || since >= PassInterval(now);
 }
 
 void PassPacer::PassDone(std::int64_t now, bool changed) {
-    fPassed = true;
-    fLastPass = now;
     if (changed) {
         fLastActivity = now;
+        // The first pass makes every strip: no event announces that.
+        if (fPassed && !fAnnounced) {
+            fLastUnannounced = now;
+        }
     }
+    fPassed = true;
+    fLastPass = now;
+    fOwed = false;
+    fAnnounced = false;
 }
 
 std::int64_t PassPacer::PassInterval(std::int64_t now) const {
     return now - fLastActivity < fTiming.StillAfter ? fTiming.BusyPassInterval : fTiming.StillPassInterval;
 }
 
-std::int64_t PassPacer::WaitAfterLook(std::int64_t look_started, std::int64_t now) const {
-    return std::clamp(look_started + fTiming.LookInterval - now, fTiming.MinWait, fTiming.LookInterval);
+EngineWait PassPacer::NextWait(std::int64_t now) const {
+    if (fOwed) {
+        // Events already asked for the next pass: wait for its frame, on time.
+        return {std::max(fLastPass + fTiming.FrameInterval - now, fTiming.MinWait), true};
+    }
+    std::int64_t next = fLastPass + PassInterval(now);
+    if (!TrustsEvents(now)) {
+        next = std::min(next, fLastLook + fTiming.LookInterval);
+    }
+    return {std::max(next - now, fTiming.MinWait), false};
 }
 
 }  // namespace core

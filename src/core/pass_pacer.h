@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "core/desktop.h"
@@ -8,58 +9,82 @@
 namespace core {
 
 struct PassTiming {
-    // ms between looks at the foreground window. Where the system reports no
-    // window events, this is how soon a focus change is seen.
+    // ms between looks at the foreground window while the system's events
+    // cannot be trusted to announce a focus change (Wine withholds them).
     std::int64_t LookInterval = 5;
     // ms between reads of where the foreground window is; a drag is followed
-    // as closely as this.
+    // as closely as this where no event announces it.
     std::int64_t RectInterval = 10;
-    std::int64_t BusyPassInterval = 10;   // ms between full passes while things change
-    std::int64_t StillPassInterval = 100; // ms between full passes on a still desktop
-    std::int64_t StillAfter = 1000;       // ms without a change before backing off
-    std::int64_t MinWait = 2;             // ms of rest after a pass that ran long
+    // At most one pass per frame: a drag sends events at mouse rate, and the
+    // screen shows no more than this anyway.
+    std::int64_t FrameInterval = 16;
+    std::int64_t BusyPassInterval = 16;    // ms between full passes while things change
+    std::int64_t StillPassInterval = 100;  // ms between full passes on a still desktop
+    std::int64_t StillAfter = 1000;        // ms without a change before backing off
+    std::int64_t MinWait = 2;              // ms of rest after a pass that ran long
+};
+
+// How long the engine waits next. A precise wait ends on time (it waits for
+// a pass that events already asked for) and is not cut short by events; an
+// ordinary one may end late, as the system's timer ticks, or early, when an
+// event comes.
+struct EngineWait {
+    std::int64_t Ms = 0;
+    bool Precise = false;
+    bool operator==(const EngineWait&) const = default;
 };
 
 // When the shadow engine runs a full pass. A still desktop gets one now and
-// then; what a user moves (the foreground window, its place) and every window
-// event run one at once, and keep them coming quickly for a while. Times are
-// milliseconds of any steady clock, passed in. Between passes the engine only
-// looks at the foreground window, with one or two cheap reads.
+// then; what a user does (a window event, a move of the foreground window, a
+// focus change) runs one within a frame and keeps them coming quickly for a
+// while, but only a pass that changed something counts as activity. Times
+// are milliseconds of any steady clock, passed in.
+//
+// Where the system reports shows, hides and focus changes (Windows does, Wine
+// does not), the engine trusts them and stops looking at the foreground
+// window between passes; a pass that finds a change no event announced
+// makes it look again for a while.
 class PassPacer {
 public:
     explicit PassPacer(PassTiming timing = {}) : fTiming(timing) {}
 
-    // A window event came: the next look runs a pass, whatever it sees.
-    void Wake() { fWoken = true; }
+    // The news the listener gathered (news:: bits), heard at `now`.
+    void Heard(std::uint32_t news, std::int64_t now);
 
-    // Between passes the engine looks at the foreground window: which window
-    // it is at every look, and where it is when RectDue says so (always for a
-    // window it has not seen there yet).
+    // Whether to look at the foreground window at `now` (its handle, and its
+    // rectangle when RectDue says so).
+    bool LookDue(std::int64_t now) const;
     bool RectDue(std::int64_t now, WindowHandle foreground) const;
+    // The look taken at `now`, `rect` when it was read.
+    void Looked(std::int64_t now, WindowHandle foreground, const std::optional<Rect>& rect);
 
-    // The look taken at `now`, `rect` when it was read; true when a full pass
-    // is due now.
-    bool PassDue(std::int64_t now, WindowHandle foreground, const std::optional<Rect>& rect);
-
+    // True when a full pass is due at `now`.
+    bool PassDue(std::int64_t now) const;
     // The pass has run; `changed` when it had anything to do.
     void PassDone(std::int64_t now, bool changed);
 
+    // The wait after everything due at `now` was done.
+    EngineWait NextWait(std::int64_t now) const;
+
     // The pass interval as it stands at `now`.
     std::int64_t PassInterval(std::int64_t now) const;
-
-    // How long to wait, at `now`, for the next look after the one taken at
-    // `look_started`: looks keep their cadence whatever a pass took.
-    std::int64_t WaitAfterLook(std::int64_t look_started, std::int64_t now) const;
+    bool TrustsEvents(std::int64_t now) const;
 
 private:
+    static constexpr std::int64_t kLongAgo = std::numeric_limits<std::int64_t>::min() / 2;
+
     PassTiming fTiming;
-    bool fWoken = false;
     bool fPassed = false;
+    bool fOwed = false;       // news or a look asked for a pass
+    bool fAnnounced = false;  // something announced a change since the last pass
+    bool fDelivering = false;
     std::int64_t fLastPass = 0;
-    std::int64_t fLastActivity = 0;
-    std::int64_t fLastRectRead = 0;
+    std::int64_t fLastActivity = kLongAgo;
+    std::int64_t fLastUnannounced = kLongAgo;
+    std::int64_t fLastLook = kLongAgo;
+    std::int64_t fLastRectRead = kLongAgo;
     WindowHandle fForeground = 0;
-    Rect fForegroundRect;
+    std::optional<Rect> fForegroundRect;
 };
 
 }  // namespace core

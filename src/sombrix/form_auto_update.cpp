@@ -84,7 +84,6 @@ void TFormAutoUpdate::FormActivate() {
         return;
     }
     const bool started = fThread.Start(
-        /*idle_priority=*/false,
         [this](TAutoUpdateThread& thread) {
             thread.RootDir = RootDir;
             thread.ExePath = ExePath;

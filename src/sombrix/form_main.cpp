@@ -151,7 +151,6 @@ void TFormMain_Sombrix::FormShow() {
 void TFormMain_Sombrix::StartVersionChecker() {
     // Nothing when one still runs; when no thread can be had, a later check may try again.
     fVersionChecker.Start(
-        /*idle_priority=*/false,
         [](TVersionChecker& checker) {
             checker.URL = VersionFileURL();
             checker.Keys = BuiltInUpdateKeys();
@@ -217,7 +216,8 @@ bool TFormMain_Sombrix::FormCloseQuery() {
 void TFormMain_Sombrix::StartShadowManager() {
     // Without a thread there are no shadows for now, but closing works, and
     // "適用" tries to start an engine again.
-    SM.Start(/*idle_priority=*/true, {}, [this](TShadowManager&) { ShadowManagerTerminate(); }, fDesktop, fSettings);
+    SM.Start(
+        {}, [this](TShadowManager&) { ShadowManagerTerminate(); }, fDesktop, fSettings);
 }
 
 void TFormMain_Sombrix::ShadowManagerTerminate() {

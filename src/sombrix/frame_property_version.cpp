@@ -113,7 +113,6 @@ void TFrameProperty_Version::BtnCheckVersionClick() {
     }
     BtnCheckVersion.SetEnabled(false);
     const bool started = fVersionChecker.Start(
-        /*idle_priority=*/false,
         [](TVersionChecker& checker) {
             checker.URL = VersionFileURL();
             checker.Keys = BuiltInUpdateKeys();

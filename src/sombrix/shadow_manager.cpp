@@ -1,8 +1,8 @@
 #include "sombrix/shadow_manager.h"
 
 #include <chrono>
-#include <optional>
 
+#include "core/engine_loop.h"
 #include "core/visible_window_item_list.h"
 #include "win32/application.h"
 #include "win32/trace.h"
@@ -12,54 +12,44 @@ namespace sombrix {
 
 namespace {
 
-std::int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+// The engine's loop on the real system: a steady clock, the event watch's
+// waits, and passes handed to the UI thread.
+class SystemEngineHost final : public core::EngineHost {
+public:
+    SystemEngineHost(ui::Thread& thread, const core::ShadowSettings& rules, core::TVisibleWindowItemList& list)
+        : fThread(thread), fEvents(rules), fList(list) {}
+
+    std::int64_t NowMs() override {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    std::uint32_t Wait(const core::EngineWait& wait) override { return fEvents.Wait(wait); }
+    bool RunPass(bool& changed) override {
+        return ui::Application::Instance().Synchronize([this, &changed] { changed = fList.Update(); });
+    }
+    bool StopRequested() override { return fThread.Terminated(); }
+
+private:
+    ui::Thread& fThread;
+    ui::WindowEventWatch fEvents;
+    core::TVisibleWindowItemList& fList;
+};
 
 }  // namespace
 
 TShadowManager::TShadowManager(core::Desktop& desktop, const core::ShadowSettings& settings)
-    : fDesktop(desktop), fSettings(settings) {}
+    : fDesktop(desktop), fSettings(settings), fRules(settings) {}
 
 TShadowManager::~TShadowManager() = default;
-
-bool TShadowManager::PassDue(core::PassPacer& pacer, std::int64_t now) {
-    // One or two cheap reads, made on this thread: a still desktop costs the
-    // UI thread nothing.
-    const core::WindowHandle foreground = fDesktop.ForegroundWindow();
-    std::optional<core::Rect> rect;
-    if (pacer.RectDue(now, foreground)) {
-        rect.emplace();
-        if (!foreground || !fDesktop.WindowRect(foreground, *rect)) {
-            *rect = {};
-        }
-    }
-    return pacer.PassDue(now, foreground, rect);
-}
 
 void TShadowManager::Execute() {
     auto& app = ui::Application::Instance();
     try {
         VWIL = std::make_unique<core::TVisibleWindowItemList>(fDesktop, fSettings);
-        ui::WindowEventWatch events;
+        SystemEngineHost host(*this, fRules, *VWIL);
         core::PassPacer pacer;
-        bool changed = false;
-        for (;;) {
-            const std::int64_t look_started = NowMs();
-            if (PassDue(pacer, look_started)) {
-                if (!app.Synchronize([this, &changed] { changed = VWIL->Update(); })) {
-                    break;
-                }
-                pacer.PassDone(NowMs(), changed);
-            }
-            if (events.Wait(static_cast<std::uint32_t>(pacer.WaitAfterLook(look_started, NowMs())))) {
-                pacer.Wake();
-            }
-            if (Terminated()) {
-                break;
-            }
-        }
+        core::RunEngineLoop(host, fDesktop, pacer);
     } catch (...) {
         ui::TraceException(u"TShadowManager pass");
         // A failed pass ends the run; its strips still go below.

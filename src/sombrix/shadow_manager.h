@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "core/desktop.h"
-#include "core/pass_pacer.h"
 #include "core/shadow_settings.h"
 #include "win32/thread.h"
 
@@ -14,12 +13,11 @@ class TVisibleWindowItemList;
 
 namespace sombrix {
 
-// The engine's clock: a worker at idle priority that hands passes of its
-// tracked window list to the UI thread and waits for each. Every few
-// milliseconds it looks at the foreground window itself; a change there or a
-// window event runs a pass at once, a recent change one every 10 ms, and a
-// still desktop one every 100 ms. All window work happens on the UI thread. It frees itself after
-// OnTerminate.
+// The engine's clock: a worker that runs the engine's loop (core::
+// RunEngineLoop), hands each pass of its tracked window list to the UI
+// thread and waits for it. Between passes it waits for window events or the
+// pacer's next moment, and at most looks at the foreground window. All window
+// work happens on the UI thread. It frees itself after OnTerminate.
 class TShadowManager : public ui::Thread {
 public:
     TShadowManager(core::Desktop& desktop, const core::ShadowSettings& settings);
@@ -28,12 +26,13 @@ protected:
     void Execute() override;
 
 private:
-    // Looks at the foreground window; true when a full pass is due.
-    bool PassDue(core::PassPacer& pacer, std::int64_t now);
     ~TShadowManager() override;
 
     core::Desktop& fDesktop;
     const core::ShadowSettings& fSettings;
+    // The rules as they stood at the start, for the listener's thread: the
+    // settings themselves belong to the UI thread.
+    const core::ShadowSettings fRules;
     // VWIL, the design's "visible window item list": the windows that carry a
     // shadow, with their strips. Made here, updated and destroyed on the UI
     // thread, which owns the strips' windows.

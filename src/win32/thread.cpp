@@ -22,7 +22,7 @@ void Thread::Forget(Thread* self) {
     }
 }
 
-bool Thread::Start(bool idle_priority) {
+bool Thread::Start() {
     int failing = gFailingStarts.load();
     while (failing > 0 && !gFailingStarts.compare_exchange_weak(failing, failing - 1)) {
     }
@@ -32,9 +32,6 @@ bool Thread::Start(bool idle_priority) {
         Forget(this);
         delete this;
         return false;
-    }
-    if (idle_priority) {
-        ::SetThreadPriority(handle, THREAD_PRIORITY_IDLE);
     }
     ::ResumeThread(handle);
     ::CloseHandle(handle);  // the thread runs on; nobody waits for it

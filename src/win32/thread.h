@@ -26,10 +26,12 @@ public:
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
 
-    // Starts the body at idle priority or normal priority. False when no
-    // thread could be made: the object is gone then (OnTerminate never runs)
-    // and its owner must forget it.
-    bool Start(bool idle_priority);
+    // Starts the body at normal priority: every worker of ours mostly waits,
+    // and one that ran below the busy programs of the machine would wait
+    // for seconds when every core is busy. False when no thread could be
+    // made: the object is gone then (OnTerminate never runs) and its owner
+    // must forget it.
+    bool Start();
     // For tests: the next count starts fail as if the system had no thread to give.
     static void FailNextStarts(int count);
 

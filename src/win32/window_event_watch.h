@@ -4,36 +4,58 @@
 
 #include <cstdint>
 
+#include "core/pass_pacer.h"
+#include "core/shadow_settings.h"
+#include "core/window_event.h"
 #include "win32/unique_handle.h"
 
 namespace ui {
 
-// Hears what other programs do to their top-level windows: created, shown,
-// hidden, moved or sized, raised, minimized or restored, brought to the
-// foreground, cloaked. A thread of its own takes the system's events, so that
-// Wait is an ordinary timed wait that an event cuts short; where the system
-// reports none (or that thread cannot start), Wait is just a timed wait.
+// Hears what other programs do to their top-level windows: shown, hidden,
+// made, destroyed, minimized or restored, cloaked, brought to the
+// foreground, dragged or sized by the user. A thread of its own takes the
+// system's events and filters them (core::FilterWindowEvent), so that the
+// engine sleeps through tooltips, carets and the cursor; where the system
+// reports nothing (or that thread cannot start), Wait is just a timed wait.
 class WindowEventWatch {
 public:
-    WindowEventWatch();
+    // `rules` say which windows may carry a shadow; they must not change
+    // while the watch lives.
+    explicit WindowEventWatch(const core::ShadowSettings& rules);
     ~WindowEventWatch();
     WindowEventWatch(const WindowEventWatch&) = delete;
     WindowEventWatch& operator=(const WindowEventWatch&) = delete;
 
-    // Waits up to `ms`; true as soon as an event has come since the last Wait.
-    bool Wait(std::uint32_t ms);
+    // Waits as asked: an ordinary wait ends early when news comes, a precise
+    // one ends on time. Returns the news (core::news bits) gathered since
+    // the last Wait.
+    std::uint32_t Wait(const core::EngineWait& wait);
 
 private:
     static DWORD WINAPI Listen(void* self);
     static void CALLBACK OnEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child,
                                  DWORD thread, DWORD time);
+    // On the listener thread.
+    void Hear(core::WindowEventKind kind, HWND window, bool whole_window);
+    void HoldLocationHook(bool wanted);
+    // On the engine's thread.
+    void WaitPrecisely(DWORD ms);
 
+    const core::ShadowSettings& fRules;
     // Waited on by address: a wait that costs no round trip where the system
-    // serves other waits through a server.
-    volatile LONG fHeard = 0;
+    // serves other waits through a server. Set only for news worth a pass.
+    volatile LONG fWake = 0;
+    volatile LONG fNews = 0;  // core::news bits
+    // The listener's own.
+    core::IrrelevantWindows fIrrelevant;
+    core::EventHooks fHooks;
+    WinEventHook fLocationHook;
     KernelHandle fListening;  // set once the listener can take its quit message
     KernelHandle fListener;
     DWORD fListenerId = 0;
+    // A timer that ends on time, not at the next tick of the system's clock;
+    // null where the system has none (then precise waits are ordinary sleeps).
+    KernelHandle fPreciseTimer;
 };
 
 }  // namespace ui

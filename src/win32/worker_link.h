@@ -33,7 +33,7 @@ public:
     // start the next one). False while one runs, or when the system gave no
     // thread: then nothing runs and ended never will.
     template <class... Args>
-    bool Start(bool idle_priority, const Setup& setup, Ended ended, Args&&... args) {
+    bool Start(const Setup& setup, Ended ended, Args&&... args) {
         static_assert(std::is_base_of_v<Thread, T>, "a link holds a worker thread");
         if (Running()) {
             return false;
@@ -54,7 +54,7 @@ public:
         slot->worker = worker;
         worker->LinkTo(slot);
         fSlot = slot;
-        if (!worker->Start(idle_priority)) {
+        if (!worker->Start()) {
             fSlot.reset();  // already gone
             return false;
         }

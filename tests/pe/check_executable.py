@@ -49,10 +49,16 @@ def main():
     fixed = (minor | major << 16).to_bytes(4, "little") + (tweak | patch << 16).to_bytes(4, "little")
     if b"\xbd\x04\xef\xfe" not in data or fixed not in data:
         problems.append("fixed file version does not match")
-    for text in (b"Microsoft.Windows.Common-Controls", b'version="6.0.0.0"', b"PerMonitorV2"):
+    # The programs run on Windows 10 and 11, and say so: nothing older is named.
+    for text in (b"Microsoft.Windows.Common-Controls", b'version="6.0.0.0"', b"PerMonitorV2",
+                 b"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"):
         if text not in data:
             problems.append(f"manifest lacks {text.decode()}")
 
+    for older in (b"{1f676c76-80e1-4239-95bb-83d0f6d0da78}", b"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+                  b"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", b"{e2011457-1546-43c5-a5fe-008deee3d3f0}"):
+        if older in data:
+            problems.append(f"manifest names an older Windows {older.decode()}")
     for p in problems:
         print(f"{args.exe}: {p}")
     print(f"{args.exe}: imports {', '.join(dlls)}")

@@ -60,8 +60,8 @@ struct EngineScene {
     EngineScene() { core::SetDefaultSettings(settings); }
 
     bool Start() {
-        return manager.Start(/*idle_priority=*/true, {}, [this](sombrix::TShadowManager&) { ended = true; }, desktop,
-                             settings);
+        return manager.Start(
+            {}, [this](sombrix::TShadowManager&) { ended = true; }, desktop, settings);
     }
     bool PumpUntil(const std::function<bool()>& done) {
         return testsupport::WaitUntil(

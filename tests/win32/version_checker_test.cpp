@@ -28,7 +28,6 @@ CheckResult RunCheck(const std::wstring& path, std::vector<core::EcdsaP256Public
     CheckResult result;
     ui::WorkerLink<sombrix::TVersionChecker> checker;
     checker.Start(
-        /*idle_priority=*/false,
         [&](sombrix::TVersionChecker& worker) {
             const std::wstring url = testsupport::HttpURL(path);
             worker.URL.assign(url.begin(), url.end());
@@ -204,13 +203,11 @@ TEST(VersionCheckNoServer, ADeadPortEndsTheCheckWithNothing) {
     ui::Application app{u"Sombrix"};
     CheckResult result;
     ui::WorkerLink<sombrix::TVersionChecker> checker;
-    checker.Start(
-        /*idle_priority=*/false,
-        [](sombrix::TVersionChecker& worker) { worker.URL = u"http://127.0.0.1:9/sombrix/version32.txt"; },
-        [&result](sombrix::TVersionChecker& worker) {
-            result.ended = true;
-            result.source = worker.Source;
-        });
+    checker.Start([](sombrix::TVersionChecker& worker) { worker.URL = u"http://127.0.0.1:9/sombrix/version32.txt"; },
+                  [&result](sombrix::TVersionChecker& worker) {
+                      result.ended = true;
+                      result.source = worker.Source;
+                  });
     testsupport::WaitUntil([&] {
         testsupport::PumpMessages(std::chrono::milliseconds(20));
         return result.ended;

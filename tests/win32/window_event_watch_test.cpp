@@ -1,6 +1,7 @@
 // The engine's ear for other programs' windows: it sleeps through a still
-// desktop and its own windows, and wakes when another program makes a window
-// (the one event Wine reports to other processes).
+// desktop, its own windows and other programs' bare popups (tooltips), and
+// wakes when another program makes a window that may carry a shadow (window
+// creation is the one event Wine reports to other processes).
 #include "win32/window_event_watch.h"
 
 #include <windows.h>
@@ -10,6 +11,8 @@
 #include <chrono>
 #include <string>
 
+#include "core/shadow_settings.h"
+#include "win32/locale_compare.h"
 #include "wine_test_support.h"
 
 namespace {
@@ -17,40 +20,86 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Lets events of earlier tests pass.
-void Settle(ui::WindowEventWatch& watch) {
-    while (watch.Wait(100)) {
-    }
+bool Woke(std::uint32_t news) {
+    return (news & core::news::WakeMask) != 0;
 }
 
+struct WatchScene {
+    WatchScene() { core::SetDefaultSettings(rules); }
+    // Lets events of earlier tests pass.
+    void Settle() {
+        while (Woke(watch.Wait({100, false}))) {
+        }
+    }
+    core::ShadowSettings rules{ui::CompareTextLocaleIgnoreCase};
+    ui::WindowEventWatch watch{rules};
+};
+
+// Another program, with the window that `argument` asks for, while the object lives.
+class OtherProgram {
+public:
+    explicit OtherProgram(const std::wstring& argument) {
+        std::wstring command =
+            L"\"" + testsupport::WindowsPathFromUnixPath(WINDOW_PROGRAM_UNIX_PATH) + L"\" " + argument;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                   &fProcess) != FALSE;
+    }
+    ~OtherProgram() {
+        if (started) {
+            ::TerminateProcess(fProcess.hProcess, 0);
+            ::WaitForSingleObject(fProcess.hProcess, 5000);
+            ::CloseHandle(fProcess.hThread);
+            ::CloseHandle(fProcess.hProcess);
+        }
+    }
+    bool started = false;
+
+private:
+    PROCESS_INFORMATION fProcess{};
+};
+
 TEST(WindowEventWatch, SleepsThroughItsOwnWindowsComingAndMoving) {
-    ui::WindowEventWatch watch;
-    Settle(watch);
+    WatchScene scene;
+    scene.Settle();
     const auto start = Clock::now();
-    HWND own = ::CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"own", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, nullptr,
+    HWND own = ::CreateWindowExW(0, L"STATIC", L"own", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 50, 50, nullptr,
                                  nullptr, nullptr, nullptr);
     ASSERT_NE(own, nullptr);
     ::SetWindowPos(own, nullptr, 30, 30, 60, 60, SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_FALSE(watch.Wait(300));
+    EXPECT_FALSE(Woke(scene.watch.Wait({300, false})));
     ::DestroyWindow(own);
     EXPECT_GE(Clock::now() - start, 290ms) << "the wait ended early without an event";
 }
 
-TEST(WindowEventWatch, WakesWhenAnotherProgramMakesAWindow) {
-    ui::WindowEventWatch watch;
-    Settle(watch);
-    std::wstring command = L"\"" + testsupport::WindowsPathFromUnixPath(WINDOW_PROGRAM_UNIX_PATH) + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                 &process));
-    const bool woke = watch.Wait(10000);
-    ::TerminateProcess(process.hProcess, 0);
-    ::WaitForSingleObject(process.hProcess, 5000);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    EXPECT_TRUE(woke);
+TEST(WindowEventWatch, WakesWhenAnotherProgramMakesAWindowThatMayCarryAShadow) {
+    WatchScene scene;
+    scene.Settle();
+    OtherProgram program(L"/captioned");
+    ASSERT_TRUE(program.started);
+    EXPECT_TRUE(Woke(scene.watch.Wait({10000, false})));
+}
+
+TEST(WindowEventWatch, SleepsThroughAnotherProgramsBarePopup) {
+    WatchScene scene;
+    scene.Settle();
+    OtherProgram program(L"");  // a caption-less tool window, as a tooltip is
+    ASSERT_TRUE(program.started);
+    const auto start = Clock::now();
+    EXPECT_FALSE(Woke(scene.watch.Wait({1500, false})));
+    EXPECT_GE(Clock::now() - start, 1400ms);
+}
+
+TEST(WindowEventWatch, APreciseWaitEndsOnTime) {
+    WatchScene scene;
+    for (const std::int64_t ms : {3, 16, 40}) {
+        const auto start = Clock::now();
+        scene.watch.Wait({ms, true});
+        const auto took = Clock::now() - start;
+        EXPECT_GE(took, std::chrono::milliseconds(ms) - 1ms);
+        EXPECT_LT(took, std::chrono::milliseconds(ms) + 200ms) << "not cut short, and not lost";
+    }
 }
 
 }  // namespace

@@ -59,7 +59,6 @@ struct Scene {
 
     bool Start(ui::WorkerLink<GatedWorker>& link, int value, std::function<void(GatedWorker&)> also_on_end = {}) {
         return link.Start(
-            /*idle_priority=*/false,
             [&, value](GatedWorker& worker) {
                 worker.Value = value;
                 worker.OnProgress = [this](int reported) { progress = reported; };

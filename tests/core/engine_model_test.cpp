@@ -1,0 +1,135 @@
+// The engine's own loop over the model of real Windows: what a user sees
+// (strips that follow, strips that go) and what the machine pays for it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "core/text_compare.h"
+#include "tests/core/windows_model.h"
+
+namespace core {
+namespace {
+
+constexpr std::uint32_t kSizable = 0x14CF0000;
+constexpr std::int64_t kMs = 1000;
+constexpr std::int64_t kSecond = 1000 * kMs;
+
+class EngineModelTest : public testing::Test {
+protected:
+    EngineModelTest() : settings(CompareTextOrdinalIgnoreCase) { SetDefaultSettings(settings); }
+
+    void Start(WaitClock clock, int windows = 5) {
+        for (int i = 0; i < windows; ++i) {
+            const std::int32_t x = 50 * i;
+            desktop.AddWindow({.Handle = Window(i),
+                               .ClassName = u"Notepad",
+                               .Style = kSizable,
+                               .WindowRect = {x, x, x + 400, x + 300},
+                               .ClientRect = {0, 0, 384, 261}});
+        }
+        desktop.SetForeground(Window(0));
+        model = std::make_unique<WindowsModel>(desktop, settings, clock);
+    }
+    static WindowHandle Window(int i) { return 0x1000 + static_cast<WindowHandle>(i); }
+
+    bool Tracked(WindowHandle window) {
+        std::size_t at = 0;
+        return model->List().Find(window, at);
+    }
+    std::size_t PassesBetween(std::int64_t from, std::int64_t to) {
+        const auto& passes = model->PassTimesUs();
+        return static_cast<std::size_t>(
+            std::count_if(passes.begin(), passes.end(), [&](std::int64_t t) { return t >= from && t < to; }));
+    }
+
+    SimDesktop desktop;
+    ShadowSettings settings;
+    std::unique_ptr<WindowsModel> model;
+};
+
+TEST_F(EngineModelTest, OtherProgramsTooltipsAndTheCursorLeaveAStillDesktopStill) {
+    Start(WaitClock::Ticks);
+    model->MoveCursor(0, 6 * kSecond);
+    model->ShowTooltips(0, 6 * kSecond, 5);
+    model->Run(2 * kSecond);
+    const int placements = desktop.Counters().Placements;
+    model->Run(6 * kSecond);
+    EXPECT_EQ(desktop.Counters().Placements, placements);
+    EXPECT_EQ(model->Pacer().PassInterval(model->NowUs() / kMs), PassTiming{}.StillPassInterval);
+    EXPECT_TRUE(model->Pacer().TrustsEvents(model->NowUs() / kMs)) << "the system announces shows and hides";
+    EXPECT_LE(PassesBetween(2 * kSecond, 6 * kSecond), 4u * 11) << "only the still passes run";
+}
+
+TEST_F(EngineModelTest, ABackgroundWindowsLateDestroyEventTakesItsStripsAtOnce) {
+    Start(WaitClock::Ticks);
+    model->ShowTooltips(0, 4 * kSecond, 5);  // so that events are trusted
+    model->Run(2 * kSecond);
+    ASSERT_TRUE(Tracked(Window(3)));
+    const std::int64_t closed = 2 * kSecond + 7 * kMs;
+    model->At(closed, [&] {
+        desktop.DestroyWindow(Window(3));
+        // The events come once the window has gone.
+        model->Raise(WindowEventKind::Hide, Window(3));
+        model->Raise(WindowEventKind::Destroy, Window(3));
+    });
+    std::int64_t gone_at = -1;
+    model->AfterPass = [&] {
+        if (gone_at < 0 && model->NowUs() >= closed && !Tracked(Window(3))) {
+            gone_at = model->NowUs();
+        }
+    };
+    model->Run(3 * kSecond);
+    ASSERT_GE(gone_at, 0);
+    EXPECT_LE(gone_at - closed, 16 * kMs) << "within a frame, not at the next still pass";
+    EXPECT_EQ(PassesBetween(closed, gone_at + 1), 1u);
+}
+
+TEST_F(EngineModelTest, ADragIsFollowedOncePerFrame) {
+    Start(WaitClock::Ticks);
+    model->MoveCursor(0, 5 * kSecond);
+    const std::int64_t start = 2 * kSecond + 3 * kMs;
+    const std::int64_t end = start + kSecond;
+    model->Drag(Window(0), start, end);
+    model->Run(end + kSecond);
+    std::vector<std::int64_t> passes;
+    for (const std::int64_t t : model->PassTimesUs()) {
+        if (t > start && t <= end + 20 * kMs) {
+            passes.push_back(t);
+        }
+    }
+    ASSERT_GT(passes.size(), 50u);
+    for (std::size_t i = 1; i < passes.size(); ++i) {
+        const std::int64_t gap = passes[i] - passes[i - 1];
+        EXPECT_GE(gap, 16 * kMs) << "two passes in one frame at " << passes[i];
+        EXPECT_LE(gap, 17 * kMs) << "a frame without a pass at " << passes[i];
+    }
+    // The last move is placed too.
+    const Rect& rect = desktop.Window(Window(0)).WindowRect;
+    const ShadowStrip* top = nullptr;
+    std::size_t at = 0;
+    ASSERT_TRUE(model->List().Find(Window(0), at));
+    top = model->List().GetVisibleWindowItem(at).FormShadow(StripSide::Top);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(desktop.Window(top->Handle()).WindowRect.left,
+              rect.left + static_cast<std::int32_t>(settings.InnerShift - settings.ShadowSize));
+    EXPECT_FALSE(model->LocationHooked()) << "the drag is over: location changes are no longer heard";
+}
+
+TEST_F(EngineModelTest, WithoutEventsTheEngineStillSeesTheFocusAtOnceAndTheRestByItsStillPasses) {
+    Start(WaitClock::Exact);  // Wine: exact waits, no foreground or show events
+    model->Run(2 * kSecond);
+    const std::int64_t focus = 2 * kSecond + 1 * kMs;
+    model->At(focus, [&] { desktop.SetForeground(Window(2)); });
+    const std::int64_t moved = 2500 * kMs;
+    model->At(moved, [&] { desktop.Window(Window(4)).WindowRect.left += 20; });
+    model->Run(3 * kSecond);
+    const auto& passes = model->PassTimesUs();
+    const auto after = [&](std::int64_t t) { return *std::lower_bound(passes.begin(), passes.end(), t) - t; };
+    // Seen by the next look, and passed within the frame.
+    EXPECT_LE(after(focus), (PassTiming{}.LookInterval + PassTiming{}.FrameInterval) * kMs);
+    EXPECT_LE(after(moved), PassTiming{}.StillPassInterval * kMs);
+}
+
+}  // namespace
+}  // namespace core

@@ -1,0 +1,110 @@
+#include "core/window_event.h"
+
+#include <gtest/gtest.h>
+
+namespace core {
+namespace {
+
+using K = WindowEventKind;
+using M = EventVerdict::Memory;
+
+struct FilterCase {
+    const char* name;
+    WindowEventFacts facts;
+    std::uint32_t news;
+    M remember;
+};
+
+WindowEventFacts Window(K kind, bool could_carry_shadow = true) {
+    return {
+        .Kind = kind, .WholeWindow = true, .Exists = true, .TopLevel = true, .CouldCarryShadow = could_carry_shadow};
+}
+
+WindowEventFacts Gone(K kind, bool known_irrelevant = false) {
+    return {.Kind = kind, .WholeWindow = true, .KnownIrrelevant = known_irrelevant};
+}
+
+WindowEventFacts With(WindowEventFacts facts, bool WindowEventFacts::*field, bool value) {
+    facts.*field = value;
+    return facts;
+}
+
+constexpr std::uint32_t D = news::Delivered;
+
+class FilterTest : public testing::TestWithParam<FilterCase> {};
+
+TEST_P(FilterTest, WakesTheEngineOnlyForWindowsThatMayGainOrLoseAShadow) {
+    const EventVerdict verdict = FilterWindowEvent(GetParam().facts);
+    EXPECT_EQ(verdict.News, GetParam().news);
+    EXPECT_EQ(verdict.Remember, GetParam().remember);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FilterTest,
+    testing::Values(
+        FilterCase{"a window is shown", Window(K::Show), news::Change | D, M::Forget},
+        FilterCase{"a window is made", Window(K::Create), news::Change, M::Forget},
+        FilterCase{"a tooltip is made", Window(K::Create, false), 0, M::Irrelevant},
+        FilterCase{"a tooltip is shown", Window(K::Show, false), D, M::Irrelevant},
+        FilterCase{"a known tooltip is hidden", With(Window(K::Hide, false), &WindowEventFacts::KnownIrrelevant, true),
+                   D, M::Keep},
+        FilterCase{"a gone tooltip's destroy", Gone(K::Destroy, true), 0, M::Forget},
+        FilterCase{"a window we shadow is hidden", Window(K::Hide, false), news::Change | D, M::Keep},
+        FilterCase{"a destroy that comes after the window", Gone(K::Destroy), news::Change, M::Forget},
+        FilterCase{"a hide that comes after the window", Gone(K::Hide), news::Change | D, M::Keep},
+        FilterCase{"a show that comes after the window", Gone(K::Show), D, M::Keep},
+        FilterCase{"minimized", Window(K::MinimizeStart), news::Change, M::Keep},
+        FilterCase{"restored", Window(K::MinimizeEnd), news::Change, M::Forget},
+        FilterCase{"cloaked by a desktop switch", Window(K::Cloaked), news::Change, M::Keep},
+        FilterCase{"uncloaked", Window(K::Uncloaked), news::Change, M::Forget},
+        FilterCase{"the focus moves", Window(K::Foreground, false), news::Foreground | D, M::Keep},
+        FilterCase{"a drag starts", Window(K::MoveSizeStart), news::Location, M::Forget},
+        FilterCase{"a dragged window moves", Window(K::Location), news::Location | D, M::Forget},
+        FilterCase{"a drag ends", Window(K::MoveSizeEnd), news::Location, M::Forget},
+        FilterCase{"a tooltip moves", Window(K::Location, false), D, M::Keep},
+        FilterCase{"the cursor or a caret moves", With(Window(K::Location), &WindowEventFacts::WholeWindow, false), 0,
+                   M::Keep},
+        FilterCase{"a control inside a window", With(Window(K::Show), &WindowEventFacts::TopLevel, false), 0, M::Keep},
+        FilterCase{"one of our own strips", With(Window(K::Show), &WindowEventFacts::Own, true), 0, M::Keep}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) {
+                c = '_';
+            }
+        }
+        return name;
+    });
+
+TEST(IrrelevantWindows, RemembersTheLatestAndForgetsTheOldest) {
+    IrrelevantWindows windows;
+    for (WindowHandle w = 1; w <= 64; ++w) {
+        windows.Remember(w);
+    }
+    EXPECT_TRUE(windows.Contains(1));
+    windows.Remember(65);
+    EXPECT_FALSE(windows.Contains(1)) << "the oldest made room";
+    EXPECT_TRUE(windows.Contains(65));
+    EXPECT_TRUE(windows.Contains(2));
+    windows.Forget(2);
+    EXPECT_FALSE(windows.Contains(2));
+    EXPECT_FALSE(windows.Contains(0)) << "no window is handle 0";
+}
+
+TEST(EventHooks, HearLocationChangesOnlyWhileTheUserDragsOrSizes) {
+    EventHooks hooks;
+    EXPECT_FALSE(hooks.LocationWanted());
+    EXPECT_TRUE(hooks.OnEvent(K::MoveSizeStart));
+    EXPECT_TRUE(hooks.LocationWanted());
+    EXPECT_FALSE(hooks.OnEvent(K::Location));
+    EXPECT_FALSE(hooks.OnEvent(K::Show));
+    EXPECT_TRUE(hooks.OnEvent(K::MoveSizeEnd));
+    EXPECT_FALSE(hooks.LocationWanted());
+
+    hooks.OnEvent(K::MoveSizeStart);
+    EXPECT_TRUE(hooks.OnEvent(K::Foreground)) << "a lost end: the focus moved, so the drag is over";
+    EXPECT_FALSE(hooks.LocationWanted());
+}
+
+}  // namespace
+}  // namespace core
