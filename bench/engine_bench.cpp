@@ -237,10 +237,12 @@ private:
         void SetLook(const StripLook&) override {}
         void SetAlpha(std::uint8_t value) override { alpha = value; }
         void SetShadowColor(std::uint32_t value) override { color = value; }
+        void Hide() override { shown = false; }
 
         WindowHandle handle;
         std::uint8_t alpha = 0;
         std::uint32_t color = 0;
+        bool shown = true;
     };
 
     const SimWindow& At(WindowHandle window) const { return fWindows[window - kFirstWindow]; }

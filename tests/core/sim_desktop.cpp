@@ -35,6 +35,7 @@ public:
     void SetLook(const StripLook& look) override { fDesktop.OnStripLook(Window(), look); }
     void SetAlpha(std::uint8_t alpha) override { fDesktop.OnStripAlpha(Window(), alpha); }
     void SetShadowColor(std::uint32_t color) override { fDesktop.OnStripColor(Window(), color); }
+    void Hide() override { fDesktop.OnStripHide(Window()); }
 
 private:
     // Looked up again only after the desktop has changed, so that the engine's
@@ -319,6 +320,9 @@ void SimDesktop::OnStripAlpha(Entry* entry, std::uint8_t alpha) {
         ++fLookMisuses;
     }
     if (entry->strip->Alpha != alpha) {
+        if (alpha > entry->strip->Alpha) {
+            ++fCounters.FadesStarted;
+        }
         entry->strip->Alpha = alpha;
         ++entry->strip->AlphaChanges;
         ++fCounters.AlphaChanges;
@@ -337,6 +341,14 @@ void SimDesktop::OnStripColor(Entry* entry, std::uint32_t color) {
         ++entry->strip->ColorChanges;
         ++fCounters.ColorChanges;
     }
+}
+
+void SimDesktop::OnStripHide(Entry* entry) {
+    if (entry == nullptr || !entry->strip) {
+        return;
+    }
+    entry->window.Style &= ~style::Visible;
+    ++fCounters.StripsHidden;
 }
 
 void SimDesktop::OnStripClosed(WindowHandle strip) {

@@ -51,9 +51,12 @@ struct SimStripState {
 struct SimCounters {
     int StripsCreated = 0;
     int StripsClosed = 0;
-    int Placements = 0;  // refused ones included
+    int StripsHidden = 0;  // calls to Hide, also of a strip hidden already
+    int Placements = 0;    // refused ones included
     int AlphaChanges = 0;
     int ColorChanges = 0;
+    // Rises of a strip's alpha, which fade it in; a new strip starts at 0.
+    int FadesStarted = 0;
 };
 
 // A desktop for the engine's and WinLister's tests: windows in z-order
@@ -133,6 +136,7 @@ private:
     void OnStripLook(Entry* strip, const core::StripLook& look);
     void OnStripAlpha(Entry* strip, std::uint8_t alpha);
     void OnStripColor(Entry* strip, std::uint32_t color);
+    void OnStripHide(Entry* strip);
     void OnStripClosed(WindowHandle strip);
 
     std::vector<std::unique_ptr<Entry>> fZOrder;
