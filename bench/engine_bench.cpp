@@ -187,9 +187,13 @@ public:
     void EnumerateTopLevelWindows(const std::function<void(WindowHandle)>& visit) override {
         for (std::size_t i = 0; i < fWindows.size(); ++i) {
             visit(fWindows[i].Handle);
-            // Target i's strips were made in its first pass, four in a row.
-            for (std::size_t k = 0; k < 4 && 4 * i + k < fStrips; ++k) {
-                visit(kFirstStrip + 4 * i + k);
+            // Target i's strips were made in its first pass, four in a row in
+            // slot order (top, bottom, left, right); placed, they lie beneath
+            // it the other way round, the right one nearest.
+            for (std::size_t k = 4; k-- > 0;) {
+                if (4 * i + k < fStrips) {
+                    visit(kFirstStrip + 4 * i + k);
+                }
             }
         }
     }
@@ -237,10 +241,12 @@ private:
         void SetLook(const StripLook&) override {}
         void SetAlpha(std::uint8_t value) override { alpha = value; }
         void SetShadowColor(std::uint32_t value) override { color = value; }
+        void Hide() override { shown = false; }
 
         WindowHandle handle;
         std::uint8_t alpha = 0;
         std::uint32_t color = 0;
+        bool shown = true;
     };
 
     const SimWindow& At(WindowHandle window) const { return fWindows[window - kFirstWindow]; }

@@ -33,6 +33,9 @@ public:
     virtual void SetAlpha(std::uint8_t alpha) = 0;
     // ARGB colour; an unchanged value costs nothing.
     virtual void SetShadowColor(std::uint32_t color) = 0;
+    // Takes the strip off the screen and keeps it: alpha, colour and fade stay
+    // as they are, and the next placement shows it again as it was.
+    virtual void Hide() = 0;
 };
 
 // The desktop as the shadow engine sees it: the windows it reads, what the

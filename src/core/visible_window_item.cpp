@@ -62,20 +62,17 @@ constexpr std::array<StripSide, 4> StripsFromTheTargetDown = {StripSide::Right, 
 
 }  // namespace
 
-TVisibleWindowItem::TVisibleWindowItem(Desktop& desktop, const ShadowSettings& settings)
-    : fDesktop(desktop), fSettings(settings) {}
+TVisibleWindowItem::TVisibleWindowItem(Desktop& desktop, const ShadowSettings& settings, std::uint64_t& strip_closings)
+    : fDesktop(desktop), fSettings(settings), fStripClosings(strip_closings) {}
+
+TVisibleWindowItem::~TVisibleWindowItem() {
+    CloseStrips();
+}
 
 void TVisibleWindowItem::SetHandle(WindowHandle handle) {
     fHandle = handle;
     fWS = fDesktop.Style(handle);
     fWSEX = fDesktop.ExStyle(handle);
-}
-
-void TVisibleWindowItem::SetZOrder(std::int32_t value) {
-    if (value != fZOrder) {
-        fChanged = true;
-        fZOrder = value;
-    }
 }
 
 void TVisibleWindowItem::SetStyles(std::uint32_t ws, std::uint32_t wsex) {
@@ -137,40 +134,62 @@ TVisibleWindowItem::WindowState TVisibleWindowItem::ReadWindowState() const {
             state.Alpha = layered;
         }
     }
-    state.Eligible = Eligible(state.WindowRect);
-    // The one decision: the strips go in place again after a change the pass
-    // reported, a move, when the chain of strips no longer lies directly
-    // beneath the window (a window come between, a strip lifted elsewhere), or
-    // when one is missing: uncloaking changes nothing else here, and a strip
-    // that could not be made is still missing, yet an eligible window must
-    // have all four.
-    state.NeedsPlacing = fChanged || state.WindowRect != fRect || (fSeenBelowFresh && !StripsSeenInPlace()) ||
-                         std::any_of(fFormShadow.begin(), fFormShadow.end(), [](const auto& strip) { return !strip; });
+    state.Shadow = ShadowPresence(state.WindowRect);
+    state.WindowChanged = fChanged || state.WindowRect != fRect;
+    if (fSeenBelowFresh) {
+        state.Chain = StripsSeenInPlace() ? ChainSighting::Intact : ChainSighting::Broken;
+    }
     return state;
 }
 
 bool TVisibleWindowItem::RefreshStrips(const WindowState& state) {
     // Cheap when unchanged, and it catches opacity changes that nothing else shows.
+    std::size_t strips = 0;
     for (const auto& strip : fFormShadow) {
         if (strip) {
             strip->SetAlpha(state.Alpha);
+            ++strips;
         }
     }
-    if (!state.Eligible) {
-        const bool had_strips = HasStrips();
-        CloseStrips();
-        return had_strips;
+    switch (state.Shadow) {
+        case Presence::None:
+            return CloseStrips();
+        case Presence::Cloaked:
+            // Back soon (another virtual desktop): kept, so that they come
+            // back as they were instead of fading in from nothing.
+            return HideStrips();
+        case Presence::Shown:
+            break;
     }
-    if (!state.NeedsPlacing) {
+    fPlacementRetry.Saw(state.Chain, state.WindowChanged);
+    if (fPlacementRetry.GaveUp()) {
+        // Placed again and again and never beneath the window: as good as a refusal.
+        fUAC = true;
+        return CloseStrips();
+    }
+    bool made = false;
+    if (strips < fFormShadow.size() && fCreationRetry.ShouldTry(state.WindowChanged, fStripClosings)) {
+        made = CreateMissingStrips(state.Alpha);
+        fCreationRetry.Tried(!MissesStrips(), fStripClosings);
+    }
+    // The one decision: the strips go in place when they are new or were off
+    // screen, after a move or a restyle, and when the chain no longer lies
+    // directly beneath the window (a window come between, a strip lifted
+    // elsewhere). Anything else leaves strips that lie in place alone.
+    const bool place = made || !fShown || state.WindowChanged || state.Chain == ChainSighting::Broken;
+    if (!place || !HasStrips()) {
         return false;
     }
-    CreateMissingStrips(state.Alpha);
     for (const auto& strip : fFormShadow) {
         if (strip) {
             strip->SetShadowColor(ShadowColor());
         }
     }
     PlaceStrips(state.WindowRect);
+    if (!fUAC) {
+        fPlacementRetry.Placed();
+        fShown = true;
+    }
     return true;
 }
 
@@ -181,17 +200,17 @@ void TVisibleWindowItem::SetSeenBelow(std::span<const WindowHandle> below) {
 }
 
 bool TVisibleWindowItem::StripsSeenInPlace() const {
-    if (!HasStrips()) {
-        return true;  // nothing to keep in place
-    }
-    if (fSeenBelowCount < StripsFromTheTargetDown.size()) {
-        return false;
-    }
-    for (std::size_t k = 0; k < StripsFromTheTargetDown.size(); ++k) {
-        const auto& strip = fFormShadow[SlotOf(StripsFromTheTargetDown[k])];
-        if (!strip || strip->Handle() != fSeenBelow[k]) {
+    // The strips there are, nearest first; one that could not be made leaves no gap.
+    std::size_t seen = 0;
+    for (const StripSide side : StripsFromTheTargetDown) {
+        const auto& strip = fFormShadow[SlotOf(side)];
+        if (!strip) {
+            continue;
+        }
+        if (seen >= fSeenBelowCount || fSeenBelow[seen] != strip->Handle()) {
             return false;
         }
+        ++seen;
     }
     return true;
 }
@@ -200,24 +219,52 @@ bool TVisibleWindowItem::HasStrips() const {
     return std::any_of(fFormShadow.begin(), fFormShadow.end(), [](const auto& strip) { return strip != nullptr; });
 }
 
-bool TVisibleWindowItem::Eligible(const core::Rect& rect) const {
+bool TVisibleWindowItem::MissesStrips() const {
+    return std::any_of(fFormShadow.begin(), fFormShadow.end(), [](const auto& strip) { return strip == nullptr; });
+}
+
+TVisibleWindowItem::Presence TVisibleWindowItem::ShadowPresence(const core::Rect& rect) const {
     if (rect.right == rect.left || rect.bottom == rect.top || fUAC) {
-        return false;
+        return Presence::None;
     }
     if ((fWS & (style::Maximize | style::Minimize)) != 0) {
-        return false;
+        return Presence::None;
     }
     // Asked last: it is the dearest query and the rarest answer.
-    return !fDesktop.IsCloaked(fHandle);
+    return fDesktop.IsCloaked(fHandle) ? Presence::Cloaked : Presence::Shown;
 }
 
-void TVisibleWindowItem::CloseStrips() {
+bool TVisibleWindowItem::CloseStrips() {
+    fShown = false;
+    fPlacementRetry = {};
+    bool closed = false;
     for (auto& strip : fFormShadow) {
-        strip.reset();
+        if (strip) {
+            strip.reset();
+            ++fStripClosings;
+            closed = true;
+        }
     }
+    return closed;
 }
 
-void TVisibleWindowItem::CreateMissingStrips(std::uint8_t alpha) {
+bool TVisibleWindowItem::HideStrips() {
+    if (!fShown) {
+        return false;
+    }
+    fShown = false;
+    // Misses before the hiding say nothing of placements after it.
+    fPlacementRetry = {};
+    for (const auto& strip : fFormShadow) {
+        if (strip) {
+            strip->Hide();
+        }
+    }
+    return true;
+}
+
+bool TVisibleWindowItem::CreateMissingStrips(std::uint8_t alpha) {
+    bool made = false;
     for (const StripSide side : kStripSides) {
         std::unique_ptr<ShadowStrip>& slot = fFormShadow[SlotOf(side)];
         if (slot) {
@@ -225,7 +272,7 @@ void TVisibleWindowItem::CreateMissingStrips(std::uint8_t alpha) {
         }
         auto strip = fDesktop.CreateStrip();
         if (!strip) {
-            // No window to be had: place what exists, try again on the next change.
+            // No window to be had: place what exists; CreationRetry says when to ask again.
             continue;
         }
         StripLook look;
@@ -239,7 +286,9 @@ void TVisibleWindowItem::CreateMissingStrips(std::uint8_t alpha) {
         strip->SetLook(look);
         strip->SetAlpha(alpha);
         slot = std::move(strip);
+        made = true;
     }
+    return made;
 }
 
 void TVisibleWindowItem::PlaceStrips(const core::Rect& window_rect) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/desktop.h"
+#include "core/placement_retry.h"
 #include "core/shadow_kind.h"
 #include "core/shadow_settings.h"
 
@@ -18,19 +19,24 @@ namespace core {
 // saw last pass so that a pass over an unchanged window touches nothing.
 class TVisibleWindowItem {
 public:
-    // The settings are read afresh whenever the item works.
-    TVisibleWindowItem(Desktop& desktop, const ShadowSettings& settings);
+    // The settings are read afresh whenever the item works. strip_closings
+    // counts the strips closed among the items of one list: every item adds
+    // its own, and one whose strips could not be made tries again when it grows.
+    TVisibleWindowItem(Desktop& desktop, const ShadowSettings& settings, std::uint64_t& strip_closings);
     TVisibleWindowItem(const TVisibleWindowItem&) = delete;
     TVisibleWindowItem& operator=(const TVisibleWindowItem&) = delete;
     // Closes the strips.
-    ~TVisibleWindowItem() = default;
+    ~TVisibleWindowItem();
 
     WindowHandle Handle() const { return fHandle; }
     // Also takes the window's style words as the ones seen last.
     void SetHandle(WindowHandle handle);
 
+    // The rank among the accepted windows, topmost 0. A new rank alone places
+    // nothing: raising one window reranks all below it, and their strips still
+    // lie where they belong, which the look at the chain tells.
     std::int32_t ZOrder() const { return fZOrder; }
-    void SetZOrder(std::int32_t value);
+    void SetZOrder(std::int32_t value) { fZOrder = value; }
 
     bool Focused() const { return fFocused; }
     // A focus change recolours the strips at once; true when it did.
@@ -59,35 +65,49 @@ public:
     const core::Rect& Rect() const { return fRect; }
     std::uint32_t WS() const { return fWS; }
     std::uint32_t WSEX() const { return fWSEX; }
-    // A change reported since the last SetShadow, which then places the strips again.
+    // A style change reported since the last SetShadow, which then places the strips again.
     bool Changed() const { return fChanged; }
-    // The system refused our top strip: no shadow for this window.
+    // The system refused our top strip, or the strips would not land beneath
+    // the window: no shadow for this window.
     bool UAC() const { return fUAC; }
     // The strip on one side; null while there is none.
     const ShadowStrip* FormShadow(StripSide side) const { return fFormShadow[SlotOf(side)].get(); }
 
 private:
+    // Whether the window gets a shadow now.
+    enum class Presence {
+        None,     // no shadow at all: its strips close
+        Cloaked,  // not on screen for a while: its strips hide
+        Shown,
+    };
+
     // What one look at the window found, before any strip is touched.
     struct WindowState {
-        core::Rect WindowRect;      // zero when the window has gone
-        std::uint8_t Alpha = 255;   // the strips' constant alpha
-        bool Eligible = false;      // the window gets a shadow at all
-        bool NeedsPlacing = false;  // its strips must be made, coloured and placed again
+        core::Rect WindowRect;     // zero when the window has gone
+        std::uint8_t Alpha = 255;  // the strips' constant alpha
+        Presence Shadow = Presence::None;
+        bool WindowChanged = false;  // moved, resized or restyled since the last pass
+        ChainSighting Chain = ChainSighting::NotSeen;
     };
 
     WindowState ReadWindowState() const;
     // Brings the strips in line with state; true when it did anything to them.
     bool RefreshStrips(const WindowState& state);
-    bool Eligible(const core::Rect& rect) const;
+    Presence ShadowPresence(const core::Rect& rect) const;
     std::uint32_t ShadowColor() const;
     bool HasStrips() const;
+    bool MissesStrips() const;
     bool StripsSeenInPlace() const;
-    void CloseStrips();
-    void CreateMissingStrips(std::uint8_t alpha);
+    // Each true when there was anything to close or hide.
+    bool CloseStrips();
+    bool HideStrips();
+    // True when it made any.
+    bool CreateMissingStrips(std::uint8_t alpha);
     void PlaceStrips(const core::Rect& window_rect);
 
     Desktop& fDesktop;
     const ShadowSettings& fSettings;
+    std::uint64_t& fStripClosings;
     WindowHandle fHandle = 0;
     std::int32_t fZOrder = 0;
     bool fFocused = false;
@@ -103,6 +123,11 @@ private:
     std::array<WindowHandle, 4> fSeenBelow{};
     std::size_t fSeenBelowCount = 0;
     bool fSeenBelowFresh = false;
+    // The strips are on screen where the last placement put them: false while
+    // there are none, and while they are hidden.
+    bool fShown = false;
+    PlacementRetry fPlacementRetry;
+    CreationRetry fCreationRetry;
 };
 
 }  // namespace core

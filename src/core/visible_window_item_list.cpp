@@ -52,7 +52,7 @@ bool TVisibleWindowItemList::Update() {
         std::size_t at = i < fRankHints.size() ? fRankHints[i] : fItems.size();
         if ((at >= fItems.size() || fItems[at]->Handle() != window.Handle) &&
             !Find(window.Handle, at)) {
-            auto item = std::make_unique<TVisibleWindowItem>(fDesktop, fSettings);
+            auto item = std::make_unique<TVisibleWindowItem>(fDesktop, fSettings, fStripClosings);
             item->SetHandle(window.Handle);
             fItems.insert(fItems.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
             changed = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,7 +31,7 @@ public:
     bool Find(WindowHandle handle, std::size_t& index) const;
     // One engine pass: brings the items in line with the accepted windows and
     // lets each of them update its strips. True when anything changed: a
-    // window came or went, or strips were made, placed or closed.
+    // window came or went, or strips were made, placed, hidden or closed.
     bool Update();
 
     std::size_t Count() const { return fItems.size(); }
@@ -43,6 +44,9 @@ private:
     Desktop& fDesktop;
     const ShadowSettings& fSettings;
     WindowEnumerator fEnumerator;
+    // Strips closed by the items so far; declared before the items, which add
+    // to it until they are gone.
+    std::uint64_t fStripClosings = 0;
     std::vector<std::unique_ptr<TVisibleWindowItem>> fItems;
     // Per z-order rank, the index of the item found there in the last pass;
     // only a guess, checked against the handle before use.

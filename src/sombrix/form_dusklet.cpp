@@ -47,6 +47,15 @@ void TFormDusklet_1::SetShadowColor(std::uint32_t color) {
     }
 }
 
+void TFormDusklet_1::Hide() {
+    // Only off the screen: the layer, its bitmap and a running fade stay, so
+    // that the next placement shows the strip as it was.
+    if (!::SetWindowPos(ui::Window::Handle(), nullptr, 0, 0, 0, 0,
+                        SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER)) {
+        ui::TraceError(u"TFormDusklet_1: SetWindowPos hide", ::GetLastError());
+    }
+}
+
 void TFormDusklet_1::SyncTimer() {
     HWND hwnd = ui::Window::Handle();
     if (!hwnd || fLayer.TimerEnabled() == fTimerRunning) {

@@ -35,6 +35,7 @@ public:
     void SetLook(const StripLook& look) override { fDesktop.OnStripLook(Window(), look); }
     void SetAlpha(std::uint8_t alpha) override { fDesktop.OnStripAlpha(Window(), alpha); }
     void SetShadowColor(std::uint32_t color) override { fDesktop.OnStripColor(Window(), color); }
+    void Hide() override { fDesktop.OnStripHide(Window()); }
 
 private:
     // Looked up again only after the desktop has changed, so that the engine's
@@ -78,7 +79,29 @@ void SimDesktop::StackBelow(WindowHandle window, WindowHandle above) {
     if (!entry) {
         throw std::logic_error("StackBelow: no such window");
     }
-    const std::size_t at = Lookup(above)->z + 1;
+    Relink(std::move(entry), Lookup(above)->z + 1);
+}
+
+void SimDesktop::StackAbove(WindowHandle window, WindowHandle below) {
+    if (window == below || Lookup(below) == nullptr) {
+        throw std::logic_error("StackAbove: no such window to stack above");
+    }
+    auto entry = Unlink(window);
+    if (!entry) {
+        throw std::logic_error("StackAbove: no such window");
+    }
+    Relink(std::move(entry), Lookup(below)->z);
+}
+
+void SimDesktop::Raise(WindowHandle window) {
+    auto entry = Unlink(window);
+    if (!entry) {
+        throw std::logic_error("Raise: no such window");
+    }
+    Relink(std::move(entry), 0);
+}
+
+void SimDesktop::Relink(std::unique_ptr<Entry> entry, std::size_t at) {
     Entry* raw = entry.get();
     fZOrder.insert(fZOrder.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
     fByHandle[raw->window.Handle] = raw;
@@ -218,6 +241,11 @@ bool SimDesktop::VisibleFrame(WindowHandle window, Rect& rect) {
 std::unique_ptr<ShadowStrip> SimDesktop::CreateStrip() {
     if (fFailingStripCreations > 0) {
         --fFailingStripCreations;
+        ++fCounters.StripCreationsFailed;
+        return nullptr;
+    }
+    if (fStripQuota && Strips().size() >= *fStripQuota) {
+        ++fCounters.StripCreationsFailed;
         return nullptr;
     }
     SimWindow window;
@@ -243,14 +271,21 @@ bool SimDesktop::PlaceStripBelow(ShadowStrip& strip, WindowHandle target, const 
     if (!entry->strip->LookSet) {
         ++fLookMisuses;
     }
-    if (Lookup(target) == nullptr || fRefusedTargets.contains(target)) {
+    const Entry* below = Lookup(target);
+    if (below == nullptr || fRefusedTargets.contains(target)) {
         return false;
     }
+    const bool higher_band = below->window.Band > 0;
     entry->window.WindowRect = bounds;
     entry->window.ClientRect = {0, 0, static_cast<std::int32_t>(bounds.Width()),
                                 static_cast<std::int32_t>(bounds.Height())};
     entry->window.Style |= style::Visible;
-    StackBelow(strip.Handle(), target);
+    // The system says yes either way; it is the z-order that tells.
+    if (higher_band) {
+        StackAbove(strip.Handle(), target);
+    } else {
+        StackBelow(strip.Handle(), target);
+    }
     return true;
 }
 
@@ -319,6 +354,9 @@ void SimDesktop::OnStripAlpha(Entry* entry, std::uint8_t alpha) {
         ++fLookMisuses;
     }
     if (entry->strip->Alpha != alpha) {
+        if (alpha > entry->strip->Alpha) {
+            ++fCounters.FadesStarted;
+        }
         entry->strip->Alpha = alpha;
         ++entry->strip->AlphaChanges;
         ++fCounters.AlphaChanges;
@@ -337,6 +375,14 @@ void SimDesktop::OnStripColor(Entry* entry, std::uint32_t color) {
         ++entry->strip->ColorChanges;
         ++fCounters.ColorChanges;
     }
+}
+
+void SimDesktop::OnStripHide(Entry* entry) {
+    if (entry == nullptr || !entry->strip) {
+        return;
+    }
+    entry->window.Style &= ~style::Visible;
+    ++fCounters.StripsHidden;
 }
 
 void SimDesktop::OnStripClosed(WindowHandle strip) {

@@ -34,6 +34,10 @@ struct SimWindow {
     std::uint8_t LayeredAlpha = 255;
     bool Cloaked = false;
     std::optional<Rect> VisibleFrame{};  // what the system reports as the visible frame, if anything
+    // Its z-order band: above 0 (the on-screen keyboard, the magnifier) no
+    // strip can go beneath it; a placement there says yes and lands directly
+    // above it instead.
+    int Band = 0;
 };
 
 // What the engine did to one strip.
@@ -50,10 +54,14 @@ struct SimStripState {
 // Totals over all strips since the last ResetCounters.
 struct SimCounters {
     int StripsCreated = 0;
+    int StripCreationsFailed = 0;
     int StripsClosed = 0;
-    int Placements = 0;  // refused ones included
+    int StripsHidden = 0;  // calls to Hide, also of a strip hidden already
+    int Placements = 0;    // refused ones included
     int AlphaChanges = 0;
     int ColorChanges = 0;
+    // Rises of a strip's alpha, which fade it in; a new strip starts at 0.
+    int FadesStarted = 0;
 };
 
 // A desktop for the engine's and WinLister's tests: windows in z-order
@@ -61,6 +69,8 @@ struct SimCounters {
 // through CreateStrip are windows of it too, of the strip class, hidden until
 // placed, and vanish when the engine drops them. A destroyed window fails
 // every query, as a real one does between the enumeration and the placement.
+// Like real Windows and unlike Wine, it can have windows of a higher z-order
+// band and a quota of strip windows.
 class SimDesktop final : public Desktop {
 public:
     SimDesktop() = default;
@@ -74,12 +84,20 @@ public:
     void DestroyWindow(WindowHandle window);
     // Restacks window directly below above.
     void StackBelow(WindowHandle window, WindowHandle above);
+    // Restacks window directly above below.
+    void StackAbove(WindowHandle window, WindowHandle below);
+    // Brings window alone to the top of the z-order, as activating it does.
+    void Raise(WindowHandle window);
     void SetForeground(WindowHandle window) { fForeground = window; }
     // Placements of strips below target fail from now on.
     void RefusePlacementsBelow(WindowHandle target) { fRefusedTargets.insert(target); }
     void AllowPlacementsBelow(WindowHandle target) { fRefusedTargets.erase(target); }
     // The next count strip creations fail (no window to be had).
     void FailStripCreations(int count) { fFailingStripCreations = count; }
+    // Strip creations fail while this many strips live (the process's
+    // window quota); closing one leaves room for another.
+    void SetStripQuota(std::size_t live_strips_max) { fStripQuota = live_strips_max; }
+    void ClearStripQuota() { fStripQuota.reset(); }
     // Runs before each window of an enumeration is visited.
     std::function<void(WindowHandle)> BeforeVisit;
     // Runs after each enumeration, before the engine looks at the windows.
@@ -128,11 +146,14 @@ private:
     Entry* Lookup(WindowHandle window) const;
     Entry& Insert(const SimWindow& window, std::size_t at);
     std::unique_ptr<Entry> Unlink(WindowHandle window);
+    // Puts an unlinked entry back at position at of the z-order.
+    void Relink(std::unique_ptr<Entry> entry, std::size_t at);
     void Renumber(std::size_t from);
     // Calls from a strip object, with its window (null once destroyed).
     void OnStripLook(Entry* strip, const core::StripLook& look);
     void OnStripAlpha(Entry* strip, std::uint8_t alpha);
     void OnStripColor(Entry* strip, std::uint32_t color);
+    void OnStripHide(Entry* strip);
     void OnStripClosed(WindowHandle strip);
 
     std::vector<std::unique_ptr<Entry>> fZOrder;
@@ -150,6 +171,7 @@ private:
     SimCounters fCounters;
     int fLookMisuses = 0;
     int fFailingStripCreations = 0;
+    std::optional<std::size_t> fStripQuota;
 };
 
 }  // namespace core

@@ -329,17 +329,75 @@ INSTANTIATE_TEST_SUITE_P(
                                    d.StackBelow(0x900, top_strip);
                                },
                                0},
+                    // Both windows get a new rank; both chains stay intact.
                     ChangeCase{"RankAmongAcceptedWindowsChanged",
                                [](SimDesktop& d, WindowHandle, WindowHandle) {
-                                   d.DestroyWindow(0x100);  // the window above
+                                   // The window above goes to the bottom, its strips with it.
+                                   std::vector<WindowHandle> group = {0x100};
+                                   for (int k = 0; k < 4; ++k) {
+                                       group.push_back(d.NextInZOrder(group.back()));
+                                   }
+                                   for (const WindowHandle w : group) {
+                                       d.StackBelow(w, d.ZOrder().back());
+                                   }
                                },
-                               4},
+                               0},
                     ChangeCase{"RejectedWindowOnTop",
                                [](SimDesktop& d, WindowHandle, WindowHandle) {
                                    d.AddWindowOnTop(Foreign(0x900));
                                },
                                0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Raising one window reranks every window that was above its old place, yet
+// their strips still lie where they belong: only the raised window's move.
+TEST_F(EngineTest, RaisingTheBottomWindowOfThreeHundredPlacesOnlyItsStrips) {
+    constexpr int kWindows = 300;
+    for (int i = 0; i < kWindows; ++i) {
+        AddWindow(0x1000 + static_cast<WindowHandle>(i), XYWH((i % 20) * 60, (i / 20) * 40, 300, 200));
+    }
+    list.Update();
+    ASSERT_FALSE(list.Update()) << "the desktop did not settle";
+    const WindowHandle bottom = 0x1000 + kWindows - 1;
+
+    desktop.ResetCounters();
+    desktop.Raise(bottom);
+    EXPECT_TRUE(list.Update());
+    EXPECT_EQ(desktop.Counters().Placements, 4);
+    EXPECT_EQ(Item(bottom)->ZOrder(), 0);
+    EXPECT_EQ(Item(0x1000)->ZOrder(), 1);
+    ExpectStackedBelow(bottom);
+    ExpectStackedBelow(0x1000);
+    ExpectStackedBelow(bottom - 1);
+
+    EXPECT_FALSE(list.Update());
+    EXPECT_EQ(desktop.Counters().Placements, 4);
+}
+
+// A window that comes on top for a while shifts every rank down and back up;
+// the other windows' strips stay where they lie.
+TEST_F(EngineTest, ARankChangeAloneMovesNoStrip) {
+    AddWindow(0x100, {100, 100, 500, 400});
+    AddWindow(0x200, {600, 100, 900, 400});
+    AddWindow(0x300, {100, 500, 500, 800});
+    list.Update();
+    desktop.ResetCounters();
+
+    AddWindow(0x50, {0, 0, 200, 100});
+    desktop.Raise(0x50);
+    list.Update();
+    EXPECT_EQ(Item(0x300)->ZOrder(), 3);
+    desktop.DestroyWindow(0x50);
+    list.Update();
+    EXPECT_EQ(Item(0x300)->ZOrder(), 2);
+
+    EXPECT_EQ(desktop.Counters().Placements, 4) << "only the newcomer's strips are placed";
+    for (const WindowHandle window : {0x100, 0x200, 0x300}) {
+        EXPECT_EQ(PlacementsOf(window), 4) << std::hex << window;
+        ExpectStackedBelow(window);
+    }
+    EXPECT_FALSE(list.Update());
+}
 
 struct AlphaCase {
     const char* name;
@@ -445,18 +503,63 @@ TEST_P(IneligibleTest, HasNoStripsAndGetsNewOnesWhenBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, IneligibleTest,
-    testing::Values(
-        IneligibleCase{"Maximized", [](SimWindow& w) { w.Style |= style::Maximize; },
-                       [](SimWindow& w) { w.Style &= ~style::Maximize; }},
-        IneligibleCase{"Minimized", [](SimWindow& w) { w.Style |= style::Minimize; },
-                       [](SimWindow& w) { w.Style &= ~style::Minimize; }},
-        IneligibleCase{"ZeroWidth", [](SimWindow& w) { w.WindowRect.right = w.WindowRect.left; },
-                       [](SimWindow& w) { w.WindowRect.right = w.WindowRect.left + 400; }},
-        IneligibleCase{"ZeroHeight", [](SimWindow& w) { w.WindowRect.bottom = w.WindowRect.top; },
-                       [](SimWindow& w) { w.WindowRect.bottom = w.WindowRect.top + 300; }},
-        IneligibleCase{"Cloaked", [](SimWindow& w) { w.Cloaked = true; },
-                       [](SimWindow& w) { w.Cloaked = false; }}),
+    testing::Values(IneligibleCase{"Maximized", [](SimWindow& w) { w.Style |= style::Maximize; },
+                                   [](SimWindow& w) { w.Style &= ~style::Maximize; }},
+                    IneligibleCase{"Minimized", [](SimWindow& w) { w.Style |= style::Minimize; },
+                                   [](SimWindow& w) { w.Style &= ~style::Minimize; }},
+                    IneligibleCase{"ZeroWidth", [](SimWindow& w) { w.WindowRect.right = w.WindowRect.left; },
+                                   [](SimWindow& w) { w.WindowRect.right = w.WindowRect.left + 400; }},
+                    IneligibleCase{"ZeroHeight", [](SimWindow& w) { w.WindowRect.bottom = w.WindowRect.top; },
+                                   [](SimWindow& w) { w.WindowRect.bottom = w.WindowRect.top + 300; }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Switching virtual desktops cloaks every window of the one left: their strips
+// are hidden, not closed, and come back where they were, neither made nor
+// faded in again.
+TEST_F(EngineTest, CloakedWindowsKeepTheirStripsHidden) {
+    constexpr int kWindows = 20;
+    const auto handle = [](int i) { return WindowHandle{0x1000} + static_cast<WindowHandle>(i); };
+    for (int i = 0; i < kWindows; ++i) {
+        AddWindow(handle(i), XYWH((i % 5) * 200, (i / 5) * 150, 300, 200));
+    }
+    list.Update();
+    ASSERT_EQ(desktop.Counters().FadesStarted, 4 * kWindows);
+    std::vector<std::array<WindowHandle, 4>> strips;
+    std::vector<std::array<Rect, 4>> bounds;
+    for (int i = 0; i < kWindows; ++i) {
+        strips.push_back(StripsOf(handle(i)));
+        bounds.push_back(BoundsOf(handle(i)));
+    }
+    desktop.ResetCounters();
+
+    for (int i = 0; i < kWindows; ++i) {
+        desktop.Window(handle(i)).Cloaked = true;
+    }
+    EXPECT_TRUE(list.Update());
+    EXPECT_EQ(desktop.Counters().StripsHidden, 4 * kWindows);
+    EXPECT_FALSE(list.Update()) << "strips hidden already are no change";
+    EXPECT_EQ(desktop.Counters().StripsHidden, 4 * kWindows);
+    EXPECT_EQ(desktop.Strips().size(), 4u * kWindows);
+    for (const WindowHandle strip : desktop.Strips()) {
+        EXPECT_FALSE(desktop.IsShown(strip));
+    }
+
+    for (int i = 0; i < kWindows; ++i) {
+        desktop.Window(handle(i)).Cloaked = false;
+    }
+    EXPECT_TRUE(list.Update());
+    for (int i = 0; i < kWindows; ++i) {
+        EXPECT_EQ(StripsOf(handle(i)), strips[i]);
+        EXPECT_EQ(BoundsOf(handle(i)), bounds[i]);
+        EXPECT_TRUE(AllShown(handle(i)));
+        ExpectStackedBelow(handle(i));
+    }
+    EXPECT_EQ(desktop.Counters().Placements, 4 * kWindows);
+    EXPECT_EQ(desktop.Counters().StripsCreated, 0);
+    EXPECT_EQ(desktop.Counters().StripsClosed, 0);
+    EXPECT_EQ(desktop.Counters().FadesStarted, 0);
+    EXPECT_FALSE(list.Update());
+}
 
 // Where the strips go: the rectangle g that they surround, from the window
 // rectangle, the frame, and the settings.
@@ -565,6 +668,65 @@ TEST_F(EngineTest, AStripThatCannotBeMadeIsMadeOnALaterPass) {
     EXPECT_EQ(PlacementsOf(0x100), settled);
 }
 
+// The window quota is spent: the missing strips are asked for in a few passes,
+// then only when the window changes or strips close somewhere. Meanwhile the
+// passes are quiet and the strips there are stay in place.
+struct QuotaCase {
+    const char* name;
+    friend void PrintTo(const QuotaCase& c, std::ostream* os) { *os << c.name; }
+    void (*change)(SimDesktop& desktop);
+    std::size_t strips;  // the window's, two passes after the change
+};
+
+class StripQuotaTest : public EngineTest, public testing::WithParamInterface<QuotaCase> {};
+
+TEST_P(StripQuotaTest, MissingStripsAreAskedForAgainOnlyAfterAChange) {
+    desktop.SetStripQuota(6);
+    AddWindow(0x100, {100, 100, 500, 400});
+    AddWindow(0x200, {600, 100, 900, 400});
+    list.Update();
+    ASSERT_EQ(desktop.Strips().size(), 6u);
+    desktop.ResetCounters();
+    for (int pass = 0; pass < 5; ++pass) {
+        EXPECT_FALSE(list.Update()) << "pass " << pass;
+    }
+    // Two more passes asked for the two missing strips, the others nothing.
+    EXPECT_EQ(desktop.Counters().StripCreationsFailed, 2 * 2);
+    EXPECT_EQ(desktop.Counters().Placements, 0);
+    EXPECT_FALSE(Item(0x200)->UAC());
+    EXPECT_EQ(desktop.NextInZOrder(0x200), StripsOf(0x200)[SlotOf(StripSide::Bottom)]);
+
+    GetParam().change(desktop);
+    list.Update();
+    list.Update();
+    const auto strips = StripsOf(0x200);
+    EXPECT_EQ(static_cast<std::size_t>(std::count_if(strips.begin(), strips.end(), [](WindowHandle s) { return s; })),
+              GetParam().strips);
+    if (GetParam().strips == 4) {
+        EXPECT_TRUE(AllShown(0x200));
+        ExpectStackedBelow(0x200);
+    }
+    EXPECT_FALSE(list.Update());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StripQuotaTest,
+                         testing::Values(QuotaCase{"RoomButNoChange", [](SimDesktop& d) { d.ClearStripQuota(); }, 2},
+                                         QuotaCase{"RoomAndTheWindowMoved",
+                                                   [](SimDesktop& d) {
+                                                       d.ClearStripQuota();
+                                                       d.Window(0x200).WindowRect.left -= 10;
+                                                   },
+                                                   4},
+                                         QuotaCase{"RoomAndTheWindowRestyled",
+                                                   [](SimDesktop& d) {
+                                                       d.ClearStripQuota();
+                                                       d.Window(0x200).Style &= ~0x00010000u;  // maximize box off
+                                                   },
+                                                   4},
+                                         QuotaCase{"StripsClosedElsewhere",
+                                                   [](SimDesktop& d) { d.DestroyWindow(0x100); }, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(EngineTest, RefusedTopStripMeansNoShadowUntilTheItemDies) {
     AddWindow(0x100, {100, 100, 500, 400});
     AddWindow(0x200, {600, 100, 900, 400});
@@ -600,6 +762,55 @@ TEST_F(EngineTest, RefusedTopStripMeansNoShadowUntilTheItemDies) {
     list.Update();
     EXPECT_FALSE(Item(0x100)->UAC());
     EXPECT_TRUE(AllShown(0x100));
+}
+
+// A window of a higher z-order band (the on-screen keyboard, the magnifier):
+// the system takes every placement beneath it and puts the strip above it.
+TEST_F(EngineTest, StripsThatNeverLandBeneathTheirWindowAreGivenUpAfterThreeTries) {
+    AddWindow(0x200, {600, 100, 900, 400});
+    list.Update();
+    AddWindow(0x100, {100, 100, 500, 400}).Band = 1;
+    desktop.Raise(0x100);
+    desktop.ResetCounters();
+
+    std::vector<int> placements;
+    std::vector<bool> changed;
+    for (int pass = 0; pass < 6; ++pass) {
+        const int before = desktop.Counters().Placements;
+        changed.push_back(list.Update());
+        placements.push_back(desktop.Counters().Placements - before);
+    }
+    EXPECT_EQ(placements, (std::vector<int>{4, 4, 4, 0, 0, 0}));
+    EXPECT_EQ(changed, (std::vector<bool>{true, true, true, true, false, false}));
+    EXPECT_TRUE(Item(0x100)->UAC());
+    EXPECT_EQ(StripsOf(0x100), (std::array<WindowHandle, 4>{}));
+    EXPECT_EQ(desktop.Strips().size(), 4u);
+    EXPECT_TRUE(AllShown(0x200));
+    ExpectStackedBelow(0x200);
+
+    desktop.Window(0x100).WindowRect.left += 10;
+    EXPECT_FALSE(list.Update());
+    EXPECT_EQ(desktop.Counters().Placements, 12);
+}
+
+// A window that slips between a window and its strips now and then, even right
+// after a placement, costs one placement each time and never the shadow.
+TEST_F(EngineTest, AWindowComingBetweenNowAndThenIsNoRefusal) {
+    AddWindow(0x100, {100, 100, 500, 400});
+    desktop.AddWindow(Foreign(0x900));
+    list.Update();
+    for (int round = 0; round < 4; ++round) {
+        const int before = PlacementsOf(0x100);
+        desktop.Window(0x100).WindowRect.left += 10;
+        EXPECT_TRUE(list.Update());
+        desktop.StackBelow(0x900, 0x100);
+        EXPECT_TRUE(list.Update());
+        EXPECT_FALSE(list.Update());
+        EXPECT_EQ(PlacementsOf(0x100) - before, 8) << "round " << round;
+    }
+    EXPECT_FALSE(Item(0x100)->UAC());
+    EXPECT_TRUE(AllShown(0x100));
+    ExpectStackedBelow(0x100);
 }
 
 TEST_F(EngineTest, WindowDestroyedBetweenEnumerationAndPlacement) {

@@ -130,6 +130,28 @@ TEST(Strip, StaysInvisibleUntilItsDelayHasPassed) {
     }
 }
 
+// A cloaked window's strips leave the screen and come back as they were: the
+// fade goes on where it was, the colour and the layer stay.
+TEST(Strip, HidesWithoutLosingItsFadeAndShowsAgainWhenPlaced) {
+    StripScene scene;
+    scene.Show(0xFF000000, core::ShadowMode::Solid, 100000, 300);
+    HWND hwnd = scene.strip.ui::Window::Handle();
+    ASSERT_TRUE(::IsWindowVisible(hwnd));
+
+    scene.strip.Hide();
+    EXPECT_FALSE(::IsWindowVisible(hwnd));
+    EXPECT_EQ(scene.strip.Layer().Alpha(), 255);
+    EXPECT_EQ(scene.strip.Layer().ShadowColor(), 0xFF000000u);
+    EXPECT_TRUE(scene.strip.Layer().TimerEnabled()) << "the fade was dropped";
+
+    const RECT r = scene.StripRect();
+    ASSERT_TRUE(scene.desktop.PlaceStripBelow(scene.strip, reinterpret_cast<core::WindowHandle>(scene.target.Handle()),
+                                              core::Rect{r.left, r.top, r.right, r.bottom}));
+    EXPECT_TRUE(::IsWindowVisible(hwnd));
+    EXPECT_EQ(::GetWindow(scene.target.Handle(), GW_HWNDNEXT), hwnd);
+    EXPECT_TRUE(scene.strip.Layer().TimerEnabled());
+}
+
 TEST(Strip, ClicksGoToTheWindowBehind) {
     StripScene scene;
     scene.Show(0xFF000000, core::ShadowMode::Solid, 0);
