@@ -8,15 +8,17 @@ namespace core {
 enum class ChainSighting {
     NotSeen,  // the walk did not look
     Intact,   // the strips, nearest first, and nothing between
-    Broken,   // anything else
+    Broken,   // one of them directly beneath, the rest out of order
+    Astray,   // none of them directly beneath: they went elsewhere
 };
 
 // Placements that do not land. The system can say yes and still put a strip
 // above its window rather than beneath it (a window of a higher z-order band:
 // the on-screen keyboard, the magnifier), so the pass after finds the chain
-// broken again. A few tries, then the window is given up on; a chain seen
-// intact starts the count afresh, so a window that came between once costs
-// one placement and nothing more.
+// that none of them lies beneath. A few tries, then the window is given up
+// on. A chain seen intact, or merely out of order (the placement landed
+// beneath; Wine shuffles such chains now and then), starts the count afresh,
+// so a window that came between once costs one placement and nothing more.
 class PlacementRetry {
 public:
     static constexpr int kTries = 3;
@@ -25,9 +27,9 @@ public:
     // restyled since the last pass, which explains a broken chain by itself.
     // Inline: every pass calls it for every window.
     void Saw(ChainSighting chain, bool window_changed) {
-        if (chain == ChainSighting::Intact) {
+        if (chain == ChainSighting::Intact || chain == ChainSighting::Broken) {
             fMisses = 0;
-        } else if (chain == ChainSighting::Broken && fPlacedLastPass && !window_changed && fMisses < kTries) {
+        } else if (chain == ChainSighting::Astray && fPlacedLastPass && !window_changed && fMisses < kTries) {
             ++fMisses;
         }
         fPlacedLastPass = false;

@@ -137,7 +137,9 @@ TVisibleWindowItem::WindowState TVisibleWindowItem::ReadWindowState() const {
     state.Shadow = ShadowPresence(state.WindowRect);
     state.WindowChanged = fChanged || state.WindowRect != fRect;
     if (fSeenBelowFresh) {
-        state.Chain = StripsSeenInPlace() ? ChainSighting::Intact : ChainSighting::Broken;
+        state.Chain = StripsSeenInPlace() ? ChainSighting::Intact
+                      : NearestIsAStrip()  ? ChainSighting::Broken
+                                           : ChainSighting::Astray;
     }
     return state;
 }
@@ -176,7 +178,8 @@ bool TVisibleWindowItem::RefreshStrips(const WindowState& state) {
     // screen, after a move or a restyle, and when the chain no longer lies
     // directly beneath the window (a window come between, a strip lifted
     // elsewhere). Anything else leaves strips that lie in place alone.
-    const bool place = made || !fShown || state.WindowChanged || state.Chain == ChainSighting::Broken;
+    const bool place = made || !fShown || state.WindowChanged || state.Chain == ChainSighting::Broken ||
+                       state.Chain == ChainSighting::Astray;
     if (!place || !HasStrips()) {
         return false;
     }
@@ -213,6 +216,12 @@ bool TVisibleWindowItem::StripsSeenInPlace() const {
         ++seen;
     }
     return true;
+}
+
+bool TVisibleWindowItem::NearestIsAStrip() const {
+    return fSeenBelowCount > 0 && std::any_of(fFormShadow.begin(), fFormShadow.end(), [&](const auto& strip) {
+               return strip && strip->Handle() == fSeenBelow[0];
+           });
 }
 
 bool TVisibleWindowItem::HasStrips() const {

@@ -98,6 +98,8 @@ private:
     bool HasStrips() const;
     bool MissesStrips() const;
     bool StripsSeenInPlace() const;
+    // One of its strips lies directly beneath the window.
+    bool NearestIsAStrip() const;
     // Each true when there was anything to close or hide.
     bool CloseStrips();
     bool HideStrips();

@@ -813,6 +813,23 @@ TEST_F(EngineTest, AWindowComingBetweenNowAndThenIsNoRefusal) {
     ExpectStackedBelow(0x100);
 }
 
+// Wine's window manager reshuffles a chain now and then: the top strip ends
+// up above its window, the others still beneath. Placed again every time,
+// never given up on: the placements do land.
+TEST_F(EngineTest, AChainShuffledAfterEveryPlacementIsPlacedAgainAndKept) {
+    AddWindow(0x100, {100, 100, 500, 400});
+    list.Update();
+    for (int pass = 0; pass < 6; ++pass) {
+        const WindowHandle top = StripsOf(0x100)[SlotOf(StripSide::Top)];
+        desktop.Raise(top);
+        desktop.StackBelow(0x100, top);
+        EXPECT_TRUE(list.Update()) << "pass " << pass;
+    }
+    EXPECT_FALSE(Item(0x100)->UAC());
+    EXPECT_TRUE(AllShown(0x100));
+    ExpectStackedBelow(0x100);
+}
+
 TEST_F(EngineTest, WindowDestroyedBetweenEnumerationAndPlacement) {
     AddWindow(0x100, {100, 100, 500, 400});
     AddWindow(0x200, {600, 100, 900, 400});
