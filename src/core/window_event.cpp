@@ -60,7 +60,15 @@ std::uint32_t NewsOf(WindowEventKind kind) {
 
 EventVerdict FilterWindowEvent(const WindowEventFacts& facts) {
     EventVerdict verdict;
-    if (!facts.WholeWindow || facts.Own || (facts.Exists && !facts.TopLevel)) {
+    if (!facts.WholeWindow || facts.Own) {
+        return verdict;
+    }
+    if (facts.Exists && !facts.TopLevel) {
+        // A control inside a window: its destroy event comes when it is gone
+        // and could no longer be told from a top-level window's.
+        if (facts.Kind == WindowEventKind::Create || facts.Kind == WindowEventKind::Show) {
+            verdict.Remember = EventVerdict::Memory::Irrelevant;
+        }
         return verdict;
     }
     if (ProvesDelivery(facts.Kind)) {

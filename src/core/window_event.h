@@ -72,7 +72,7 @@ public:
     void Apply(EventVerdict::Memory memory, WindowHandle window);
 
 private:
-    static constexpr std::size_t kCapacity = 64;
+    static constexpr std::size_t kCapacity = 256;
     std::array<WindowHandle, kCapacity> fWindows{};
     std::size_t fNext = 0;
 };

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"a tooltip is shown", Window(K::Show, false), D, M::Irrelevant},
         FilterCase{"a known tooltip is hidden", With(Window(K::Hide, false), &WindowEventFacts::KnownIrrelevant, true),
                    D, M::Keep},
-        FilterCase{"a gone tooltip's destroy", Gone(K::Destroy, true), 0, M::Forget},
+        FilterCase{"a gone tooltip's or control's destroy", Gone(K::Destroy, true), 0, M::Forget},
         FilterCase{"a window we shadow is hidden", Window(K::Hide, false), news::Change | D, M::Keep},
         FilterCase{"a destroy that comes after the window", Gone(K::Destroy), news::Change, M::Forget},
         FilterCase{"a hide that comes after the window", Gone(K::Hide), news::Change | D, M::Keep},
@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"a tooltip moves", Window(K::Location, false), D, M::Keep},
         FilterCase{"the cursor or a caret moves", With(Window(K::Location), &WindowEventFacts::WholeWindow, false), 0,
                    M::Keep},
-        FilterCase{"a control inside a window", With(Window(K::Show), &WindowEventFacts::TopLevel, false), 0, M::Keep},
+        FilterCase{"a control inside a window is shown", With(Window(K::Show), &WindowEventFacts::TopLevel, false), 0,
+                   M::Irrelevant},
+        FilterCase{"a control inside a window moves", With(Window(K::Location), &WindowEventFacts::TopLevel, false),
+                   0, M::Keep},
         FilterCase{"one of our own strips", With(Window(K::Show), &WindowEventFacts::Own, true), 0, M::Keep}),
     [](const auto& info) {
         std::string name = info.param.name;
@@ -78,13 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IrrelevantWindows, RemembersTheLatestAndForgetsTheOldest) {
     IrrelevantWindows windows;
-    for (WindowHandle w = 1; w <= 64; ++w) {
+    for (WindowHandle w = 1; w <= 256; ++w) {
         windows.Remember(w);
     }
     EXPECT_TRUE(windows.Contains(1));
-    windows.Remember(65);
+    windows.Remember(257);
     EXPECT_FALSE(windows.Contains(1)) << "the oldest made room";
-    EXPECT_TRUE(windows.Contains(65));
+    EXPECT_TRUE(windows.Contains(257));
     EXPECT_TRUE(windows.Contains(2));
     windows.Forget(2);
     EXPECT_FALSE(windows.Contains(2));
