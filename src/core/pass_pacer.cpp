@@ -38,13 +38,13 @@ void PassPacer::Looked(std::int64_t now, WindowHandle foreground, const std::opt
         fLastRectRead = now;
     }
     if (moved) {
-        fOwed = true;
+        fSeen = true;
         fAnnounced = true;
     }
 }
 
 bool PassPacer::PassDue(std::int64_t now) const {
-    if (!fPassed) {
+    if (!fPassed || fSeen) {
         return true;
     }
     const std::int64_t since = now - fLastPass;
@@ -62,6 +62,7 @@ void PassPacer::PassDone(std::int64_t now, bool changed) {
     fPassed = true;
     fLastPass = now;
     fOwed = false;
+    fSeen = false;
     fAnnounced = false;
 }
 

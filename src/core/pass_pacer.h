@@ -15,8 +15,9 @@ struct PassTiming {
     // ms between reads of where the foreground window is; a drag is followed
     // as closely as this where no event announces it.
     std::int64_t RectInterval = 10;
-    // At most one pass per frame: a drag sends events at mouse rate, and the
-    // screen shows no more than this anyway.
+    // At most one pass per frame for news: a drag sends events at mouse
+    // rate, and the screen shows no more than this anyway. What a look sees
+    // runs a pass at once: looks come no oftener than RectInterval.
     std::int64_t FrameInterval = 16;
     std::int64_t BusyPassInterval = 16;    // ms between full passes while things change
     std::int64_t StillPassInterval = 100;  // ms between full passes on a still desktop
@@ -75,7 +76,8 @@ private:
 
     PassTiming fTiming;
     bool fPassed = false;
-    bool fOwed = false;       // news or a look asked for a pass
+    bool fOwed = false;       // news asked for a pass: it runs within a frame
+    bool fSeen = false;       // a look saw the focus or the place change: a pass at once
     bool fAnnounced = false;  // something announced a change since the last pass
     bool fDelivering = false;
     std::int64_t fLastPass = 0;

@@ -126,8 +126,8 @@ TEST_F(EngineModelTest, WithoutEventsTheEngineStillSeesTheFocusAtOnceAndTheRestB
     model->Run(3 * kSecond);
     const auto& passes = model->PassTimesUs();
     const auto after = [&](std::int64_t t) { return *std::lower_bound(passes.begin(), passes.end(), t) - t; };
-    // Seen by the next look, and passed within the frame.
-    EXPECT_LE(after(focus), (PassTiming{}.LookInterval + PassTiming{}.FrameInterval) * kMs);
+    // Seen by the next look, and passed at once.
+    EXPECT_LE(after(focus), (PassTiming{}.LookInterval + 1) * kMs);
     EXPECT_LE(after(moved), PassTiming{}.StillPassInterval * kMs);
 }
 

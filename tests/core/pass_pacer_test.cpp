@@ -77,7 +77,9 @@ TEST(PassPacer, LooksAtTheForegroundWindowOnlyWhileEventsCannotBeTrusted) {
     EXPECT_TRUE(pacer.TrustsEvents(3201));
 }
 
-TEST(PassPacer, ALookThatSeesTheFocusOrThePlaceChangeOwesAPass) {
+// At once, even within the frame of the last pass: looks come at most every
+// RectInterval, and Wine announces nothing else.
+TEST(PassPacer, ALookThatSeesTheFocusOrThePlaceChangeRunsAPassAtOnce) {
     struct Case {
         const char* name;
         WindowHandle foreground;
@@ -94,8 +96,8 @@ TEST(PassPacer, ALookThatSeesTheFocusOrThePlaceChangeOwesAPass) {
         SCOPED_TRACE(c.name);
         PassPacer pacer = Started();
         pacer.PassDone(2000, false);
-        pacer.Looked(2050, c.foreground, c.rect);
-        EXPECT_EQ(pacer.PassDue(2050), c.owed);
+        pacer.Looked(2005, c.foreground, c.rect);
+        EXPECT_EQ(pacer.PassDue(2005), c.owed);
     }
 }
 
