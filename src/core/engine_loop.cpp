@@ -28,7 +28,7 @@ void RunEngineLoop(EngineHost& host, WindowReader& reader, PassPacer& pacer) {
             return;
         }
         const std::uint32_t heard = host.Wait(pacer.NextWait(now));
-        pacer.Heard(heard, host.NowMs());
+        pacer.Heard(heard);
         if (host.StopRequested()) {
             return;
         }

@@ -6,7 +6,7 @@
 
 namespace core {
 
-void PassPacer::Heard(std::uint32_t heard, std::int64_t /*now*/) {
+void PassPacer::Heard(std::uint32_t heard) {
     if ((heard & news::Delivered) != 0) {
         fDelivering = true;
     }

@@ -49,8 +49,8 @@ class PassPacer {
 public:
     explicit PassPacer(PassTiming timing = {}) : fTiming(timing) {}
 
-    // The news the listener gathered (news:: bits), heard at `now`.
-    void Heard(std::uint32_t news, std::int64_t now);
+    // The news the listener gathered (news:: bits).
+    void Heard(std::uint32_t news);
 
     // Whether to look at the foreground window at `now` (its handle, and its
     // rectangle when RectDue says so).

@@ -22,14 +22,14 @@ PassPacer Started(std::int64_t at = 0) {
 TEST(PassPacer, NewsRunsAPassWithinAFrameAndNeverTwoInOne) {
     PassPacer pacer = Started();
     pacer.PassDone(2000, false);
-    pacer.Heard(news::Location, 2001);
+    pacer.Heard(news::Location);
     EXPECT_FALSE(pacer.PassDue(2001)) << "the last pass was a millisecond ago";
     EXPECT_EQ(pacer.NextWait(2001), (EngineWait{15, true})) << "waits for the frame, on time";
     EXPECT_TRUE(pacer.PassDue(2016));
     pacer.PassDone(2016, true);
     EXPECT_EQ(pacer.NextWait(2016).Precise, false) << "nothing owed: an ordinary wait";
 
-    pacer.Heard(news::Foreground, 2500);
+    pacer.Heard(news::Foreground);
     EXPECT_TRUE(pacer.PassDue(2500)) << "long after the last pass: at once";
 }
 
@@ -44,7 +44,7 @@ TEST(PassPacer, OnlyAPassThatChangedSomethingKeepsItBusy) {
         SCOPED_TRACE(c.name);
         PassPacer p = pacer;
         p.PassDone(3000, false);  // still by now
-        p.Heard(news::Change, 3100);
+        p.Heard(news::Change);
         ASSERT_TRUE(p.PassDue(3100));
         p.PassDone(3100, c.changed);
         EXPECT_EQ(p.PassInterval(3200), c.interval_after);
@@ -58,7 +58,7 @@ TEST(PassPacer, LooksAtTheForegroundWindowOnlyWhileEventsCannotBeTrusted) {
     EXPECT_TRUE(pacer.LookDue(2005));
     EXPECT_LE(pacer.NextWait(2000).Ms, PassTiming{}.LookInterval) << "Wine reports no focus change: look often";
 
-    pacer.Heard(news::Delivered, 2001);
+    pacer.Heard(news::Delivered);
     EXPECT_TRUE(pacer.TrustsEvents(2001));
     EXPECT_FALSE(pacer.LookDue(2010));
     EXPECT_EQ(pacer.NextWait(2000), (EngineWait{100, false})) << "the next still pass, or an event";
@@ -71,7 +71,7 @@ TEST(PassPacer, LooksAtTheForegroundWindowOnlyWhileEventsCannotBeTrusted) {
     EXPECT_TRUE(pacer.TrustsEvents(3100)) << "a still second later, trusted again";
 
     // An announced change keeps the trust.
-    pacer.Heard(news::Change, 3200);
+    pacer.Heard(news::Change);
     ASSERT_TRUE(pacer.PassDue(3200));
     pacer.PassDone(3200, true);
     EXPECT_TRUE(pacer.TrustsEvents(3201));
@@ -112,7 +112,7 @@ TEST(PassPacer, TheRectangleIsReadEveryTenMillisecondsAndForEveryNewForegroundWi
 
 TEST(PassPacer, APassThatRanLongStillLeavesARest) {
     PassPacer pacer = Started();
-    pacer.Heard(news::Change, 1);
+    pacer.Heard(news::Change);
     EXPECT_EQ(pacer.NextWait(500).Ms, PassTiming{}.MinWait) << "owed and overdue";
     pacer.PassDone(500, false);
     EXPECT_GE(pacer.NextWait(900).Ms, PassTiming{}.MinWait);
