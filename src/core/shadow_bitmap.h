@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/shadow_kind.h"
+#include "core/strip_shape.h"
 
 namespace core {
 
@@ -119,5 +120,13 @@ double SigmoidR(std::int32_t sigmoid);
 // shows stale or uninitialised pixels.
 void GenerateStrip(PixelView bitmap, StripSide side, std::optional<ShadowMode> mode, std::uint32_t color,
                    double sigmoid_r);
+// The same for the part of a whole strip that the shape describes: the bitmap
+// shows those pixels of the whole strip. The fall-off is that of the distance
+// from a rounded rectangle of the shape's radius; the corners of top and
+// bottom strips are drawn whole, the part under the rounded silhouette left
+// transparent, and solid strips are solid up to that silhouette. A shape that
+// does not fit the bitmap (another size) draws the bitmap as a whole strip.
+void GenerateStrip(PixelView bitmap, StripSide side, std::optional<ShadowMode> mode, std::uint32_t color,
+                   double sigmoid_r, const StripShape& shape);
 
 }  // namespace core

@@ -677,6 +677,194 @@ INSTANTIATE_TEST_SUITE_P(
                     SteepnessCase{"Tiny", std::numeric_limits<double>::denorm_min()}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --- Whole strips, rounded or not, pixel by pixel -------------------------------
+
+// A whole top strip as the engine shapes it: width x (depth + radius).
+StripShape WholeShape(int width, int height, int radius) {
+    return {width, height, 0, 0, width, height, radius};
+}
+
+// The fall-off as documented, one pixel at a time and nothing shared with the
+// generator: pixel (x, y) of a whole top strip width wide, depth deep, with a
+// silhouette of the given corner radius (the strip radius taller).
+std::uint32_t ReferenceTopPixel(ShadowMode mode, int width, int depth, int radius, int x, int y, std::uint32_t color,
+                                double r) {
+    const double a = color >> 24;
+    const double lower = 1 / (1 + std::pow(r, 1.0));
+    const double upper = 1 / (1 + std::pow(r, -1.0));
+    const double half = depth / 2.0;
+    const auto premultiplied = [&](double alpha) {
+        alpha = std::clamp(alpha, 0.0, 255.0);
+        const double f = alpha / 255;
+        const auto round = [](double v) { return static_cast<std::uint32_t>(std::nearbyint(v)); };
+        return round(alpha) << 24 | round(((color >> 16) & 0xFF) * f) << 16 | round(((color >> 8) & 0xFF) * f) << 8 |
+               round((color & 0xFF) * f);
+    };
+    const int end = depth + radius;
+    const int column = std::min(x, width - 1 - x);  // the nearer corner square
+    if (column < end) {
+        const std::int64_t dx = end - column;
+        const std::int64_t dy = end - y;
+        const std::int64_t n = dx * dx + dy * dy;
+        if (n >= std::int64_t{end} * end || n <= std::int64_t{radius} * radius) {
+            return 0;  // a depth or more from the arc, or inside it
+        }
+        const double v = 1 - (std::sqrt(static_cast<double>(n)) - radius) / depth;
+        if (mode == ShadowMode::Linear) {
+            return premultiplied(a * v);
+        }
+        const double t = (half - depth * v) / half;
+        return premultiplied(a * ((1 / (1 + std::pow(r, t)) - lower) / (upper - lower)));
+    }
+    if (y >= depth) {
+        return 0;  // under the window
+    }
+    if (mode == ShadowMode::Linear) {
+        return premultiplied(a / depth * y);
+    }
+    const double t = (half - y) / half;
+    return premultiplied(a * std::clamp((1 / (1 + std::pow(r, t)) - lower) / (upper - lower), 0.0, 1.0));
+}
+
+struct WholeCase {
+    const char* name;
+    friend void PrintTo(const WholeCase& c, std::ostream* os) { *os << c.name; }
+    ShadowMode mode;
+    int width;
+    int depth;
+    int radius;
+    std::uint32_t color;
+    double r;
+};
+
+class WholeStrip : public testing::TestWithParam<WholeCase> {};
+
+// Every pixel of the top strip, and of the bottom strip upside down, is the
+// documented fall-off of its distance from the (rounded) corner or edge.
+TEST_P(WholeStrip, EveryPixelIsTheFallOffOfItsDistance) {
+    const auto& c = GetParam();
+    const int height = c.depth + c.radius;
+    const StripShape shape = WholeShape(c.width, height, c.radius);
+    const Bitmap top =
+        Drawn(c.width, height, [&](PixelView v) { GenerateStrip(v, StripSide::Top, c.mode, c.color, c.r, shape); });
+    const Bitmap bottom =
+        Drawn(c.width, height, [&](PixelView v) { GenerateStrip(v, StripSide::Bottom, c.mode, c.color, c.r, shape); });
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+            const std::uint32_t expected = ReferenceTopPixel(c.mode, c.width, c.depth, c.radius, x, y, c.color, c.r);
+            ASSERT_EQ(Hex(top.Pixel(x, y)), Hex(expected)) << "top " << x << "," << y;
+            ASSERT_EQ(Hex(bottom.Pixel(x, height - 1 - y)), Hex(expected)) << "bottom " << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WholeStrip,
+    testing::Values(WholeCase{"Square18Sigmoid", ShadowMode::Sigmoid, 60, 18, 0, 0x80000000, kR40},
+                    WholeCase{"Square50Linear", ShadowMode::Linear, 130, 50, 0, 0xFF204080, kR40},
+                    WholeCase{"Square50SigmoidColoured", ShadowMode::Sigmoid, 120, 50, 0, 0xFFFF8040, kR40},
+                    WholeCase{"SquareNarrow", ShadowMode::Sigmoid, 25, 18, 0, 0xB0FF8040, kR40},
+                    WholeCase{"SquareStubWithoutTable", ShadowMode::Sigmoid, 7, 18, 0, 0x80000000, 2.0},
+                    WholeCase{"Rounded5At100Percent", ShadowMode::Sigmoid, 80, 18, 5, 0x80000000, kR40},
+                    WholeCase{"Rounded7At150PercentLinear", ShadowMode::Linear, 120, 27, 7, 0xC0FF8040, kR40},
+                    WholeCase{"RoundedSteep", ShadowMode::Sigmoid, 100, 20, 12, 0xFFFFFFFF, 13781.0},
+                    WholeCase{"RoundedGentle", ShadowMode::Sigmoid, 100, 30, 6, 0x4B000000, 1.1},
+                    WholeCase{"RoundedNarrow", ShadowMode::Linear, 40, 12, 10, 0xFF204080, kR40},
+                    WholeCase{"RoundedStubWithoutTable", ShadowMode::Sigmoid, 9, 12, 10, 0xFF204080, kR40},
+                    WholeCase{"RadiusWithoutDepth", ShadowMode::Linear, 30, 0, 6, 0xFF204080, kR40}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Under the rounded silhouette a solid strip leaves the window's place
+// empty, as the others do; everywhere else it is the colour.
+TEST(WholeStrip, SolidIsSolidUpToTheSilhouette) {
+    const int width = 40;
+    const int depth = 6;
+    const int radius = 5;
+    const Bitmap top = Drawn(width, depth + radius, [&](PixelView v) {
+        GenerateStrip(v, StripSide::Top, ShadowMode::Solid, 0x80FF8040, kR40,
+                      WholeShape(width, depth + radius, radius));
+    });
+    for (int y = 0; y < depth + radius; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int column = std::min(x, width - 1 - x);
+            const std::int64_t dx = depth + radius - column;
+            const std::int64_t dy = depth + radius - y;
+            const bool inside = column >= depth + radius ? y >= depth : dx * dx + dy * dy <= radius * radius;
+            ASSERT_EQ(Hex(top.Pixel(x, y)), Hex(inside ? 0u : 0x80804020u)) << x << "," << y;
+        }
+    }
+}
+
+struct CutCase {
+    const char* name;
+    friend void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+    StripSide side;
+    ShadowMode mode;
+    int whole_width;
+    int whole_height;
+    int radius;
+};
+
+class CutStrip : public testing::TestWithParam<CutCase> {};
+
+// A strip that the monitors cut down shows exactly the pixels that the whole
+// strip has there, wherever the cut lies: in a corner, in the middle, at the
+// far end; and draws no pixel outside its bitmap.
+TEST_P(CutStrip, ShowsThePixelsOfTheWholeStrip) {
+    const auto& c = GetParam();
+    const std::uint32_t color = 0xC0FF8040;
+    const StripShape whole_shape = WholeShape(c.whole_width, c.whole_height, c.radius);
+    const Bitmap whole = Drawn(c.whole_width, c.whole_height,
+                               [&](PixelView v) { GenerateStrip(v, c.side, c.mode, color, kR40, whole_shape); });
+    for (int left : {0, 1, 7, c.whole_width / 2, c.whole_width - 9}) {
+        for (int top : {0, 2, c.whole_height - 3}) {
+            for (int width : {1, 5, c.whole_width - left}) {
+                const int height = std::min(4, c.whole_height - top);
+                if (left < 0 || top < 0 || width <= 0 || height <= 0 || left + width > c.whole_width) {
+                    continue;
+                }
+                SCOPED_TRACE(testing::Message()
+                             << "cut at " << left << "," << top << " size " << width << " x " << height);
+                StripShape shape = whole_shape;
+                shape.Left = left;
+                shape.Top = top;
+                shape.Width = width;
+                shape.Height = height;
+                GuardedBuffer buffer(width, height, 1, true);
+                GenerateStrip(buffer.View(), c.side, c.mode, color, kR40, shape);
+                EXPECT_TRUE(buffer.GuardsIntact());
+                Bitmap expected(width, height);
+                for (int y = 0; y < height; ++y) {
+                    for (int x = 0; x < width; ++x) {
+                        expected.View().Pixel(x, y) = whole.Pixel(left + x, top + y);
+                    }
+                }
+                ASSERT_EQ(HexRows(buffer.Image()), HexRows(expected));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CutStrip,
+                         testing::Values(CutCase{"TopSigmoid", StripSide::Top, ShadowMode::Sigmoid, 70, 18, 0},
+                                         CutCase{"TopRoundedLinear", StripSide::Top, ShadowMode::Linear, 70, 23, 5},
+                                         CutCase{"BottomRoundedSigmoid", StripSide::Bottom, ShadowMode::Sigmoid, 90, 34,
+                                                 7},
+                                         CutCase{"BottomRoundedSolid", StripSide::Bottom, ShadowMode::Solid, 40, 11, 5},
+                                         CutCase{"LeftSigmoid", StripSide::Left, ShadowMode::Sigmoid, 18, 30, 0},
+                                         CutCase{"RightLinear", StripSide::Right, ShadowMode::Linear, 27, 30, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A shape made for another size (a strip whose window has not been resized
+// yet) draws the bitmap as a whole classic strip and stays inside it.
+TEST(CutStrip, AShapeOfAnotherSizeDrawsTheBitmapWhole) {
+    const StripShape shape{400, 26, 380, 20, 20, 6, 8};
+    GuardedBuffer buffer(1, 1, 0, false);
+    GenerateStrip(buffer.View(), StripSide::Top, ShadowMode::Sigmoid, 0x80000000, kR40, shape);
+    EXPECT_TRUE(buffer.GuardsIntact());
+    EXPECT_EQ(HexRows(buffer.Image()), HexRows(Strip(StripSide::Top, ShadowMode::Sigmoid, 1, 1, 0x80000000, kR40)));
+}
+
 // --- Plain fill and views ------------------------------------------------------
 
 TEST(FillBitmap, SetsEveryPixelOfTheViewOnly) {
