@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "core/shadow_kind.h"
 #include "core/window_reader.h"
@@ -38,6 +40,33 @@ public:
     virtual void Hide() = 0;
 };
 
+// One display monitor, in physical pixels (the programs are per-monitor DPI
+// aware), and the dots per inch the system scales it by.
+struct Monitor {
+    Rect Bounds;    // the whole screen
+    Rect WorkArea;  // without the taskbar and other bars docked at its edges
+    std::uint32_t Dpi = 96;
+
+    bool operator==(const Monitor&) const = default;
+};
+
+// A desktop that tells nothing of its monitors: one that reaches everywhere,
+// at 96 DPI, so that no strip is ever cut and no window covers it.
+inline constexpr Monitor kEverywhereMonitor = {
+    {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min(),
+     std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max()},
+    {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min(),
+     std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max()},
+    96};
+
+// How a window asks the system to shape its corners (on systems that round them).
+enum class CornerPreference : std::uint8_t {
+    Default,     // as the system sees fit
+    Round,       // the system's radius
+    RoundSmall,  // the small radius
+    DoNotRound,  // square
+};
+
 // The desktop as the shadow engine sees it: the windows it reads, what the
 // compositor says of them, and the strip windows it makes and places. The
 // program implements it with the window manager; the tests with a simulated
@@ -51,6 +80,25 @@ public:
     // it (without the invisible resize borders a window rectangle may hold);
     // false when it does not say.
     virtual bool VisibleFrame(WindowHandle /*window*/, Rect& /*rect*/) { return false; }
+
+    // What the system says of the screen and its look. The engine reads these
+    // once per pass, so they should answer quickly, from what the system has
+    // said since it last announced a change if need be. The defaults describe
+    // the desktop as it was before the system said any of it: one endless
+    // monitor at 96 DPI, square corners, animations on, no high contrast.
+
+    // Every monitor; the span stays valid until the next call.
+    virtual std::span<const Monitor> Monitors() { return {&kEverywhereMonitor, 1}; }
+    // The radius, in pixels at 96 DPI, of the corners the system rounds on
+    // ordinary top-level windows; 0 where it rounds none.
+    virtual std::int32_t SystemCornerRadius() { return 0; }
+    // Whether the system animates what windows show (client-area animations).
+    virtual bool ClientAreaAnimation() { return true; }
+    // Whether a high-contrast theme is on: the system then draws no shadows.
+    virtual bool HighContrast() { return false; }
+    // The window's own wish for its corners; asked only where the system
+    // rounds them, and only when its strips are placed.
+    virtual CornerPreference WindowCornerPreference(WindowHandle /*window*/) { return CornerPreference::Default; }
 
     // A new, hidden strip window with no owner; null when no window could be made.
     virtual std::unique_ptr<ShadowStrip> CreateStrip() = 0;
