@@ -241,11 +241,13 @@ private:
         void SetLook(const StripLook&) override {}
         void SetAlpha(std::uint8_t value) override { alpha = value; }
         void SetShadowColor(std::uint32_t value) override { color = value; }
+        void SetShape(const StripShape& value) override { shape = value; }
         void Hide() override { shown = false; }
 
         WindowHandle handle;
         std::uint8_t alpha = 0;
         std::uint32_t color = 0;
+        StripShape shape;
         bool shown = true;
     };
 

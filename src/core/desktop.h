@@ -7,6 +7,7 @@
 #include <span>
 
 #include "core/shadow_kind.h"
+#include "core/strip_shape.h"
 #include "core/window_reader.h"
 
 namespace core {
@@ -20,6 +21,9 @@ struct StripLook {
     double SigmoidR = 1.1;
     std::int32_t ShowDelay = 0;     // ms before the fade-in starts
     std::int32_t ShowDuration = 0;  // ms of the fade from 0 to 255; 0 = at once
+    // False when the user turned the system's animations off: the strip then
+    // appears at full strength once the delay is over.
+    bool FadeIn = true;
 };
 
 // One shadow strip window, as the engine drives it. Destroying the object
@@ -35,6 +39,9 @@ public:
     virtual void SetAlpha(std::uint8_t alpha) = 0;
     // ARGB colour; an unchanged value costs nothing.
     virtual void SetShadowColor(std::uint32_t color) = 0;
+    // What the next placement shows of the whole strip; given before every
+    // placement. An unchanged shape costs nothing.
+    virtual void SetShape(const StripShape& shape) = 0;
     // Takes the strip off the screen and keeps it: alpha, colour and fade stay
     // as they are, and the next placement shows it again as it was.
     virtual void Hide() = 0;

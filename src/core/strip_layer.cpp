@@ -19,6 +19,11 @@ int FadeAlpha(std::uint32_t now, std::uint32_t start, std::int32_t delay, std::i
     return a > 255 ? 256 : static_cast<int>(a);  // anything above 255 only means "done"
 }
 
+int AppearAlpha(std::uint32_t now, std::uint32_t start, std::int32_t delay) {
+    const auto elapsed = static_cast<std::int32_t>(now - start - static_cast<std::uint32_t>(delay));
+    return elapsed < 0 ? 0 : 256;
+}
+
 bool StripLayer::WriteAlpha(std::uint8_t value, std::uint32_t now) {
     if (value == fAlpha) {
         return false;
@@ -45,7 +50,8 @@ bool StripLayer::TimerTick(std::uint32_t now) {
     if (!fTimerEnabled || !HasBitmap()) {
         return false;
     }
-    const int a = FadeAlpha(now, fStartTime, fLook.ShowDelay, fLook.ShowDuration);
+    const int a = fLook.FadeIn ? FadeAlpha(now, fStartTime, fLook.ShowDelay, fLook.ShowDuration)
+                               : AppearAlpha(now, fStartTime, fLook.ShowDelay);
     if (a >= fAlpha) {
         fAlphaInternal = fAlpha;
         fTimerEnabled = false;
@@ -53,6 +59,14 @@ bool StripLayer::TimerTick(std::uint32_t now) {
         fAlphaInternal = static_cast<std::uint8_t>(a);
     }
     return true;
+}
+
+bool StripLayer::WriteShape(const StripShape& shape) {
+    if (shape == fShape) {
+        return false;
+    }
+    fShape = shape;
+    return HasBitmap() && shape.Width == fBitmapWidth && shape.Height == fBitmapHeight;
 }
 
 LayerRedraw StripLayer::UpdateLayer(int window_width, int window_height) {
@@ -68,7 +82,7 @@ LayerRedraw StripLayer::UpdateLayer(int window_width, int window_height) {
         redraw.Resize = true;
         regenerated = true;
     }
-    if (regenerated || fShadowColorBefore != fShadowColor) {
+    if (regenerated || fShadowColorBefore != fShadowColor || fShapeBefore != fShape) {
         redraw.Generate = true;
         regenerated = true;
     }
@@ -76,6 +90,7 @@ LayerRedraw StripLayer::UpdateLayer(int window_width, int window_height) {
     redraw.Color = fShadowColor;
     redraw.ConstantAlpha = fAlphaInternal;
     fShadowColorBefore = fShadowColor;
+    fShapeBefore = fShape;
     fAlphaBefore = fAlphaInternal;
     return redraw;
 }

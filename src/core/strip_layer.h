@@ -26,6 +26,8 @@ public:
 
     const StripLook& Look() const { return fLook; }
     void SetLook(const StripLook& look) { fLook = look; }
+    // What the bitmap shows of the whole strip; Generate uses it.
+    const StripShape& Shape() const { return fShape; }
     std::uint8_t Alpha() const { return fAlpha; }
     std::uint8_t AlphaInternal() const { return fAlphaInternal; }
     std::uint32_t ShadowColor() const { return fShadowColor; }
@@ -36,6 +38,10 @@ public:
     bool WriteAlpha(std::uint8_t value, std::uint32_t now);
     bool WriteShadowColor(std::uint32_t color);
     bool TimerTick(std::uint32_t now);
+    // A new shape is drawn by the next redraw. Only when the window keeps its
+    // size (a cut strip that moved along a monitor's edge) must the strip
+    // redraw at once: otherwise the resize that follows redraws it.
+    bool WriteShape(const StripShape& shape);
 
     // The redraw for a window of this size; records what it did.
     LayerRedraw UpdateLayer(int window_width, int window_height);
@@ -48,6 +54,8 @@ private:
     std::uint32_t fStartTime = 0;
     std::uint32_t fShadowColor = 0;
     std::uint32_t fShadowColorBefore = 0;
+    StripShape fShape;
+    StripShape fShapeBefore;  // the shape of the last generation
     int fBitmapWidth = 0;
     int fBitmapHeight = 0;
     bool fTimerEnabled = true;  // runs from creation until the first fade is done
@@ -56,5 +64,8 @@ private:
 // The fade's constant alpha `elapsed_since_start` ms after the last rise of
 // Alpha: 0 during the delay, then 255 per `duration` ms (nearest, ties to even).
 int FadeAlpha(std::uint32_t now, std::uint32_t start, std::int32_t delay, std::int32_t duration);
+// Without the fade (the system's animations are off): 0 during the delay,
+// full (above 255, "done") from its end on.
+int AppearAlpha(std::uint32_t now, std::uint32_t start, std::int32_t delay);
 
 }  // namespace core

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/shadow_bitmap.h"
+#include "core/shadow_geometry.h"
 #include "core/window_rules.h"
 
 namespace core {
@@ -20,41 +21,6 @@ constexpr std::uint32_t ThinFrameForbidden = 0x6935DE32;
 constexpr std::int64_t ThinFrameMaxSlack = 16;
 constexpr std::int64_t ThinFrameGrowth = 5;
 
-// Geometry is done in 64 bits: rectangles and the sizes from the settings file
-// are taken as they come, and their sums must not overflow.
-struct Box {
-    std::int64_t left;
-    std::int64_t top;
-    std::int64_t right;
-    std::int64_t bottom;
-
-    std::int64_t Width() const { return right - left; }
-    std::int64_t Height() const { return bottom - top; }
-    void Inflate(std::int64_t by) {
-        left -= by;
-        top -= by;
-        right += by;
-        bottom += by;
-    }
-};
-
-Box ToBox(const Rect& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-// Far beyond any screen, and small enough that a width or height of two such
-// coordinates still fits in 32 bits: a huge shadow size from a settings file
-// gives a huge strip, never a wrapped one.
-constexpr std::int64_t MaxCoordinate = std::int64_t{1} << 29;
-
-std::int32_t Clamped(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp(value, -MaxCoordinate, MaxCoordinate));
-}
-
-Rect ToRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
-    return {Clamped(left), Clamped(top), Clamped(right), Clamped(bottom)};
-}
-
 // Placing each strip directly below the target in turn leaves them beneath
 // it in this order.
 constexpr std::array<StripSide, 4> StripsFromTheTargetDown = {StripSide::Right, StripSide::Left, StripSide::Bottom,
@@ -62,8 +28,9 @@ constexpr std::array<StripSide, 4> StripsFromTheTargetDown = {StripSide::Right, 
 
 }  // namespace
 
-TVisibleWindowItem::TVisibleWindowItem(Desktop& desktop, const ShadowSettings& settings, std::uint64_t& strip_closings)
-    : fDesktop(desktop), fSettings(settings), fStripClosings(strip_closings) {}
+TVisibleWindowItem::TVisibleWindowItem(Desktop& desktop, const ShadowSettings& settings, const DisplayState& display,
+                                       std::uint64_t& strip_closings)
+    : fDesktop(desktop), fSettings(settings), fDisplay(display), fStripClosings(strip_closings) {}
 
 TVisibleWindowItem::~TVisibleWindowItem() {
     CloseStrips();
@@ -116,12 +83,13 @@ std::uint32_t TVisibleWindowItem::ShadowColor() const {
 bool TVisibleWindowItem::SetShadow() {
     const WindowState state = ReadWindowState();
     fRect = state.WindowRect;
+    fDisplayGeneration = fDisplay.Generation;
     fSeenBelowFresh = false;  // one pass's sighting is looked at once
     fChanged = false;
     return RefreshStrips(state);
 }
 
-TVisibleWindowItem::WindowState TVisibleWindowItem::ReadWindowState() const {
+TVisibleWindowItem::WindowState TVisibleWindowItem::ReadWindowState() {
     WindowState state;
     if (!fDesktop.WindowRect(fHandle, state.WindowRect)) {
         // Most likely destroyed since the enumeration: a zero rectangle drops the shadow.
@@ -134,8 +102,13 @@ TVisibleWindowItem::WindowState TVisibleWindowItem::ReadWindowState() const {
             state.Alpha = layered;
         }
     }
+    // Another monitor layout or DPI moves every shadow, like a move of its window.
+    state.WindowChanged = fChanged || state.WindowRect != fRect || fDisplay.Generation != fDisplayGeneration;
+    if (state.WindowChanged) {
+        // Whether it covers a monitor changes only with the window or the monitors.
+        fFullScreen = FullScreen(state.WindowRect);
+    }
     state.Shadow = ShadowPresence(state.WindowRect);
-    state.WindowChanged = fChanged || state.WindowRect != fRect;
     if (fSeenBelowFresh) {
         state.Chain = StripsSeenInPlace() ? ChainSighting::Intact
                       : NearestIsAStrip()  ? ChainSighting::Broken
@@ -203,11 +176,12 @@ void TVisibleWindowItem::SetSeenBelow(std::span<const WindowHandle> below) {
 }
 
 bool TVisibleWindowItem::StripsSeenInPlace() const {
-    // The strips there are, nearest first; one that could not be made leaves no gap.
+    // The strips on screen, nearest first; one that could not be made, or
+    // that the monitors cut away, leaves no gap.
     std::size_t seen = 0;
     for (const StripSide side : StripsFromTheTargetDown) {
         const auto& strip = fFormShadow[SlotOf(side)];
-        if (!strip) {
+        if (!strip || !fOnScreen[SlotOf(side)]) {
             continue;
         }
         if (seen >= fSeenBelowCount || fSeenBelow[seen] != strip->Handle()) {
@@ -219,9 +193,15 @@ bool TVisibleWindowItem::StripsSeenInPlace() const {
 }
 
 bool TVisibleWindowItem::NearestIsAStrip() const {
-    return fSeenBelowCount > 0 && std::any_of(fFormShadow.begin(), fFormShadow.end(), [&](const auto& strip) {
-               return strip && strip->Handle() == fSeenBelow[0];
-           });
+    if (fSeenBelowCount == 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < fFormShadow.size(); ++i) {
+        if (fFormShadow[i] && fOnScreen[i] && fFormShadow[i]->Handle() == fSeenBelow[0]) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool TVisibleWindowItem::HasStrips() const {
@@ -239,12 +219,29 @@ TVisibleWindowItem::Presence TVisibleWindowItem::ShadowPresence(const core::Rect
     if ((fWS & (style::Maximize | style::Minimize)) != 0) {
         return Presence::None;
     }
+    // With a high-contrast theme the system draws no shadows, nor do we; a
+    // full-screen window has none, as a maximized one has none.
+    if (fDisplay.HighContrast || fFullScreen) {
+        return Presence::None;
+    }
     // Asked last: it is the dearest query and the rarest answer.
     return fDesktop.IsCloaked(fHandle) ? Presence::Cloaked : Presence::Shown;
 }
 
+bool TVisibleWindowItem::FullScreen(const core::Rect& rect) const {
+    // The frame lies within the window rectangle: only a window rectangle
+    // that covers a monitor is worth asking the compositor about, whose
+    // frame leaves out the invisible resize borders.
+    if (!CoversAMonitor(rect, fDisplay.Monitors)) {
+        return false;
+    }
+    core::Rect frame;
+    return !fDesktop.VisibleFrame(fHandle, frame) || CoversAMonitor(frame, fDisplay.Monitors);
+}
+
 bool TVisibleWindowItem::CloseStrips() {
     fShown = false;
+    fOnScreen = {};
     fPlacementRetry = {};
     bool closed = false;
     for (auto& strip : fFormShadow) {
@@ -262,6 +259,7 @@ bool TVisibleWindowItem::HideStrips() {
         return false;
     }
     fShown = false;
+    fOnScreen = {};
     // Misses before the hiding say nothing of placements after it.
     fPlacementRetry = {};
     for (const auto& strip : fFormShadow) {
@@ -292,6 +290,7 @@ bool TVisibleWindowItem::CreateMissingStrips(std::uint8_t alpha) {
         look.SigmoidR = SigmoidR(fSettings.Sigmoid);
         look.ShowDelay = fSettings.ShowDelay;
         look.ShowDuration = fSettings.ShowDuration;
+        look.FadeIn = fDisplay.Animations;
         strip->SetLook(look);
         strip->SetAlpha(alpha);
         slot = std::move(strip);
@@ -302,10 +301,10 @@ bool TVisibleWindowItem::CreateMissingStrips(std::uint8_t alpha) {
 
 void TVisibleWindowItem::PlaceStrips(const core::Rect& window_rect) {
     Box g = ToBox(window_rect);
-    core::Rect frame;
-    if (fDesktop.VisibleFrame(fHandle, frame)) {
+    core::Rect visible;
+    if (fDesktop.VisibleFrame(fHandle, visible)) {
         // The system says where the visible edge is: no guessing.
-        g = ToBox(frame);
+        g = ToBox(visible);
     } else if ((fWS & ThinFrameRequired) == ThinFrameRequired && (fWS & ThinFrameForbidden) == 0) {
         core::Rect client;
         if (!fDesktop.ClientRect(fHandle, client)) {
@@ -316,32 +315,56 @@ void TVisibleWindowItem::PlaceStrips(const core::Rect& window_rect) {
             g.Inflate(ThinFrameGrowth);
         }
     }
+    const core::Rect frame = ToRect(g);
+    // Sizes from the settings are pixels at 96 DPI: the strips take the DPI
+    // of the monitor that holds most of the window, as the window itself does.
+    const std::span<const Monitor> monitors = fDisplay.Monitors;
+    const std::optional<std::size_t> monitor = MonitorOf(frame, monitors);
+    const std::uint32_t dpi = monitor ? monitors[*monitor].Dpi : kBaseDpi;
+    const std::int64_t shift = ScaleForDpi(fSettings.InnerShift, dpi);
     // The shadow starts under the window's edge rather than at it.
-    g.Inflate(-static_cast<std::int64_t>(fSettings.InnerShift));
+    g.Inflate(-shift);
+    // Rounded corners: the shadow is that of the window's rounded frame shrunk
+    // by the inner shift, whose arcs share their centres with the window's,
+    // so the shadow lies as far from a rounded corner as from an edge.
+    std::int64_t radius = 0;
+    if (fDisplay.CornerRadius > 0) {
+        const std::int64_t corner =
+            ScaleForDpi(CornerRadiusAt96(fDisplay.CornerRadius, fDesktop.WindowCornerPreference(fHandle)), dpi);
+        radius = corner > 0 ? std::max<std::int64_t>(corner - shift, 0) : 0;
+    }
+    const auto placements = LayOutStrips(g, ScaleForDpi(fSettings.ShadowSize, dpi), radius, frame, monitors);
 
-    const std::int64_t s = fSettings.ShadowSize;
-    // Top and bottom span the corners; the sides cover only the height. In
-    // slot order.
-    const std::array<core::Rect, kStripSides.size()> bounds = {
-        ToRect(g.left - s, g.top - s, g.right + s, g.top),
-        ToRect(g.left - s, g.bottom, g.right + s, g.bottom + s),
-        ToRect(g.left - s, g.top, g.left, g.bottom),
-        ToRect(g.right, g.top, g.right + s, g.bottom),
-    };
     // Each strip goes directly below the target, so the last one placed (right)
     // ends up nearest to it. If the system refuses the first one (a window of
     // higher integrity, for instance), it will refuse the rest too: give up on
     // this window for good.
-    const std::size_t top = SlotOf(StripSide::Top);
-    if (fFormShadow[top] && !fDesktop.PlaceStripBelow(*fFormShadow[top], fHandle, bounds[top])) {
-        fUAC = true;
-        return;
-    }
-    for (const StripSide side : {StripSide::Bottom, StripSide::Left, StripSide::Right}) {
+    bool first = true;
+    for (const StripSide side : kStripSides) {
         const std::size_t i = SlotOf(side);
-        if (fFormShadow[i]) {
-            fDesktop.PlaceStripBelow(*fFormShadow[i], fHandle, bounds[i]);
+        ShadowStrip* strip = fFormShadow[i].get();
+        if (strip == nullptr) {
+            continue;
         }
+        const StripPlacement& p = placements[i];
+        if (p.Bounds.Width() <= 0 || p.Bounds.Height() <= 0) {
+            // Nothing of it may be shown (it would lie on a monitor the window
+            // is not on): off the screen, and out of the chain.
+            if (fOnScreen[i]) {
+                strip->Hide();
+                fOnScreen[i] = false;
+            }
+            continue;
+        }
+        strip->SetShape(p.Shape);
+        const bool placed = fDesktop.PlaceStripBelow(*strip, fHandle, p.Bounds);
+        if (first && !placed) {
+            fUAC = true;
+            return;
+        }
+        first = false;
+        // The others' answers are not looked at: the chain tells next pass.
+        fOnScreen[i] = true;
     }
 }
 

@@ -15,6 +15,18 @@
 
 namespace core {
 
+// What the system says of the screen and its look, read by the list once per
+// pass for all of its items.
+struct DisplayState {
+    std::span<const Monitor> Monitors;  // never empty
+    std::int32_t CornerRadius = 0;      // the system's, at 96 DPI
+    bool Animations = true;             // client-area animations: strips fade in
+    bool HighContrast = false;          // no shadows at all
+    // Moves on whenever the monitors or the corner radius change: every
+    // shadow is then placed again, at its monitor's DPI.
+    std::uint64_t Generation = 0;
+};
+
 // One window that carries a shadow, with its four strips. It remembers what it
 // saw last pass so that a pass over an unchanged window touches nothing.
 class TVisibleWindowItem {
@@ -22,7 +34,9 @@ public:
     // The settings are read afresh whenever the item works. strip_closings
     // counts the strips closed among the items of one list: every item adds
     // its own, and one whose strips could not be made tries again when it grows.
-    TVisibleWindowItem(Desktop& desktop, const ShadowSettings& settings, std::uint64_t& strip_closings);
+    // The display state is the list's, read afresh in every pass.
+    TVisibleWindowItem(Desktop& desktop, const ShadowSettings& settings, const DisplayState& display,
+                       std::uint64_t& strip_closings);
     TVisibleWindowItem(const TVisibleWindowItem&) = delete;
     TVisibleWindowItem& operator=(const TVisibleWindowItem&) = delete;
     // Closes the strips.
@@ -90,10 +104,13 @@ private:
         ChainSighting Chain = ChainSighting::NotSeen;
     };
 
-    WindowState ReadWindowState() const;
+    WindowState ReadWindowState();
     // Brings the strips in line with state; true when it did anything to them.
     bool RefreshStrips(const WindowState& state);
     Presence ShadowPresence(const core::Rect& rect) const;
+    // The window's visible frame covers a whole monitor (a full-screen game
+    // or video): no shadow, as for a maximized window.
+    bool FullScreen(const core::Rect& rect) const;
     std::uint32_t ShadowColor() const;
     bool HasStrips() const;
     bool MissesStrips() const;
@@ -109,6 +126,7 @@ private:
 
     Desktop& fDesktop;
     const ShadowSettings& fSettings;
+    const DisplayState& fDisplay;
     std::uint64_t& fStripClosings;
     WindowHandle fHandle = 0;
     std::int32_t fZOrder = 0;
@@ -122,6 +140,13 @@ private:
     std::uint32_t fWSEX = 0;
     // One strip per side, at SlotOf(side).
     std::array<std::unique_ptr<ShadowStrip>, kStripSides.size()> fFormShadow;
+    // Which strips the last placement put on screen; one that the monitors
+    // cut away entirely stays hidden and out of the chain beneath the window.
+    std::array<bool, kStripSides.size()> fOnScreen{};
+    // The display state the last SetShadow saw.
+    std::uint64_t fDisplayGeneration = 0;
+    // FullScreen's answer for the window and monitors of the last change.
+    bool fFullScreen = false;
     std::array<WindowHandle, 4> fSeenBelow{};
     std::size_t fSeenBelowCount = 0;
     bool fSeenBelowFresh = false;

@@ -1,5 +1,6 @@
 #include "core/visible_window_item_list.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -24,6 +25,23 @@ bool TVisibleWindowItemList::Find(WindowHandle handle, std::size_t& index) const
     return FindByHandle(fItems, handle, index, [](const auto& item) { return item->Handle(); });
 }
 
+void TVisibleWindowItemList::ReadDisplay() {
+    std::span<const Monitor> monitors = fDesktop.Monitors();
+    if (monitors.empty()) {
+        monitors = {&kEverywhereMonitor, 1};  // a desktop that cannot say: as if it had not been asked
+    }
+    const std::int32_t radius = fDesktop.SystemCornerRadius();
+    if (!std::equal(monitors.begin(), monitors.end(), fMonitors.begin(), fMonitors.end()) ||
+        radius != fDisplay.CornerRadius) {
+        fMonitors.assign(monitors.begin(), monitors.end());
+        fDisplay.Monitors = fMonitors;
+        fDisplay.CornerRadius = radius;
+        ++fDisplay.Generation;
+    }
+    fDisplay.Animations = fDesktop.ClientAreaAnimation();
+    fDisplay.HighContrast = fDesktop.HighContrast();
+}
+
 bool TVisibleWindowItemList::Update() {
     // Taken before the enumeration: the whole pass judges the focus as of its start.
     const WindowHandle foreground = fDesktop.ForegroundWindow();
@@ -41,6 +59,8 @@ bool TVisibleWindowItemList::Update() {
         }
         fForeground = foreground;
     }
+    // Once per pass, for every window: the system's answers change rarely.
+    ReadDisplay();
     const auto windows = fEnumerator.Enumerate();
     for (const auto& item : fItems) {
         item->SetCheck(false);
@@ -52,7 +72,7 @@ bool TVisibleWindowItemList::Update() {
         std::size_t at = i < fRankHints.size() ? fRankHints[i] : fItems.size();
         if ((at >= fItems.size() || fItems[at]->Handle() != window.Handle) &&
             !Find(window.Handle, at)) {
-            auto item = std::make_unique<TVisibleWindowItem>(fDesktop, fSettings, fStripClosings);
+            auto item = std::make_unique<TVisibleWindowItem>(fDesktop, fSettings, fDisplay, fStripClosings);
             item->SetHandle(window.Handle);
             fItems.insert(fItems.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
             changed = true;

@@ -41,8 +41,15 @@ public:
     }
 
 private:
+    // Takes the system's answers for this pass.
+    void ReadDisplay();
+
     Desktop& fDesktop;
     const ShadowSettings& fSettings;
+    // What the system says of the screen, for every item; its monitors are a
+    // copy, which the items read through the pass.
+    std::vector<Monitor> fMonitors;
+    DisplayState fDisplay;
     WindowEnumerator fEnumerator;
     // Strips closed by the items so far; declared before the items, which add
     // to it until they are gone.

@@ -47,6 +47,15 @@ void TFormDusklet_1::SetShadowColor(std::uint32_t color) {
     }
 }
 
+void TFormDusklet_1::SetShape(const core::StripShape& shape) {
+    // Mostly the placement that follows resizes the window, and its WM_SIZE
+    // redraws; a strip cut by a monitor's edge can keep its size and show
+    // another part of the whole strip.
+    if (fLayer.WriteShape(shape)) {
+        UpdateLayer();
+    }
+}
+
 void TFormDusklet_1::Hide() {
     // Only off the screen: the layer, its bitmap and a running fade stay, so
     // that the next placement shows the strip as it was.
@@ -92,9 +101,9 @@ void TFormDusklet_1::UpdateLayer() {
     }
     if (redraw.Generate) {
         const core::StripLook& look = fLayer.Look();
-        core::GenerateStrip(core::PixelView(fShadowImage.TopRow(), fShadowImage.Width(), fShadowImage.Height(),
-                                            fShadowImage.RowStep()),
-                            look.Side, look.Mode, redraw.Color, look.SigmoidR);
+        core::GenerateStrip(
+            core::PixelView(fShadowImage.TopRow(), fShadowImage.Width(), fShadowImage.Height(), fShadowImage.RowStep()),
+            look.Side, look.Mode, redraw.Color, look.SigmoidR, fLayer.Shape());
     }
     if (!redraw.Push) {
         return;

@@ -24,6 +24,7 @@ public:
     void SetLook(const core::StripLook& look) override;
     void SetAlpha(std::uint8_t alpha) override;
     void SetShadowColor(std::uint32_t color) override;
+    void SetShape(const core::StripShape& shape) override;
     void Hide() override;
 
     const core::StripLayer& Layer() const { return fLayer; }

@@ -35,6 +35,7 @@ public:
     void SetLook(const StripLook& look) override { fDesktop.OnStripLook(Window(), look); }
     void SetAlpha(std::uint8_t alpha) override { fDesktop.OnStripAlpha(Window(), alpha); }
     void SetShadowColor(std::uint32_t color) override { fDesktop.OnStripColor(Window(), color); }
+    void SetShape(const StripShape& shape) override { fDesktop.OnStripShape(Window(), shape); }
     void Hide() override { fDesktop.OnStripHide(Window()); }
 
 private:
@@ -238,6 +239,25 @@ bool SimDesktop::VisibleFrame(WindowHandle window, Rect& rect) {
     return true;
 }
 
+std::span<const Monitor> SimDesktop::Monitors() {
+    ++fCounters.MonitorReads;
+    return fMonitors;
+}
+
+CornerPreference SimDesktop::WindowCornerPreference(WindowHandle window) {
+    ++fCounters.CornerQueries;
+    const Entry* entry = Lookup(window);
+    return entry != nullptr ? entry->window.Corners : CornerPreference::Default;
+}
+
+Bitmap SimDesktop::StripImage(WindowHandle strip) const {
+    const SimStripState& state = Strip(strip);
+    const Rect& bounds = Lookup(strip)->window.WindowRect;
+    Bitmap image(static_cast<int>(bounds.Width()), static_cast<int>(bounds.Height()));
+    GenerateStrip(image.View(), state.Look.Side, state.Look.Mode, state.Color, state.Look.SigmoidR, state.Shape);
+    return image;
+}
+
 std::unique_ptr<ShadowStrip> SimDesktop::CreateStrip() {
     if (fFailingStripCreations > 0) {
         --fFailingStripCreations;
@@ -274,6 +294,9 @@ bool SimDesktop::PlaceStripBelow(ShadowStrip& strip, WindowHandle target, const 
     const Entry* below = Lookup(target);
     if (below == nullptr || fRefusedTargets.contains(target)) {
         return false;
+    }
+    if (entry->strip->Shape.Width != bounds.Width() || entry->strip->Shape.Height != bounds.Height()) {
+        ++fLookMisuses;
     }
     const bool higher_band = below->window.Band > 0;
     entry->window.WindowRect = bounds;
@@ -374,6 +397,19 @@ void SimDesktop::OnStripColor(Entry* entry, std::uint32_t color) {
         entry->strip->Color = color;
         ++entry->strip->ColorChanges;
         ++fCounters.ColorChanges;
+    }
+}
+
+void SimDesktop::OnStripShape(Entry* entry, const core::StripShape& shape) {
+    if (entry == nullptr || !entry->strip) {
+        return;
+    }
+    if (!entry->strip->LookSet) {
+        ++fLookMisuses;
+    }
+    if (entry->strip->Shape != shape) {
+        entry->strip->Shape = shape;
+        ++entry->strip->ShapeChanges;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/desktop.h"
+#include "core/shadow_bitmap.h"
 
 namespace core {
 
@@ -38,6 +39,7 @@ struct SimWindow {
     // strip can go beneath it; a placement there says yes and lands directly
     // above it instead.
     int Band = 0;
+    CornerPreference Corners = CornerPreference::Default;  // what the window asks of its corners
 };
 
 // What the engine did to one strip.
@@ -46,8 +48,10 @@ struct SimStripState {
     StripLook Look;
     std::uint8_t Alpha = 0;
     std::uint32_t Color = 0;
+    StripShape Shape;
     int AlphaChanges = 0;
     int ColorChanges = 0;
+    int ShapeChanges = 0;
     int Placements = 0;  // refused ones included
 };
 
@@ -62,6 +66,8 @@ struct SimCounters {
     int ColorChanges = 0;
     // Rises of a strip's alpha, which fade it in; a new strip starts at 0.
     int FadesStarted = 0;
+    int MonitorReads = 0;   // calls to Monitors
+    int CornerQueries = 0;  // calls to WindowCornerPreference
 };
 
 // A desktop for the engine's and WinLister's tests: windows in z-order
@@ -70,7 +76,9 @@ struct SimCounters {
 // placed, and vanish when the engine drops them. A destroyed window fails
 // every query, as a real one does between the enumeration and the placement.
 // Like real Windows and unlike Wine, it can have windows of a higher z-order
-// band and a quota of strip windows.
+// band and a quota of strip windows, and it has monitors (one of 1920 x 1080
+// at 96 DPI unless the test says otherwise), rounded corners and the system's
+// animation and high-contrast settings.
 class SimDesktop final : public Desktop {
 public:
     SimDesktop() = default;
@@ -98,6 +106,11 @@ public:
     // window quota); closing one leaves room for another.
     void SetStripQuota(std::size_t live_strips_max) { fStripQuota = live_strips_max; }
     void ClearStripQuota() { fStripQuota.reset(); }
+    // The screen and the system's look.
+    void SetMonitors(std::vector<Monitor> monitors) { fMonitors = std::move(monitors); }
+    void SetCornerRadius(std::int32_t radius_at_96) { fCornerRadius = radius_at_96; }
+    void SetClientAreaAnimation(bool on) { fClientAreaAnimation = on; }
+    void SetHighContrast(bool on) { fHighContrast = on; }
     // Runs before each window of an enumeration is visited.
     std::function<void(WindowHandle)> BeforeVisit;
     // Runs after each enumeration, before the engine looks at the windows.
@@ -113,8 +126,12 @@ public:
     const SimStripState& Strip(WindowHandle strip) const;
     const SimCounters& Counters() const { return fCounters; }
     void ResetCounters() { fCounters = {}; }
-    // Alpha, colour or placement before the look was set, or a second look:
-    // the strip would draw with the wrong shape. Never reset.
+    // The strip's pixels as it shows them where it was placed: drawn with
+    // its look, colour and shape at the size of its window.
+    Bitmap StripImage(WindowHandle strip) const;
+    // Alpha, colour or placement before the look was set, a second look, or
+    // a placement whose shape is not of the strip's new size: the strip would
+    // draw with the wrong shape. Never reset.
     int LookMisuses() const { return fLookMisuses; }
 
     // WindowReader
@@ -131,6 +148,11 @@ public:
     // Desktop
     bool IsCloaked(WindowHandle window) override;
     bool VisibleFrame(WindowHandle window, Rect& rect) override;
+    std::span<const Monitor> Monitors() override;
+    std::int32_t SystemCornerRadius() override { return fCornerRadius; }
+    bool ClientAreaAnimation() override { return fClientAreaAnimation; }
+    bool HighContrast() override { return fHighContrast; }
+    CornerPreference WindowCornerPreference(WindowHandle window) override;
     std::unique_ptr<ShadowStrip> CreateStrip() override;
     bool PlaceStripBelow(ShadowStrip& strip, WindowHandle target, const Rect& bounds) override;
 
@@ -153,6 +175,7 @@ private:
     void OnStripLook(Entry* strip, const core::StripLook& look);
     void OnStripAlpha(Entry* strip, std::uint8_t alpha);
     void OnStripColor(Entry* strip, std::uint32_t color);
+    void OnStripShape(Entry* strip, const core::StripShape& shape);
     void OnStripHide(Entry* strip);
     void OnStripClosed(WindowHandle strip);
 
@@ -172,6 +195,10 @@ private:
     int fLookMisuses = 0;
     int fFailingStripCreations = 0;
     std::optional<std::size_t> fStripQuota;
+    std::vector<Monitor> fMonitors = {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 96}};
+    std::int32_t fCornerRadius = 0;
+    bool fClientAreaAnimation = true;
+    bool fHighContrast = false;
 };
 
 }  // namespace core

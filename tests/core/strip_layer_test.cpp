@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace core {
 namespace {
 
@@ -148,6 +150,56 @@ TEST_F(NoFadeStrip, ZeroDurationShowsAtTheFirstTimerEvent) {
     Place();
     EXPECT_EQ(TickAt(1), 200);
     EXPECT_FALSE(layer.TimerEnabled());
+}
+
+// The system's animations are off: no fade, the strip appears at full
+// strength when the delay is over, and again so after a rise.
+class AppearingStrip : public StripLayerTest {
+protected:
+    static StripLook WithoutFade() {
+        StripLook look = Look(300, 300);
+        look.FadeIn = false;
+        return look;
+    }
+    AppearingStrip() : StripLayerTest(WithoutFade()) {}
+};
+
+TEST_F(AppearingStrip, ShowsAtFullStrengthOnceTheDelayIsOver) {
+    const std::uint32_t t = 0xFFFFFF00u;  // across the tick count's wrap
+    layer.WriteAlpha(255, t);
+    Place();
+    std::vector<int> seen;
+    for (const std::uint32_t after : {1u, 150u, 299u, 300u}) {
+        seen.push_back(TickAt(t + after));
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 0, 0, 255}));
+    EXPECT_FALSE(layer.TimerEnabled());
+
+    layer.WriteAlpha(80, t + 1000);
+    layer.WriteAlpha(200, t + 1000);
+    EXPECT_EQ(TickAt(t + 1299), 0);
+    EXPECT_EQ(TickAt(t + 1300), 200);
+}
+
+// A strip cut by a monitor's edge shows another part of the whole strip as
+// its window moves along: a new shape of the same size redraws at once, one
+// of another size with the resize that follows, an unchanged one never.
+TEST_F(StripLayerTest, ANewShapeIsDrawnOnce) {
+    layer.WriteAlpha(255, 0);
+    Place();
+    const StripShape moved{130, 18, 30, 0, 100, 18, 0};
+    EXPECT_TRUE(layer.WriteShape(moved));
+    last = layer.UpdateLayer(100, 18);
+    EXPECT_TRUE(last.Generate);
+    EXPECT_EQ(layer.Shape(), moved);
+    EXPECT_FALSE(layer.WriteShape(moved));
+    EXPECT_FALSE(layer.UpdateLayer(100, 18).Generate);
+
+    const StripShape wider{130, 18, 10, 0, 120, 18, 0};
+    EXPECT_FALSE(layer.WriteShape(wider));
+    last = layer.UpdateLayer(120, 18);
+    EXPECT_TRUE(last.Generate);
+    EXPECT_FALSE(layer.UpdateLayer(120, 18).Generate);
 }
 
 TEST(FadeAlpha, DamagedDurationsStillFinish) {

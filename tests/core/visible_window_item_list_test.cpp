@@ -579,6 +579,8 @@ class GeometryTest : public EngineTest, public testing::WithParamInterface<Geome
 
 TEST_P(GeometryTest, StripsSurroundTheRectangle) {
     const auto& c = GetParam();
+    // Where the strips lie around the window, with no monitor edge to cut them.
+    desktop.SetMonitors({kEverywhereMonitor});
     settings.ShadowSize = c.shadow_size;
     settings.InnerShift = c.inner_shift;
     AddWindow(0x100, c.window, c.style, c.client_narrower_by).VisibleFrame = c.visible_frame;
@@ -635,6 +637,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A shadow size from a hostile settings file makes huge strips, never wrapped
 // ones: every rectangle handed on keeps its left edge left of its right.
 TEST_F(EngineTest, HugeShadowSizesAreClampedNotWrapped) {
+    // The window would cover any real monitor, and full-screen windows get no strips.
+    desktop.SetMonitors({kEverywhereMonitor});
     for (const std::int32_t size : {std::numeric_limits<std::int32_t>::max(), 1 << 30}) {
         settings.ShadowSize = size;
         settings.InnerShift = std::numeric_limits<std::int32_t>::min();
