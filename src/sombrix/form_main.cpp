@@ -252,6 +252,10 @@ LRESULT TFormMain_Sombrix::HandleMessage(UINT message, WPARAM wparam, LPARAM lpa
         SaveSettings(fSettingsFile, fSettings);
         return 0;
     }
+    // The screens or the system's look changed: the next pass reads them again.
+    if (message == WM_DISPLAYCHANGE || message == WM_SETTINGCHANGE || message == WM_DPICHANGED) {
+        fDesktop.SystemChanged();
+    }
     // Sent before the window appears, so the pages are there when it does.
     if (message == WM_SHOWWINDOW && wparam) {
         FormShow();

@@ -4,6 +4,7 @@
 #include <dwmapi.h>
 
 #include "sombrix/form_dusklet.h"
+#include "win32/system_look.h"
 
 namespace sombrix {
 
@@ -45,6 +46,44 @@ bool WindowManagerDesktop::PlaceStripBelow(core::ShadowStrip& strip, core::Windo
     return ::SetWindowPos(AsHwnd(strip.Handle()), AsHwnd(target), bounds.left, bounds.top,
                           static_cast<int>(bounds.Width()), static_cast<int>(bounds.Height()),
                           SWP_NOACTIVATE | SWP_SHOWWINDOW) != FALSE;
+}
+
+void WindowManagerDesktop::RefreshIfStale() {
+    if (!fStale) {
+        return;
+    }
+    fStale = false;
+    fMonitors = ui::ReadMonitors();
+    fCornerRadius = ui::ReadSystemCornerRadius();
+    fClientAreaAnimation = ui::ReadClientAreaAnimation();
+    fHighContrast = ui::ReadHighContrast();
+}
+
+std::span<const core::Monitor> WindowManagerDesktop::Monitors() {
+    RefreshIfStale();
+    if (fMonitors.empty()) {
+        return {&core::kEverywhereMonitor, 1};  // the system lists none: cut nothing
+    }
+    return fMonitors;
+}
+
+std::int32_t WindowManagerDesktop::SystemCornerRadius() {
+    RefreshIfStale();
+    return fCornerRadius;
+}
+
+bool WindowManagerDesktop::ClientAreaAnimation() {
+    RefreshIfStale();
+    return fClientAreaAnimation;
+}
+
+bool WindowManagerDesktop::HighContrast() {
+    RefreshIfStale();
+    return fHighContrast;
+}
+
+core::CornerPreference WindowManagerDesktop::WindowCornerPreference(core::WindowHandle window) {
+    return ui::ReadCornerPreference(AsHwnd(window));
 }
 
 }  // namespace sombrix

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "core/desktop.h"
 #include "win32/system_window_reader.h"
 
@@ -13,6 +15,24 @@ public:
     bool VisibleFrame(core::WindowHandle window, core::Rect& rect) override;
     std::unique_ptr<core::ShadowStrip> CreateStrip() override;
     bool PlaceStripBelow(core::ShadowStrip& strip, core::WindowHandle target, const core::Rect& bounds) override;
+
+    // The screens and the system's look, as last read; read again after the
+    // system announced a change (SystemChanged, on the UI thread).
+    std::span<const core::Monitor> Monitors() override;
+    std::int32_t SystemCornerRadius() override;
+    bool ClientAreaAnimation() override;
+    bool HighContrast() override;
+    core::CornerPreference WindowCornerPreference(core::WindowHandle window) override;
+    void SystemChanged() { fStale = true; }
+
+private:
+    void RefreshIfStale();
+
+    bool fStale = true;
+    std::vector<core::Monitor> fMonitors;
+    std::int32_t fCornerRadius = 0;
+    bool fClientAreaAnimation = true;
+    bool fHighContrast = false;
 };
 
 }  // namespace sombrix

@@ -9,7 +9,7 @@ import sys
 SYSTEM_DLLS = {
     "kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "comctl32.dll", "advapi32.dll",
     "ole32.dll", "oleaut32.dll", "msvcrt.dll", "version.dll", "winhttp.dll", "uxtheme.dll",
-    "dwmapi.dll", "shlwapi.dll", "comdlg32.dll", "ws2_32.dll", "bcrypt.dll", "crypt32.dll",
+    "dwmapi.dll", "shcore.dll", "shlwapi.dll", "comdlg32.dll", "ws2_32.dll", "bcrypt.dll", "crypt32.dll",
     # The API set that WaitOnAddress is documented under (Windows 8 and later).
     "api-ms-win-core-synch-l1-2-0.dll",
 }
