@@ -49,10 +49,9 @@ bool WindowManagerDesktop::PlaceStripBelow(core::ShadowStrip& strip, core::Windo
 }
 
 void WindowManagerDesktop::RefreshIfStale() {
-    if (!fStale) {
+    if (!fStale.exchange(false, std::memory_order_acq_rel)) {
         return;
     }
-    fStale = false;
     fMonitors = ui::ReadMonitors();
     fCornerRadius = ui::ReadSystemCornerRadius();
     fClientAreaAnimation = ui::ReadClientAreaAnimation();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "core/desktop.h"
@@ -23,12 +24,13 @@ public:
     bool ClientAreaAnimation() override;
     bool HighContrast() override;
     core::CornerPreference WindowCornerPreference(core::WindowHandle window) override;
-    void SystemChanged() { fStale = true; }
+    // Any thread; the engine reads again before its next answer.
+    void SystemChanged() { fStale.store(true, std::memory_order_release); }
 
 private:
     void RefreshIfStale();
 
-    bool fStale = true;
+    std::atomic<bool> fStale{true};
     std::vector<core::Monitor> fMonitors;
     std::int32_t fCornerRadius = 0;
     bool fClientAreaAnimation = true;

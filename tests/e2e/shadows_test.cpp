@@ -10,6 +10,7 @@
 #include "core/settings_file.h"
 #include "program_process.h"
 #include "running_program.h"
+#include "strip_probe.h"
 #include "test_window.h"
 #include "win32/application.h"
 #include "win32/file_io.h"
@@ -22,58 +23,9 @@ using namespace std::chrono_literals;
 using testsupport::ColourWindow;
 using TargetWindow = testsupport::CaptionedWindow;
 
-struct StripSet {
-    std::vector<HWND> strips;  // below the target, nearest first
-    std::vector<RECT> rects;
-};
-
-// The windows directly below target that are strips of process pid.
-StripSet StripsBelow(HWND target, DWORD pid) {
-    StripSet set;
-    for (HWND w = ::GetWindow(target, GW_HWNDNEXT); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(w, &owner);
-        if (owner != pid || testsupport::ClassOf(w) != L"TFormDusklet_1" || !::IsWindowVisible(w)) {
-            break;
-        }
-        RECT r{};
-        ::GetWindowRect(w, &r);
-        set.strips.push_back(w);
-        set.rects.push_back(r);
-    }
-    return set;
-}
-
-// Where the strips belong for a window rectangle with default settings
-// (size 18, inner shift 3): right, left, bottom, top from the target down.
-std::vector<RECT> ExpectedStrips(const RECT& w) {
-    const RECT g{w.left + 3, w.top + 3, w.right - 3, w.bottom - 3};
-    return {RECT{g.right, g.top, g.right + 18, g.bottom}, RECT{g.left - 18, g.top, g.left, g.bottom},
-            RECT{g.left - 18, g.bottom, g.right + 18, g.bottom + 18}, RECT{g.left - 18, g.top - 18, g.right + 18, g.top}};
-}
-
-bool SameRects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const RECT& x, const RECT& y) {
-               return ::EqualRect(&x, &y) != FALSE;
-           });
-}
-
 class SombrixShadows : public testing::Test {
 protected:
     void SetUp() override { fDirectory = testsupport::MakeTempDirectory(L"shadows"); }
-
-    bool HasStrips(HWND target, DWORD pid) {
-        RECT w{};
-        ::GetWindowRect(target, &w);
-        return SameRects(StripsBelow(target, pid).rects, ExpectedStrips(w));
-    }
-    // How dark the shadow is just outside the window's right edge (0 = none).
-    static int Darkness(HWND target) {
-        RECT w{};
-        ::GetWindowRect(target, &w);
-        const RECT probe{w.right + 1, (w.top + w.bottom) / 2, w.right + 2, (w.top + w.bottom) / 2 + 1};
-        return 255 - static_cast<int>(testsupport::CaptureScreen(probe)[0] & 0xFF);
-    }
 
     std::wstring fDirectory;
 };
