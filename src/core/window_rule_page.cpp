@@ -22,4 +22,22 @@ std::u16string SortedClassNameText(std::u16string_view field_text, TextCompare c
     return list.Text();
 }
 
+std::optional<std::u16string> AddClassNameLine(std::u16string_view field_text, std::u16string_view name,
+                                               TextCompare compare) {
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    ClassNameList lines(compare);
+    lines.SetText(field_text);
+    if (lines.Contains(name)) {
+        return std::nullopt;
+    }
+    std::u16string text(field_text);
+    if (!text.empty() && text.back() != u'\n' && text.back() != u'\r') {
+        text += u"\r\n";
+    }
+    text += name;
+    return text;
+}
+
 }  // namespace core

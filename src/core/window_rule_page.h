@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,12 @@ HexFieldEdit ReformatHexField(std::u16string_view text, std::size_t caret);
 // first spelling stays), all empty lines together one empty entry, every
 // entry followed by CR LF. An empty field gives an empty text.
 std::u16string SortedClassNameText(std::u16string_view field_text, TextCompare compare);
+
+// The class-name field after a window picked with the finder added its class,
+// as if the user had typed it on a line of its own at the end: none when the
+// name is empty or a line already holds it (compared with compare, as the
+// page's list compares). The user's lines, order and line breaks stay.
+std::optional<std::u16string> AddClassNameLine(std::u16string_view field_text, std::u16string_view name,
+                                               TextCompare compare);
 
 }  // namespace core

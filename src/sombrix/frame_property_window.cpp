@@ -28,6 +28,8 @@ TFrameProperty_Window::TFrameProperty_Window(HWND parent, common::TFormWindowSty
     Label1.Create(Handle(), u"クラス名");
     MemoClassName.Create(Handle(), ui::MemoScrollBars::kBoth);
     MemoClassName.OnChange = [this] { DoChanged(); };
+    FinderClassName.Create(Handle(), u"ウィンドウからクラス名を追加");
+    FinderClassName.OnFound = [this](HWND window) { FinderClassNameFound(window); };
 
     LSize.Create(Handle(), u"スタイル");
     EWStyle.Create(Handle(), u"FFFFFFFF");
@@ -70,6 +72,26 @@ std::u16string TFrameProperty_Window::WClassName() const {
 }
 
 void TFrameProperty_Window::SetWClassName(std::u16string_view text) { MemoClassName.SetText(text); }
+
+void TFrameProperty_Window::FinderClassNameFound(HWND window) {
+    if (!window) {
+        return;
+    }
+    // As long as the system's own buffer: class names are at most 256 characters.
+    wchar_t name[257];
+    const int length = ::GetClassNameW(window, name, 257);
+    if (length <= 0) {
+        return;  // gone before it could be read
+    }
+    const auto text = core::AddClassNameLine(MemoClassName.Text(),
+                                             std::u16string_view(reinterpret_cast<const char16_t*>(name),
+                                                                 static_cast<std::size_t>(length)),
+                                             ui::CompareTextLocaleIgnoreCase);
+    if (text) {
+        // As if typed: the field's change notifies the settings window.
+        SetWClassName(*text);
+    }
+}
 
 void TFrameProperty_Window::HexFieldChange(std::uint32_t& mask, ui::Edit& field) {
     if (fNoEvent) {
@@ -123,7 +145,11 @@ void TFrameProperty_Window::Layout(int width, int height) {
     const int memo_top = 2 * margin + Scale(kTitleHeight);
     const int bottom_strip_top = height - margin - strip_height;
     const int style_strip_top = bottom_strip_top - 2 * margin - strip_height;
-    MemoClassName.SetBounds(margin, memo_top, inner_width, std::max(0, style_strip_top - margin - memo_top));
+    // The finder at the class names' top right, the names beside it.
+    const int finder = Scale(common::WindowFinder::kSize);
+    const int memo_width = std::max(0, inner_width - finder - margin);
+    MemoClassName.SetBounds(margin, memo_top, memo_width, std::max(0, style_strip_top - margin - memo_top));
+    FinderClassName.SetBounds(margin + memo_width + margin, memo_top, finder, finder);
 
     // Left to right, each control with the strip's height.
     const auto place = [&](int& x, int top, ui::Window& control, int width_at_96, int margin_after) {

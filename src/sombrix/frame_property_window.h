@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/window_finder.h"
 #include "win32/button.h"
 #include "win32/check_box.h"
 #include "win32/edit.h"
@@ -21,7 +22,8 @@ namespace sombrix {
 // One window rule: the class names, one a line, and the style and extended
 // style masks as eight hex digits. The masks are locked until "ロック" is
 // cleared. OnChanged follows the class names and a mask taken over from the
-// style dialog; typing into a mask field changes the mask without it.
+// style dialog; typing into a mask field changes the mask without it. The
+// finder beside the class names adds the class of the window it is dropped on.
 class TFrameProperty_Window : public ui::Frame {
 public:
     // style_dialog is the program's one style bit editor, opened by "...".
@@ -49,6 +51,7 @@ public:
     // The controls, for the tests that drive the page as a user does.
     ui::Label Label1;  // "クラス名", above the class names
     ui::Memo MemoClassName;
+    common::WindowFinder FinderClassName;  // beside the class names
     ui::Label LSize;
     ui::Edit EWStyle;
     ui::Button BtnWStyle;
@@ -62,6 +65,7 @@ private:
     void WriteMask(std::uint32_t& mask, ui::Edit& field, std::uint32_t value);
     void HexFieldChange(std::uint32_t& mask, ui::Edit& field);
     void EditMaskInDialog(std::uint32_t& mask, ui::Edit& field, bool extended);
+    void FinderClassNameFound(HWND window);
     void CBLockClick();
     void BtnResetClick();
     void DoChanged();

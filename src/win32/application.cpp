@@ -98,7 +98,14 @@ int Application::Run() {
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
         // Tab and arrow keys move between the controls of our forms.
         HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-        if (root && Window::FromHandle(root) && ::IsDialogMessageW(root, &msg)) {
+        Window* const root_window = root ? Window::FromHandle(root) : nullptr;
+        if (msg.message == WM_KEYDOWN) {
+            auto* const form = dynamic_cast<Form*>(root_window);
+            if (form && form->ShortcutKey(static_cast<UINT>(msg.wParam))) {
+                continue;
+            }
+        }
+        if (root_window && ::IsDialogMessageW(root, &msg)) {
             continue;
         }
         ::TranslateMessage(&msg);

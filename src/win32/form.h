@@ -30,6 +30,10 @@ public:
     // ended. Cancel at once when the form is missing or already modal.
     ModalResult ShowModal(HWND owner);
 
+    // A key pressed anywhere in the form, before the focused control and the
+    // dialog keys (Tab, Escape, Enter) see it; true when the form took it.
+    virtual bool ShortcutKey(UINT /*key*/) { return false; }
+
     UINT Dpi() const { return fDpi; }
     int Scale(int pixels_at_96) const { return ScaleForDpi(pixels_at_96, fDpi); }
     HFONT Font() const { return fFont.Get(); }

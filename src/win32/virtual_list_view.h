@@ -28,7 +28,10 @@ public:
     void Repaint();
 
     std::vector<int> SelectedRows() const;
+    // Selects row (and only it, as the list holds one selection) and makes it the focused row.
     void SelectRow(int row);
+    // Scrolls the list until row is seen whole.
+    void EnsureVisible(int row);
 
     // The row and column under a point of the client area, taking the
     // horizontal scroll position into account; -1 where there is none.

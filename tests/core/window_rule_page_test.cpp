@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace core {
@@ -90,6 +91,32 @@ TEST(ClassNameField, SortsWithTheInjectedComparison) {
     };
     EXPECT_EQ(SortedClassNameText(u"a\r\nC\r\nb\r\nB", reversed), u"C\r\nb\r\na\r\n");
 }
+
+struct PickedClassCase {
+    const char* name;
+    friend void PrintTo(const PickedClassCase& c, std::ostream* os) { *os << c.name; }
+    std::u16string field;
+    std::u16string picked;
+    std::optional<std::u16string> after;  // none: the field stays as it is
+};
+
+class PickedClass : public testing::TestWithParam<PickedClassCase> {};
+
+// A class picked with the finder lands on a line of its own at the end, once.
+TEST_P(PickedClass, IsAddedOnceOnALineOfItsOwn) {
+    EXPECT_EQ(AddClassNameLine(GetParam().field, GetParam().picked, CompareTextOrdinalIgnoreCase), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PickedClass,
+    testing::Values(PickedClassCase{"IntoAnEmptyField", u"", u"Notepad", u"Notepad"},
+                    PickedClassCase{"AfterTheLastLine", u"b\r\nA", u"Notepad", u"b\r\nA\r\nNotepad"},
+                    PickedClassCase{"AfterAFinalLineBreak", u"b\r\n", u"Notepad", u"b\r\nNotepad"},
+                    PickedClassCase{"AlreadyThere", u"Edit\r\nNotepad\r\n", u"Notepad", std::nullopt},
+                    PickedClassCase{"AlreadyThereInAnotherCase", u"NOTEPAD", u"Notepad", std::nullopt},
+                    PickedClassCase{"ALongerNameIsAnother", u"Notepad2", u"Notepad", u"Notepad2\r\nNotepad"},
+                    PickedClassCase{"NoClassAtAll", u"Edit", u"", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace core
