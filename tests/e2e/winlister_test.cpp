@@ -18,6 +18,7 @@
 #include "win32/unique_handle.h"
 #include "win32/window_enum.h"
 #include "wine_test_support.h"
+#include "winlister_process.h"
 
 namespace {
 
@@ -26,80 +27,6 @@ class Driven : public testsupport::PopupWindow {
 public:
     Driven(const wchar_t* class_name, const char16_t* caption, RECT at)
         : PopupWindow(class_name, caption, at, WS_BORDER) {}
-};
-
-class WinListerProcess {
-public:
-    explicit WinListerProcess(const std::wstring& directory)
-        : fRun(BuiltWinListerExe(), L"", directory, kWinListerMainWindowClass),
-          fProcess(::OpenProcess(PROCESS_ALL_ACCESS, FALSE, fRun.Id())),
-          fId(fRun.Id()) {}
-    HWND Main() const {
-        const auto windows = testsupport::TopLevelWindowsOf(fId, kWinListerMainWindowClass);
-        return windows.empty() ? nullptr : windows.front();
-    }
-    HWND List() const { return testsupport::FindDescendant(Main(), WC_LISTVIEWW); }
-    HWND Overlay() const {
-        const auto windows = testsupport::TopLevelWindowsOf(fId, L"TFormDusklet_1");
-        return windows.empty() ? nullptr : windows.front();
-    }
-    HANDLE Process() const { return fProcess.Get(); }
-
-    // A cell's text, asked through memory in WinLister's process (a list
-    // view only answers for its own process's memory).
-    std::wstring Cell(int row, int column) const {
-        struct Remote {
-            LVITEMW item;
-            wchar_t text[300];
-        };
-        auto* remote = static_cast<Remote*>(
-            ::VirtualAllocEx(Process(), nullptr, sizeof(Remote), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-        if (!remote) {
-            return {};
-        }
-        Remote local{};
-        local.item.iSubItem = column;
-        local.item.pszText = remote->text;
-        local.item.cchTextMax = 300;
-        SIZE_T moved = 0;
-        ::WriteProcessMemory(Process(), remote, &local, sizeof local, &moved);
-        ::SendMessageW(List(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&remote->item));
-        ::ReadProcessMemory(Process(), remote, &local, sizeof local, &moved);
-        ::VirtualFreeEx(Process(), remote, 0, MEM_RELEASE);
-        return local.text;
-    }
-    int RowCount() const { return static_cast<int>(::SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0)); }
-    std::vector<std::wstring> Column(int column) const {
-        std::vector<std::wstring> texts;
-        for (int row = 0; row < RowCount(); ++row) {
-            texts.push_back(Cell(row, column));
-        }
-        return texts;
-    }
-    int RowOf(const std::wstring& class_name) const {
-        const auto names = Column(0);
-        const auto found = std::find(names.begin(), names.end(), class_name);
-        return found == names.end() ? -1 : static_cast<int>(found - names.begin());
-    }
-    RECT RowRect(int row) const {
-        struct Remote {
-            RECT rect;
-        };
-        auto* remote = static_cast<Remote*>(
-            ::VirtualAllocEx(Process(), nullptr, sizeof(Remote), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-        Remote local{{LVIR_BOUNDS, 0, 0, 0}};
-        SIZE_T moved = 0;
-        ::WriteProcessMemory(Process(), remote, &local, sizeof local, &moved);
-        ::SendMessageW(List(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&remote->rect));
-        ::ReadProcessMemory(Process(), remote, &local, sizeof local, &moved);
-        ::VirtualFreeEx(Process(), remote, 0, MEM_RELEASE);
-        return local.rect;
-    }
-
-private:
-    RunningProgram fRun;  // closed once the test is done with it
-    ui::KernelHandle fProcess;  // for reading and writing its memory
-    DWORD fId = 0;
 };
 
 std::wstring Hex8(std::uint32_t value) {

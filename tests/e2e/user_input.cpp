@@ -1,0 +1,66 @@
+#include "user_input.h"
+
+#include <vector>
+
+#include "wine_test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+void SendMouse(DWORD flags, POINT at) {
+    // Absolute positions are in 0..65535 over the primary screen.
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>((at.x * 65536 + width / 2) / width);
+    input.mi.dy = static_cast<LONG>((at.y * 65536 + height / 2) / height);
+    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    ::SendInput(1, &input, sizeof input);
+    // The receiving program handles the input in its own time.
+    testsupport::PumpMessages(15ms);
+}
+
+void SendKey(WORD key, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &input, sizeof input);
+}
+
+}  // namespace
+
+void MoveMouseTo(POINT at) { SendMouse(0, at); }
+
+void DragMouse(POINT from, POINT to, const std::function<void()>& while_held) {
+    MoveMouseTo(from);
+    SendMouse(MOUSEEVENTF_LEFTDOWN, from);
+    constexpr int kSteps = 12;
+    for (int step = 1; step <= kSteps; ++step) {
+        MoveMouseTo(POINT{from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps});
+    }
+    testsupport::PumpMessages(100ms);
+    while_held();
+    SendMouse(MOUSEEVENTF_LEFTUP, to);
+    testsupport::PumpMessages(100ms);
+}
+
+void PressKeys(std::initializer_list<WORD> keys) {
+    for (WORD key : keys) {
+        SendKey(key, false);
+    }
+    testsupport::PumpMessages(std::chrono::milliseconds(30));
+    const std::vector<WORD> pressed(keys);
+    for (auto key = pressed.rbegin(); key != pressed.rend(); ++key) {
+        SendKey(*key, true);
+    }
+    testsupport::PumpMessages(std::chrono::milliseconds(100));
+}
+
+POINT CentreOf(HWND window) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}

@@ -1,0 +1,232 @@
+// WinLister's finder, program columns and filter, and the finder on Sombrix's
+// rule page, under Wine: driven with synthesized mouse and keyboard input and
+// read from outside, as a user meets them.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "running_program.h"
+#include "strip_probe.h"
+#include "test_window.h"
+#include "user_input.h"
+#include "win32/application.h"
+#include "win32/clipboard.h"
+#include "win32/window_enum.h"
+#include "wine_test_support.h"
+#include "winlister_process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr wchar_t kFinderClass[] = L"common.WindowFinder";
+
+// A window of this process with a border, for WinLister to list.
+class Driven : public testsupport::PopupWindow {
+public:
+    Driven(const wchar_t* class_name, const char16_t* caption, RECT at)
+        : PopupWindow(class_name, caption, at, WS_BORDER) {}
+};
+
+// Sends to a window of another program: never waits on it for good.
+LRESULT SendTo(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(window, message, wparam, lparam, SMTO_ABORTIFHUNG, 5000, &result);
+    return static_cast<LRESULT>(result);
+}
+
+// An edit's own text (the system's copy of another process's caption does
+// not follow what the control holds).
+std::wstring EditText(HWND edit) {
+    wchar_t buffer[512] = {};
+    SendTo(edit, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer));
+    return buffer;
+}
+
+// Makes WinLister the active program, as a click on its window would.
+bool Activate(const WinListerProcess& lister) {
+    ::SetForegroundWindow(lister.Main());
+    return testsupport::WaitUntil([&] { return ::GetForegroundWindow() == lister.Main(); });
+}
+
+class WinListerFinder : public testing::Test {
+protected:
+    void SetUp() override { fDirectory = testsupport::MakeTempDirectory(L"finder"); }
+    std::wstring fDirectory;
+};
+
+// Dropped on a window that came while WinLister stood still, the finder
+// selects its row, with its program and process id, and Ctrl+C copies its
+// class name at once.
+TEST_F(WinListerFinder, DroppedOnAWindowSelectsItsRowAndCtrlCCopiesItsClass) {
+    WinListerProcess lister(fDirectory);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return lister.Main() && ::IsWindowVisible(lister.Main()); }));
+    Driven target(L"FinderTarget", u"見つける", RECT{200, 420, 500, 620});
+    ASSERT_TRUE(Activate(lister));
+    testsupport::PumpMessages(1500ms);
+    const int rows_before = lister.RowCount();
+    const int row_before = lister.RowOf(L"FinderTarget");
+
+    HWND finder = lister.Control(kFinderClass);
+    ASSERT_NE(finder, nullptr);
+    DragMouse(CentreOf(finder), CentreOf(target.Handle()));
+
+    int row = -1;
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        row = lister.RowOf(L"FinderTarget");
+        return row >= 0 && lister.SelectedRow() == row;
+    })) << "selected " << lister.SelectedRow() << ", target row " << lister.RowOf(L"FinderTarget");
+    if (row_before < 0) {
+        EXPECT_GT(lister.RowCount(), rows_before) << "the list was not refreshed for the new window";
+    }
+    EXPECT_EQ(lister.Cell(row, 4), L"e2e_tests.exe");
+    EXPECT_EQ(lister.Cell(row, 5), std::to_wstring(::GetCurrentProcessId()));
+    EXPECT_EQ(lister.Focus(), lister.List());
+    EXPECT_FALSE(lister.Overlay() && ::IsWindowVisible(lister.Overlay())) << "the overlay stayed after the drop";
+
+    ui::SetClipboardText(nullptr, u"");
+    PressKeys({VK_CONTROL, 'C'});
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return ui::ClipboardText(nullptr) == u"FinderTarget\r\n"; }));
+}
+
+// Over a shadow strip of Sombrix the finder finds the window beneath it, and
+// Escape during a drag cancels it: the selection stays, the overlay goes.
+TEST_F(WinListerFinder, FallsThroughSombrixStripsAndEscapeCancels) {
+    ui::Application app(u"テスト");
+    // Beneath: a window that the right strip of the shadowed one lies over.
+    Driven beneath(L"FinderBeneath", u"下", RECT{480, 150, 800, 450});
+    testsupport::CaptionedWindow shadowed(RECT{150, 200, 500, 400}, L"FinderShadowed");
+    RunningProgram sombrix(L"", fDirectory);
+    ASSERT_NE(sombrix.MainWindow(), nullptr);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return HasStrips(shadowed.Handle(), sombrix.Id()); }));
+    WinListerProcess lister(fDirectory);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return lister.Main() && lister.RowOf(L"FinderBeneath") >= 0; }));
+    ASSERT_TRUE(Activate(lister));
+    HWND finder = lister.Control(kFinderClass);
+    ASSERT_NE(finder, nullptr);
+
+    // Just right of the shadowed window: inside its right strip, over the window beneath.
+    RECT w{};
+    ::GetWindowRect(shadowed.Handle(), &w);
+    const POINT on_strip{w.right + 6, (w.top + w.bottom) / 2};
+    DragMouse(CentreOf(finder), on_strip);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return lister.SelectedRow() == lister.RowOf(L"FinderBeneath"); }))
+        << "selected " << (lister.SelectedRow() >= 0 ? lister.Cell(lister.SelectedRow(), 0) : L"nothing");
+
+    // Again onto the shadowed window itself, but Escape before letting go.
+    const int selected = lister.SelectedRow();
+    bool outlined = false;
+    DragMouse(CentreOf(finder), CentreOf(shadowed.Handle()), [&] {
+        outlined = lister.Overlay() && ::IsWindowVisible(lister.Overlay());
+        PressKeys({VK_ESCAPE});
+    });
+    EXPECT_TRUE(outlined) << "no overlay over the window under the pointer";
+    testsupport::PumpMessages(200ms);
+    EXPECT_EQ(lister.SelectedRow(), selected);
+    EXPECT_FALSE(lister.Overlay() && ::IsWindowVisible(lister.Overlay()));
+
+    EXPECT_TRUE(sombrix.Close());
+}
+
+// The filter box shows the rows whose class, caption or program contain its
+// text, whatever the case and script, keeps doing so through refreshes, and
+// Ctrl+F then Escape clears it.
+TEST_F(WinListerFinder, TheFilterHidesAndShowsRowsAndSurvivesARefresh) {
+    Driven latin(L"FilterLatin", u"Alpha", RECT{100, 100, 300, 200});
+    Driven cyrillic(L"FilterCyrillic", u"ОКНО ВТОРОЕ", RECT{350, 100, 550, 200});
+    WinListerProcess lister(fDirectory);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return lister.Main() && lister.RowOf(L"FilterCyrillic") >= 0; }));
+    HWND filter = lister.Control(L"Edit");
+    ASSERT_NE(filter, nullptr);
+    const int all = lister.RowCount();
+
+    struct Case {
+        const wchar_t* text;
+        std::wstring only;  // the one class left; empty: the two of this process, both left
+    };
+    for (const Case& c : {Case{L"окно", L"FilterCyrillic"}, Case{L"ALPHA", L"FilterLatin"},
+                          Case{L"filtercyr", L"FilterCyrillic"}, Case{L"E2E_TESTS.EXE", L""}}) {
+        SCOPED_TRACE(testing::Message() << "filter " << std::string(c.text, c.text + wcslen(c.text)));
+        SendTo(filter, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.text));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return lister.RowCount() < all; }));
+        const auto names = lister.Column(0);
+        if (!c.only.empty()) {
+            EXPECT_EQ(names, std::vector<std::wstring>{c.only});
+        } else {
+            EXPECT_GE(std::count(names.begin(), names.end(), L"FilterLatin"), 1);
+            EXPECT_GE(std::count(names.begin(), names.end(), L"FilterCyrillic"), 1);
+            const auto programs = lister.Column(4);
+            EXPECT_TRUE(std::all_of(programs.begin(), programs.end(),
+                                    [](const std::wstring& p) { return p == L"e2e_tests.exe"; }));
+        }
+    }
+
+    // In the background WinLister refreshes every second: its caption tells
+    // when, and the filter holds.
+    SendTo(filter, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"окно"));
+    ::SetForegroundWindow(latin.Handle());
+    const std::wstring caption = testsupport::WindowText(lister.Main());
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return testsupport::WindowText(lister.Main()) != caption; }, 3s));
+    testsupport::PumpMessages(200ms);
+    EXPECT_EQ(lister.Column(0), std::vector<std::wstring>{L"FilterCyrillic"});
+
+    // The keyboard: Ctrl+F goes to the filter box, Escape empties it.
+    ASSERT_TRUE(Activate(lister));
+    ::SendMessageW(lister.List(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    ::SendMessageW(lister.List(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    PressKeys({VK_CONTROL, 'F'});
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return lister.Focus() == filter; }));
+    PressKeys({VK_ESCAPE});
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return EditText(filter).empty() && lister.RowCount() >= all; }));
+}
+
+// The rule page's finder adds the class of the window it is dropped on, once,
+// and the settings window's "適用" comes on.
+TEST_F(WinListerFinder, TheRulePagesFinderAddsAClassOnceAndEnablesApply) {
+    ui::Application app(u"テスト");
+    Driven picked(L"PickedForTheRule", u"規則に", RECT{60, 420, 360, 620});
+    RunningProgram sombrix(L"/a", fDirectory);
+    HWND main = sombrix.MainWindow();
+    ASSERT_NE(main, nullptr);
+    HWND apply = nullptr;
+    HWND finder = nullptr;
+    HWND memo = nullptr;
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        ui::ForEachChildWindow(main, [&](HWND child) {
+            if (testsupport::ClassOf(child) == L"Button" && testsupport::WindowText(child) == L"適用") {
+                apply = child;
+            }
+            return true;
+        });
+        // The first rule page in creation order: its finder and its class names.
+        finder = testsupport::FindDescendant(main, kFinderClass);
+        memo = finder ? ::GetWindow(finder, GW_HWNDPREV) : nullptr;
+        return ::IsWindowVisible(main) && apply && finder && memo;
+    }));
+    ASSERT_FALSE(::IsWindowEnabled(apply));
+    // The page lies on a tab that is not shown: show it, as a click on its tab would.
+    HWND page = ::GetParent(finder);
+    ::ShowWindow(page, SW_SHOWNA);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowVisible(finder) != FALSE; }));
+    const std::wstring before = EditText(memo);
+
+    DragMouse(CentreOf(finder), CentreOf(picked.Handle()));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return EditText(memo).find(L"PickedForTheRule") != std::wstring::npos; }))
+        << "the class names are: " << std::string(before.begin(), before.end());
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowEnabled(apply) != FALSE; }));
+    const std::wstring once = EditText(memo);
+    EXPECT_EQ(once.rfind(before, 0), 0u) << "the lines before were changed";
+
+    DragMouse(CentreOf(finder), CentreOf(picked.Handle()));
+    testsupport::PumpMessages(300ms);
+    EXPECT_EQ(EditText(memo), once);
+
+    EXPECT_TRUE(sombrix.Close());
+}
+
+}  // namespace
