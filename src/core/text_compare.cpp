@@ -1,6 +1,7 @@
 #include "core/text_compare.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace core {
 
@@ -9,6 +10,10 @@ char16_t FoldAscii(char16_t c) noexcept {
     return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
 }  // namespace
+
+bool SameText(std::u16string_view a, std::u16string_view b) noexcept {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
 
 int CompareTextOrdinalIgnoreCase(std::u16string_view a, std::u16string_view b) noexcept {
     const size_t n = std::min(a.size(), b.size());

@@ -9,6 +9,11 @@ namespace core {
 // locale of its own.
 using TextCompare = int (*)(std::u16string_view a, std::u16string_view b) noexcept;
 
+// Whether a and b hold the same code units, compared byte-wise: the standard
+// comparison of char16_t strings goes one code unit at a time, too slow for
+// the texts of every window in every pass.
+bool SameText(std::u16string_view a, std::u16string_view b) noexcept;
+
 // Portable fallback: folds ASCII letters only, then compares code units. Used
 // where no platform collation exists (native tests, fuzzing).
 int CompareTextOrdinalIgnoreCase(std::u16string_view a, std::u16string_view b) noexcept;

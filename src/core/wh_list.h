@@ -25,6 +25,11 @@ struct TWHItem {
     core::Rect CRect;           // client coordinates
     // Seen by the last pass; false once the window has gone or been hidden.
     bool Active = false;
+    // The program that owns the window: its process id and the file name of
+    // its executable ("notepad.exe"). 0 and empty when the model reads no
+    // programs, the system did not tell, or the window went mid-read.
+    std::uint32_t ProcessId = 0;
+    std::u16string ProcessName;
 };
 
 // Three-way comparison of handles as the unsigned numbers they are: -1, 0, 1.

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/text_compare.h"
 #include "core/window_rules.h"
 
 namespace core {
@@ -15,13 +16,23 @@ bool IsHighSurrogate(char16_t c) {
 }  // namespace
 
 TWindowListModel::TWindowListModel(WindowReader& source, std::int32_t id_counter)
-    : fSource(source), fIDCounter(id_counter), fVisit([this](WindowHandle w) { EnumWindowsProc(w); }) {}
+    : TWindowListModel(source, nullptr, id_counter) {}
+
+TWindowListModel::TWindowListModel(WindowReader& source, ProcessNameSource* process_names, std::int32_t id_counter)
+    : fSource(source), fIDCounter(id_counter), fVisit([this](WindowHandle w) { EnumWindowsProc(w); }) {
+    if (process_names != nullptr) {
+        fProcessNames.emplace(*process_names);
+    }
+}
 
 void TWindowListModel::Refresh() {
     for (std::size_t i = 0; i < fWindowList.Count(); ++i) {
         fWindowList.GetWHITems(i).Active = false;
     }
     fSource.EnumerateTopLevelWindows(fVisit);
+    if (fProcessNames) {
+        fProcessNames->EndPass();
+    }
     fVList.SetList(fWindowList);
 }
 
@@ -62,8 +73,20 @@ void TWindowListModel::EnumWindowsProc(WindowHandle window) {
     if (!fSource.ClientRect(window, item.CRect)) {
         item.CRect = {};
     }
+    if (fProcessNames) {
+        ReadProgram(window, item);
+    }
     item.ID = fIDCounter++;
     item.Active = true;
+}
+
+void TWindowListModel::ReadProgram(WindowHandle window, TWHItem& item) {
+    item.ProcessId = fSource.ProcessId(window);
+    const std::u16string& name = fProcessNames->Name(item.ProcessId);
+    // Mostly the same name as the pass before: no copy then.
+    if (!SameText(item.ProcessName, name)) {
+        item.ProcessName = name;
+    }
 }
 
 void TWindowListModel::Renumber() {

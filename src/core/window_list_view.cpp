@@ -35,6 +35,15 @@ std::u16string WindowListCellText(const TWHItem& item, std::size_t column) {
             return FormatHex8(item.WS);
         case ColumnStyleEx:
             return FormatHex8(item.WSEX);
+        case ColumnProcess:
+            return item.ProcessName;
+        case ColumnProcessId: {
+            std::u16string text;
+            if (item.ProcessId != 0) {
+                AppendDecimal(text, item.ProcessId);
+            }
+            return text;
+        }
         default:
             return {};
     }

@@ -22,16 +22,22 @@ inline constexpr std::size_t ColumnClassName = 0;
 inline constexpr std::size_t ColumnWindowText = 1;
 inline constexpr std::size_t ColumnStyle = 2;
 inline constexpr std::size_t ColumnStyleEx = 3;
+inline constexpr std::size_t ColumnProcess = 4;
+inline constexpr std::size_t ColumnProcessId = 5;
 
-inline constexpr std::array<WindowListColumn, 4> WindowListColumns = {{
+inline constexpr std::array<WindowListColumn, 6> WindowListColumns = {{
     {u"クラス名", 150},
     {u"テキスト", 150},
     {u"スタイル", 80},
     {u"EXスタイル", 80},
+    {u"プロセス", 110},
+    {u"PID", 60},
 }};
 
-// The text of one cell: class name, caption, then the style words as eight
-// upper-case hexadecimal digits. Empty for a column that does not exist.
+// The text of one cell: class name, caption, the style words as eight
+// upper-case hexadecimal digits, the program's executable name, its process
+// id in decimal (empty when unknown: no window belongs to process 0). Empty
+// for a column that does not exist.
 std::u16string WindowListCellText(const TWHItem& item, std::size_t column);
 
 // Text colours of the rows (colour references): gone windows are greyed.
@@ -49,6 +55,7 @@ constexpr std::uint32_t RowTextColor(const TWHItem& item) {
 std::u16string ClassNameCopyText(const TWHVItemList& list, std::span<const std::size_t> selected_rows);
 // Whole rows: class name, caption, style, extended style, each followed by a
 // tab, the style words in unsigned decimal: "name\tcaption\t2415919104\t256\t\r\n".
+// Other tools read this format: the program columns stay out of it.
 std::u16string RowCopyText(const TWHVItemList& list, std::span<const std::size_t> selected_rows);
 
 // The column under the horizontal position x, from the left edge of the first

@@ -60,6 +60,10 @@ public:
     virtual bool LayeredAlpha(WindowHandle window, std::uint8_t& alpha) = 0;
     // The window directly below in z-order (0 when none).
     virtual WindowHandle NextInZOrder(WindowHandle window) = 0;
+    // The id of the process that owns the window; 0 when the window has gone.
+    // Only WinLister asks, so a reader for the shadow engine alone need not
+    // answer.
+    virtual std::uint32_t ProcessId(WindowHandle /*window*/) { return 0; }
 };
 
 }  // namespace core

@@ -89,4 +89,10 @@ core::WindowHandle SystemWindowReader::NextInZOrder(core::WindowHandle window) {
     return AsHandle(::GetWindow(AsHwnd(window), GW_HWNDNEXT));
 }
 
+std::uint32_t SystemWindowReader::ProcessId(core::WindowHandle window) {
+    DWORD pid = 0;
+    // No thread: the window has gone, and pid says nothing.
+    return ::GetWindowThreadProcessId(AsHwnd(window), &pid) != 0 ? pid : 0;
+}
+
 }  // namespace ui

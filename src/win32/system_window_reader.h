@@ -19,6 +19,7 @@ public:
     bool ClientRect(core::WindowHandle window, core::Rect& rect) override;
     bool LayeredAlpha(core::WindowHandle window, std::uint8_t& alpha) override;
     core::WindowHandle NextInZOrder(core::WindowHandle window) override;
+    std::uint32_t ProcessId(core::WindowHandle window) override;
 };
 
 }  // namespace ui

@@ -190,6 +190,11 @@ std::uint32_t SimDesktop::ExStyle(WindowHandle window) {
     return entry != nullptr ? entry->window.ExStyle : 0;
 }
 
+std::uint32_t SimDesktop::ProcessId(WindowHandle window) {
+    const Entry* entry = Lookup(window);
+    return entry != nullptr ? entry->window.ProcessId : 0;
+}
+
 bool SimDesktop::WindowRect(WindowHandle window, Rect& rect) {
     const Entry* entry = Lookup(window);
     if (entry == nullptr) {

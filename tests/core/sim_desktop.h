@@ -40,6 +40,7 @@ struct SimWindow {
     // above it instead.
     int Band = 0;
     CornerPreference Corners = CornerPreference::Default;  // what the window asks of its corners
+    std::uint32_t ProcessId = 0;                           // the process that owns it
 };
 
 // What the engine did to one strip.
@@ -145,6 +146,7 @@ public:
     bool ClientRect(WindowHandle window, Rect& rect) override;
     bool LayeredAlpha(WindowHandle window, std::uint8_t& alpha) override;
     WindowHandle NextInZOrder(WindowHandle window) override;
+    std::uint32_t ProcessId(WindowHandle window) override;
     // Desktop
     bool IsCloaked(WindowHandle window) override;
     bool VisibleFrame(WindowHandle window, Rect& rect) override;

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/process_name_source.h"
 
 #include "tests/core/sim_desktop.h"
 
@@ -343,6 +346,127 @@ TEST_F(WindowListModelTest, NumbersNeverRunPastTheirRangeAndKeepTheOrder) {
         EXPECT_GE(near_end.WindowList().GetWHITems(i).ID, 0);
         EXPECT_LT(near_end.WindowList().GetWHITems(i).ID, near_end.IDCounter());
     }
+}
+
+// The system's answers about processes, as a table; a pid not in it is one
+// whose name the system refuses to tell. Counts every question.
+class TableProcessNames final : public ProcessNameSource {
+public:
+    std::u16string ExecutableName(std::uint32_t pid) override {
+        ++reads[pid];
+        const auto found = names.find(pid);
+        return found != names.end() ? found->second : std::u16string();
+    }
+
+    std::map<std::uint32_t, std::u16string> names;
+    std::map<std::uint32_t, int> reads;
+};
+
+using ProgramList = std::vector<std::pair<std::uint32_t, std::u16string>>;
+
+class WindowListProgramTest : public WindowListModelTest {
+protected:
+    SimWindow& AddProgramWindow(WindowHandle handle, std::uint32_t pid) {
+        SimWindow& window = AddWindow(handle);
+        window.ProcessId = pid;
+        return window;
+    }
+
+    const TWHItem* ProgramItem(WindowHandle handle) const {
+        std::size_t index = 0;
+        return with_programs.WindowList().Find(handle, index) ? &with_programs.WindowList().GetWHITems(index) : nullptr;
+    }
+
+    // (ProcessId, ProcessName) of each item, as the two columns show them.
+    ProgramList Programs(std::initializer_list<WindowHandle> handles) const {
+        ProgramList programs;
+        for (const WindowHandle handle : handles) {
+            const TWHItem* item = ProgramItem(handle);
+            programs.emplace_back(item != nullptr ? item->ProcessId : 99999u,
+                                  item != nullptr ? item->ProcessName : u"(not listed)");
+        }
+        return programs;
+    }
+
+    TableProcessNames names;
+    TWindowListModel with_programs{source, &names};
+};
+
+TEST_F(WindowListProgramTest, AsksForEachProgramOnceWhileItsWindowsStayListed) {
+    names.names = {{1200, u"notepad.exe"}, {3400, u"explorer.exe"}};
+    AddProgramWindow(0x100, 1200);
+    AddProgramWindow(0x200, 3400);
+    AddProgramWindow(0x300, 1200);
+    // Protected processes refuse even the least access.
+    AddProgramWindow(0x400, 560);
+    for (int pass = 0; pass < 3; ++pass) {
+        with_programs.Refresh();
+        EXPECT_EQ(Programs({0x100, 0x200, 0x300, 0x400}),
+                  (ProgramList{{1200, u"notepad.exe"}, {3400, u"explorer.exe"}, {1200, u"notepad.exe"}, {560, u""}}));
+    }
+    // A refused answer is kept as well: the next pass would be refused again.
+    EXPECT_EQ(names.reads, (std::map<std::uint32_t, int>{{560, 1}, {1200, 1}, {3400, 1}}));
+
+    // A program that goes on with fewer windows is not asked again.
+    source.DestroyWindow(0x100);
+    with_programs.Refresh();
+    EXPECT_EQ(names.reads, (std::map<std::uint32_t, int>{{560, 1}, {1200, 1}, {3400, 1}}));
+}
+
+TEST_F(WindowListProgramTest, AProcessIdMissingFromAPassIsAskedAgainWhenItReturns) {
+    names.names = {{1200, u"notepad.exe"}, {3400, u"explorer.exe"}};
+    AddProgramWindow(0x100, 1200);
+    AddProgramWindow(0x200, 3400);
+    with_programs.Refresh();
+
+    // Notepad ends; while its id is free, another program gets it.
+    source.DestroyWindow(0x100);
+    with_programs.Refresh();
+    names.names[1200] = u"calc.exe";
+    AddProgramWindow(0x500, 1200);
+    // A hidden window leaves its program unseen just the same.
+    source.Window(0x200).Style &= ~style::Visible;
+    with_programs.Refresh();
+    source.Window(0x200).Style |= style::Visible;
+    with_programs.Refresh();
+
+    EXPECT_EQ(Programs({0x500, 0x200}), (ProgramList{{1200, u"calc.exe"}, {3400, u"explorer.exe"}}));
+    EXPECT_EQ(names.reads, (std::map<std::uint32_t, int>{{1200, 2}, {3400, 2}}));
+    // The gone window keeps the program it had when last seen.
+    ASSERT_NE(ProgramItem(0x100), nullptr);
+    EXPECT_FALSE(ProgramItem(0x100)->Active);
+    EXPECT_EQ(Programs({0x100}), (ProgramList{{1200, u"notepad.exe"}}));
+}
+
+TEST_F(WindowListProgramTest, GoneWindowKeepsItsProgramAndAReusedHandleTakesTheNewOne) {
+    names.names = {{1200, u"notepad.exe"}, {7700, u"mspaint.exe"}};
+    AddProgramWindow(0x100, 1200);
+    with_programs.Refresh();
+    source.DestroyWindow(0x100);
+    with_programs.Refresh();
+    with_programs.Refresh();
+    ASSERT_NE(ProgramItem(0x100), nullptr);
+    EXPECT_FALSE(ProgramItem(0x100)->Active);
+    EXPECT_EQ(Programs({0x100}), (ProgramList{{1200, u"notepad.exe"}}));
+
+    AddProgramWindow(0x100, 7700);
+    with_programs.Refresh();
+    EXPECT_EQ(Programs({0x100}), (ProgramList{{7700, u"mspaint.exe"}}));
+}
+
+TEST_F(WindowListProgramTest, NoProgramForAWindowWithoutAProcessOrAModelWithoutASource) {
+    names.names = {{0, u"never asked"}, {1200, u"notepad.exe"}};
+    AddProgramWindow(0x100, 0);
+    AddProgramWindow(0x200, 1200);
+    with_programs.Refresh();
+    model.Refresh();
+    // No window belongs to process 0: a read of 0 means the window went.
+    EXPECT_EQ(Programs({0x100, 0x200}), (ProgramList{{0, u""}, {1200, u"notepad.exe"}}));
+    EXPECT_EQ(names.reads, (std::map<std::uint32_t, int>{{1200, 1}}));
+    // The plain model reads no program at all.
+    ASSERT_NE(Item(0x200), nullptr);
+    EXPECT_EQ(Item(0x200)->ProcessId, 0u);
+    EXPECT_EQ(Item(0x200)->ProcessName, u"");
 }
 
 }  // namespace

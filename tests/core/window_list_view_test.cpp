@@ -20,11 +20,15 @@ protected:
         explorer.WS = 0x90000000;
         explorer.WSEX = 0x00000100;
         explorer.Active = true;
+        explorer.ProcessId = 4242;
+        explorer.ProcessName = u"explorer.exe";
         TWHItem& gone = items.FindOrInsert(0x10);
         gone.ClassName = u"Notepad";
         gone.WindowText = u"";
         gone.WS = 0x14CF0000;
         gone.WSEX = 0xFFFFFFFF;
+        gone.ProcessId = 4294967292;
+        gone.ProcessName = u"notepad.exe";
         view.SetList(items);
     }
 
@@ -45,6 +49,20 @@ TEST_F(WindowListViewTest, CellsShowTheStyleWordsInEightUpperCaseHexDigits) {
     EXPECT_EQ(WindowListCellText(lower_digits, ColumnStyle), u"00ABCDEF");
 }
 
+TEST_F(WindowListViewTest, ProgramColumnsShowTheExecutableAndTheProcessIdInDecimal) {
+    EXPECT_EQ(WindowListColumns[ColumnProcess].Caption, u"プロセス");
+    EXPECT_EQ(WindowListColumns[ColumnProcessId].Caption, u"PID");
+    EXPECT_EQ(WindowListCellText(view.GetWHITems(0), ColumnProcess), u"explorer.exe");
+    EXPECT_EQ(WindowListCellText(view.GetWHITems(0), ColumnProcessId), u"4242");
+    // Unsigned, every digit: the gone row keeps what it showed.
+    EXPECT_EQ(WindowListCellText(view.GetWHITems(1), ColumnProcess), u"notepad.exe");
+    EXPECT_EQ(WindowListCellText(view.GetWHITems(1), ColumnProcessId), u"4294967292");
+    // Nothing known: no window belongs to process 0, so no "0" either.
+    const TWHItem unknown;
+    EXPECT_EQ(WindowListCellText(unknown, ColumnProcess), u"");
+    EXPECT_EQ(WindowListCellText(unknown, ColumnProcessId), u"");
+}
+
 struct CopyCase {
     const char* name;
     friend void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
@@ -55,6 +73,8 @@ struct CopyCase {
 
 class WindowListCopyTest : public WindowListViewTest, public testing::WithParamInterface<CopyCase> {};
 
+// The rows carry their programs, which the copied texts leave out: other
+// tools read "すべてコピー" field by field.
 TEST_P(WindowListCopyTest, TextsOfTheSelectedRows) {
     const auto& c = GetParam();
     EXPECT_EQ(ClassNameCopyText(view, c.selected), c.class_names);
@@ -92,18 +112,18 @@ TEST_P(ColumnAtTest, FirstColumnWhoseRightEdgeLiesPastX) {
     EXPECT_EQ(ColumnAt(GetParam().widths, GetParam().x), GetParam().column);
 }
 
-const std::vector<int> Designed = {150, 150, 80, 80};
+const std::vector<int> Designed = {150, 150, 80, 80, 110, 60};
 
-INSTANTIATE_TEST_SUITE_P(Table, ColumnAtTest,
-                         testing::Values(ColumnCase{"LeftEdge", Designed, 0, 0},
-                                         ColumnCase{"LastPixelOfFirst", Designed, 149, 0},
-                                         ColumnCase{"FirstPixelOfCaption", Designed, 150, 1},
-                                         ColumnCase{"Style", Designed, 300, 2},
-                                         ColumnCase{"LastPixelOfStyleEx", Designed, 459, 3},
-                                         ColumnCase{"PastTheLast", Designed, 460, std::nullopt},
-                                         ColumnCase{"ZeroWidthColumnNeverHit", {150, 0, 80}, 150, 2},
-                                         ColumnCase{"NoColumns", {}, 0, std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ColumnAtTest,
+    testing::Values(ColumnCase{"LeftEdge", Designed, 0, 0}, ColumnCase{"LastPixelOfFirst", Designed, 149, 0},
+                    ColumnCase{"FirstPixelOfCaption", Designed, 150, 1}, ColumnCase{"Style", Designed, 300, 2},
+                    ColumnCase{"LastPixelOfStyleEx", Designed, 459, 3}, ColumnCase{"Program", Designed, 460, 4},
+                    ColumnCase{"LastPixelOfProcessId", Designed, 629, 5},
+                    ColumnCase{"PastTheLast", Designed, 630, std::nullopt},
+                    ColumnCase{"ZeroWidthColumnNeverHit", {150, 0, 80}, 150, 2},
+                    ColumnCase{"NoColumns", {}, 0, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace core
