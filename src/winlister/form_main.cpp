@@ -1,12 +1,12 @@
 #include "winlister/form_main.h"
 
+#include "common/form_overlay.h"
 #include "common/form_window_style.h"
 #include "core/window_list_view.h"
 #include "win32/application.h"
 #include "win32/clipboard.h"
 #include "win32/keyboard.h"
 #include "win32/local_time.h"
-#include "winlister/form_overlay.h"
 
 namespace winlister {
 

@@ -8,7 +8,7 @@
 //   ApplicationEvents1Activate, ApplicationEvents1Deactivate
 //                    WinLister becomes, or stops being, the active program.
 //   TFormDusklet_1   the red overlay over the window of the row under the
-//                    mouse (winlister/form_overlay.h). Not Sombrix's strip of
+//                    mouse (common/form_overlay.h). Not Sombrix's strip of
 //                    the same name, but it has the strips' window class,
 //                    core::StripClassName, so that neither program lists it.
 //   TWHItem          (core/wh_list.h) one window seen; WindowList holds every
@@ -25,12 +25,11 @@
 
 namespace common {
 class TFormWindowStyle;
-}
+// The red overlay (common/form_overlay.h).
+class TFormDusklet_1;
+}  // namespace common
 
 namespace winlister {
-
-// The red overlay (winlister/form_overlay.h).
-class TFormDusklet_1;
 
 // WinLister's one window: every visible top-level window with its class
 // name, caption and style words; windows that went away greyed at the
@@ -44,7 +43,7 @@ public:
 
     // The program's style bit editor and overlay, created after this window.
     void SetStyleDialog(common::TFormWindowStyle* dialog) { fStyleDialog = dialog; }
-    void SetOverlay(TFormDusklet_1* overlay) { fOverlay = overlay; }
+    void SetOverlay(common::TFormDusklet_1* overlay) { fOverlay = overlay; }
 
     const core::TWindowListModel& Model() const { return *fModel; }
 
@@ -79,7 +78,7 @@ private:
     // The list's context menu.
     ui::PopupMenu PopupMenu1;
     common::TFormWindowStyle* fStyleDialog = nullptr;
-    TFormDusklet_1* fOverlay = nullptr;
+    common::TFormDusklet_1* fOverlay = nullptr;
 };
 
 // The local date and time in the user's short date and time formats.
