@@ -17,7 +17,7 @@ class TFormDusklet_1;
 // the user presses the left button on it, drags the pointer onto any window
 // and lets go. While dragging, the top-level window under the pointer is
 // covered by the red overlay; the release reports it, Escape (the control
-// keeps the keyboard while dragging) or a lost mouse capture cancels. The
+// keeps the keyboard while dragging) or a lost mouse capture or focus cancels. The
 // pointer falls through the overlay, the strips of both programs and every
 // window of this program. Windows are only read, never changed.
 //
@@ -47,8 +47,8 @@ public:
     // The drag ended with the button's release over window (null when no
     // window was under the pointer).
     std::function<void(HWND window)> OnFound;
-    // The drag ended without a window: Escape, or the mouse capture was taken
-    // away (a system dialog, Alt+Tab).
+    // The drag ended without a window: Escape, or the mouse capture or the
+    // keyboard focus was taken away (a system dialog, Alt+Tab).
     std::function<void()> OnCancel;
 
 protected:
