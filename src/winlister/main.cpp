@@ -1,9 +1,9 @@
 #include <windows.h>
 
+#include "common/form_overlay.h"
 #include "common/form_window_style.h"
 #include "win32/application.h"
 #include "winlister/form_main.h"
-#include "winlister/form_overlay.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     ui::Application app(u"WinLister");
@@ -11,7 +11,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // before it is shown itself: none of them is listed.
     winlister::TFormMain form;
     common::TFormWindowStyle style_dialog;
-    winlister::TFormDusklet_1 overlay;
+    common::TFormDusklet_1 overlay;
     form.SetStyleDialog(&style_dialog);
     form.SetOverlay(&overlay);
     form.Show();

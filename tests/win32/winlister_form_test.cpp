@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "common/form_overlay.h"
 #include "common/form_window_style.h"
 #include "control_test_form.h"
 #include "core/window_list_view.h"
@@ -21,7 +22,6 @@
 #include "win32/application.h"
 #include "win32/clipboard.h"
 #include "win32/form.h"
-#include "winlister/form_overlay.h"
 #include "wine_test_support.h"
 
 namespace {
@@ -40,7 +40,7 @@ struct WinLister {
     Target target{L"WinListerTarget"};
     std::unique_ptr<winlister::TFormMain> form;
     common::TFormWindowStyle style_dialog;
-    winlister::TFormDusklet_1 overlay;
+    common::TFormDusklet_1 overlay;
 
     WinLister() {
         form = std::make_unique<winlister::TFormMain>();

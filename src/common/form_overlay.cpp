@@ -1,9 +1,9 @@
-#include "winlister/form_overlay.h"
+#include "common/form_overlay.h"
 
 #include "win32/unique_handle.h"
 #include "win32/wide.h"
 
-namespace winlister {
+namespace common {
 
 TFormDusklet_1::TFormDusklet_1() {
     CreateCustom(ui::W(kClassName.data()), WS_POPUP,
@@ -12,14 +12,18 @@ TFormDusklet_1::TFormDusklet_1() {
     ::SetLayeredWindowAttributes(Handle(), 0, kAlpha, LWA_ALPHA);
 }
 
-TFormDusklet_1::~TFormDusklet_1() { Destroy(); }
+TFormDusklet_1::~TFormDusklet_1() {
+    Destroy();
+}
 
 void TFormDusklet_1::PlaceOver(const core::Rect& rect) {
     ::SetWindowPos(Handle(), HWND_TOPMOST, rect.left, rect.top, static_cast<int>(rect.Width()),
                    static_cast<int>(rect.Height()), SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
-void TFormDusklet_1::Hide() { ::ShowWindow(Handle(), SW_HIDE); }
+void TFormDusklet_1::Hide() {
+    ::ShowWindow(Handle(), SW_HIDE);
+}
 
 LRESULT TFormDusklet_1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_ERASEBKGND) {
@@ -35,4 +39,4 @@ LRESULT TFormDusklet_1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
     return DefaultHandler(message, wparam, lparam);
 }
 
-}  // namespace winlister
+}  // namespace common

@@ -4,12 +4,13 @@
 #include "core/window_rules.h"
 #include "win32/window.h"
 
-namespace winlister {
+namespace common {
 
-// TFormDusklet_1, the design's name for the translucent red outline over the
-// window of the row under the mouse: layered, click-through, topmost, never
-// activated. Not Sombrix's strip (sombrix::TFormDusklet_1), but it has the
-// strips' class name, so neither program lists it.
+// TFormDusklet_1, the design's name for the translucent red outline over a
+// window: the one of WinLister's row under the mouse, or the one the window
+// finder points at. Layered, click-through, topmost, never activated. Not
+// Sombrix's strip (sombrix::TFormDusklet_1), but it has the strips' class
+// name, so neither program lists it and the finder looks through it.
 class TFormDusklet_1 : public ui::Window {
 public:
     // The window class, shared with Sombrix's strips; never renamed.
@@ -27,4 +28,4 @@ protected:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 };
 
-}  // namespace winlister
+}  // namespace common

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/window_pick.h"
+
+namespace ui {
+
+// The desktop's top-level windows as core::PickWindowAt asks about them, read
+// through the window manager. Nothing here sends a window a message, so a
+// hung program or an elevated one answers as any other.
+class SystemPickSource : public core::PickSource {
+public:
+    void EnumerateTopLevelWindows(const std::function<bool(core::WindowHandle)>& visit) override;
+    bool IsVisible(core::WindowHandle window) override;
+    bool WindowRect(core::WindowHandle window, core::Rect& rect) override;
+    std::u16string ClassName(core::WindowHandle window) override;
+    std::uint32_t ProcessId(core::WindowHandle window) override;
+    bool HitsShape(core::WindowHandle window, core::Point point) override;
+};
+
+}  // namespace ui
