@@ -34,6 +34,12 @@ void SendKey(WORD key, bool up) {
 
 void MoveMouseTo(POINT at) { SendMouse(0, at); }
 
+void ClickMouse(POINT at) {
+    MoveMouseTo(at);
+    SendMouse(MOUSEEVENTF_LEFTDOWN, at);
+    SendMouse(MOUSEEVENTF_LEFTUP, at);
+}
+
 void DragMouse(POINT from, POINT to, const std::function<void()>& while_held) {
     MoveMouseTo(from);
     SendMouse(MOUSEEVENTF_LEFTDOWN, from);
@@ -62,5 +68,7 @@ void PressKeys(std::initializer_list<WORD> keys) {
 POINT CentreOf(HWND window) {
     RECT r{};
     ::GetWindowRect(window, &r);
-    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    return CentreOf(r);
 }
+
+POINT CentreOf(const RECT& rect) { return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }

@@ -10,6 +10,9 @@
 // Moves the pointer to a screen point.
 void MoveMouseTo(POINT at);
 
+// A click of the left button at a screen point.
+void ClickMouse(POINT at);
+
 // Presses the left button at from, moves in small steps to to (so that every
 // window on the way sees the pointer pass), runs while_held with the button
 // still down, then lets go at to.
@@ -19,5 +22,6 @@ void DragMouse(POINT from, POINT to, const std::function<void()>& while_held = [
 // as Ctrl+C), with a little time for the receiving program between the two.
 void PressKeys(std::initializer_list<WORD> keys);
 
-// The centre of a window on the screen.
+// The centre of a window, or of a rectangle, on the screen.
 POINT CentreOf(HWND window);
+POINT CentreOf(const RECT& rect);

@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <string>
 
+#include "remote_query.h"
 #include "running_program.h"
 #include "strip_probe.h"
 #include "test_window.h"
 #include "user_input.h"
 #include "win32/application.h"
 #include "win32/clipboard.h"
+#include "win32/unique_handle.h"
 #include "win32/window_enum.h"
 #include "wine_test_support.h"
 #include "winlister_process.h"
@@ -25,6 +27,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr wchar_t kFinderClass[] = L"common.WindowFinder";
+constexpr int kExcludeTab = 1;  // "除外ウィンドウ" on Sombrix's settings window
 
 // A window of this process with a border, for WinLister to list.
 class Driven : public testsupport::PopupWindow {
@@ -48,11 +51,17 @@ std::wstring EditText(HWND edit) {
     return buffer;
 }
 
-// Makes WinLister the active program, as a click on its window would.
-bool Activate(const WinListerProcess& lister) {
-    ::SetForegroundWindow(lister.Main());
-    return testsupport::WaitUntil([&] { return ::GetForegroundWindow() == lister.Main(); });
+// Makes a window's program the active one with a click, as a user does (a
+// program in the background may not take the foreground for another).
+bool ClickToFront(HWND window, int from_top = -1) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    ClickMouse(POINT{(r.left + r.right) / 2, from_top < 0 ? (r.top + r.bottom) / 2 : r.top + from_top});
+    return testsupport::WaitUntil([&] { return ::GetForegroundWindow() == window; });
 }
+
+// WinLister active: a click on its title bar, which changes nothing in it.
+bool Activate(const WinListerProcess& lister) { return ClickToFront(lister.Main(), 8); }
 
 class WinListerFinder : public testing::Test {
 protected:
@@ -140,7 +149,10 @@ TEST_F(WinListerFinder, TheFilterHidesAndShowsRowsAndSurvivesARefresh) {
     Driven latin(L"FilterLatin", u"Alpha", RECT{100, 100, 300, 200});
     Driven cyrillic(L"FilterCyrillic", u"ОКНО ВТОРОЕ", RECT{350, 100, 550, 200});
     WinListerProcess lister(fDirectory);
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return lister.Main() && lister.RowOf(L"FilterCyrillic") >= 0; }));
+    // In the background WinLister lists its own window too: a row of another program.
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return lister.Main() && ::IsWindowVisible(lister.Main()); }));
+    ASSERT_TRUE(ClickToFront(latin.Handle()));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return lister.RowOf(L"TFormMain") >= 0; }));
     HWND filter = lister.Control(L"Edit");
     ASSERT_NE(filter, nullptr);
     const int all = lister.RowCount();
@@ -153,7 +165,8 @@ TEST_F(WinListerFinder, TheFilterHidesAndShowsRowsAndSurvivesARefresh) {
                           Case{L"filtercyr", L"FilterCyrillic"}, Case{L"E2E_TESTS.EXE", L""}}) {
         SCOPED_TRACE(testing::Message() << "filter " << std::string(c.text, c.text + wcslen(c.text)));
         SendTo(filter, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.text));
-        ASSERT_TRUE(testsupport::WaitUntil([&] { return lister.RowCount() < all; }));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return lister.RowCount() < all; }))
+            << lister.RowCount() << " of " << all << " rows";
         const auto names = lister.Column(0);
         if (!c.only.empty()) {
             EXPECT_EQ(names, std::vector<std::wstring>{c.only});
@@ -169,7 +182,7 @@ TEST_F(WinListerFinder, TheFilterHidesAndShowsRowsAndSurvivesARefresh) {
     // In the background WinLister refreshes every second: its caption tells
     // when, and the filter holds.
     SendTo(filter, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"окно"));
-    ::SetForegroundWindow(latin.Handle());
+    ASSERT_TRUE(ClickToFront(latin.Handle()));
     const std::wstring caption = testsupport::WindowText(lister.Main());
     ASSERT_TRUE(testsupport::WaitUntil([&] { return testsupport::WindowText(lister.Main()) != caption; }, 3s));
     testsupport::PumpMessages(200ms);
@@ -193,26 +206,31 @@ TEST_F(WinListerFinder, TheRulePagesFinderAddsAClassOnceAndEnablesApply) {
     RunningProgram sombrix(L"/a", fDirectory);
     HWND main = sombrix.MainWindow();
     ASSERT_NE(main, nullptr);
-    HWND apply = nullptr;
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowVisible(main) != FALSE; }));
+    HWND apply = testsupport::FindDescendant(main, L"Button", L"適用");
+    ASSERT_NE(apply, nullptr);
+    ASSERT_FALSE(::IsWindowEnabled(apply));
+    // A click on the tab "除外ウィンドウ", as a user opens the page.
+    HWND tabs = testsupport::FindDescendant(main, WC_TABCONTROLW);
+    ASSERT_NE(tabs, nullptr);
+    const ui::KernelHandle process(::OpenProcess(PROCESS_ALL_ACCESS, FALSE, sombrix.Id()));
+    RECT tab = AskRect(process.Get(), tabs, TCM_GETITEMRECT, kExcludeTab);
+    ::MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&tab), 2);
+    ClickMouse(CentreOf(tab));
+    // The page's finder, and the class names created just before it.
     HWND finder = nullptr;
-    HWND memo = nullptr;
     ASSERT_TRUE(testsupport::WaitUntil([&] {
+        finder = nullptr;
         ui::ForEachChildWindow(main, [&](HWND child) {
-            if (testsupport::ClassOf(child) == L"Button" && testsupport::WindowText(child) == L"適用") {
-                apply = child;
+            if (!finder && testsupport::ClassOf(child) == kFinderClass && ::IsWindowVisible(child)) {
+                finder = child;
             }
             return true;
         });
-        // The first rule page in creation order: its finder and its class names.
-        finder = testsupport::FindDescendant(main, kFinderClass);
-        memo = finder ? ::GetWindow(finder, GW_HWNDPREV) : nullptr;
-        return ::IsWindowVisible(main) && apply && finder && memo;
+        return finder != nullptr;
     }));
-    ASSERT_FALSE(::IsWindowEnabled(apply));
-    // The page lies on a tab that is not shown: show it, as a click on its tab would.
-    HWND page = ::GetParent(finder);
-    ::ShowWindow(page, SW_SHOWNA);
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowVisible(finder) != FALSE; }));
+    HWND memo = ::GetWindow(finder, GW_HWNDPREV);
+    ASSERT_NE(memo, nullptr);
     const std::wstring before = EditText(memo);
 
     DragMouse(CentreOf(finder), CentreOf(picked.Handle()));

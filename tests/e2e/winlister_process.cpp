@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "program_process.h"
+#include "remote_query.h"
 #include "wine_test_support.h"
 
 WinListerProcess::WinListerProcess(const std::wstring& directory)
@@ -67,18 +68,7 @@ int WinListerProcess::RowOf(const std::wstring& class_name) const {
 }
 
 RECT WinListerProcess::RowRect(int row) const {
-    struct Remote {
-        RECT rect;
-    };
-    auto* remote = static_cast<Remote*>(
-        ::VirtualAllocEx(Process(), nullptr, sizeof(Remote), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    Remote local{{LVIR_BOUNDS, 0, 0, 0}};
-    SIZE_T moved = 0;
-    ::WriteProcessMemory(Process(), remote, &local, sizeof local, &moved);
-    ::SendMessageW(List(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&remote->rect));
-    ::ReadProcessMemory(Process(), remote, &local, sizeof local, &moved);
-    ::VirtualFreeEx(Process(), remote, 0, MEM_RELEASE);
-    return local.rect;
+    return AskRect(Process(), List(), LVM_GETITEMRECT, static_cast<WPARAM>(row), RECT{LVIR_BOUNDS, 0, 0, 0});
 }
 
 int WinListerProcess::SelectedRow() const {
