@@ -11,7 +11,7 @@ namespace sombrix {
 // TFormDusklet_1, the design's name for one shadow strip: a click-through,
 // per-pixel-alpha tool window beside one edge of a target window. The engine
 // places it; it draws and fades itself. (WinLister's red overlay is another
-// class of the same name: winlister::TFormDusklet_1.)
+// class of the same name: common::TFormDusklet_1.)
 class TFormDusklet_1 : public ui::Window, public core::ShadowStrip {
 public:
     // The window class, shared with WinLister's overlay; never renamed.

@@ -83,10 +83,10 @@ void TFrameProperty_Window::FinderClassNameFound(HWND window) {
     if (length <= 0) {
         return;  // gone before it could be read
     }
-    const auto text = core::AddClassNameLine(MemoClassName.Text(),
-                                             std::u16string_view(reinterpret_cast<const char16_t*>(name),
-                                                                 static_cast<std::size_t>(length)),
-                                             ui::CompareTextLocaleIgnoreCase);
+    const auto text = core::AddClassNameLine(
+        MemoClassName.Text(),
+        std::u16string_view(reinterpret_cast<const char16_t*>(name), static_cast<std::size_t>(length)),
+        ui::CompareTextLocaleIgnoreCase);
     if (text) {
         // As if typed: the field's change notifies the settings window.
         SetWClassName(*text);

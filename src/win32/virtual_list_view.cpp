@@ -60,7 +60,9 @@ void VirtualListView::SelectRow(int row) {
     ::SendMessageW(Handle(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
 }
 
-void VirtualListView::EnsureVisible(int row) { ::SendMessageW(Handle(), LVM_ENSUREVISIBLE, row, FALSE); }
+void VirtualListView::EnsureVisible(int row) {
+    ::SendMessageW(Handle(), LVM_ENSUREVISIBLE, row, FALSE);
+}
 
 VirtualListView::Hit VirtualListView::HitTest(POINT client) const {
     LVHITTESTINFO info{};

@@ -32,7 +32,9 @@ void SendKey(WORD key, bool up) {
 
 }  // namespace
 
-void MoveMouseTo(POINT at) { SendMouse(0, at); }
+void MoveMouseTo(POINT at) {
+    SendMouse(0, at);
+}
 
 void ClickMouse(POINT at) {
     MoveMouseTo(at);
@@ -71,4 +73,6 @@ POINT CentreOf(HWND window) {
     return CentreOf(r);
 }
 
-POINT CentreOf(const RECT& rect) { return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+POINT CentreOf(const RECT& rect) {
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}

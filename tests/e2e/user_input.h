@@ -16,7 +16,8 @@ void ClickMouse(POINT at);
 // Presses the left button at from, moves in small steps to to (so that every
 // window on the way sees the pointer pass), runs while_held with the button
 // still down, then lets go at to.
-void DragMouse(POINT from, POINT to, const std::function<void()>& while_held = [] {});
+void DragMouse(
+    POINT from, POINT to, const std::function<void()>& while_held = [] {});
 
 // Presses the keys in order and lets them go in reverse order (a chord such
 // as Ctrl+C), with a little time for the receiving program between the two.

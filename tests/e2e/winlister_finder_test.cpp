@@ -61,7 +61,9 @@ bool ClickToFront(HWND window, int from_top = -1) {
 }
 
 // WinLister active: a click on its title bar, which changes nothing in it.
-bool Activate(const WinListerProcess& lister) { return ClickToFront(lister.Main(), 8); }
+bool Activate(const WinListerProcess& lister) {
+    return ClickToFront(lister.Main(), 8);
+}
 
 class WinListerFinder : public testing::Test {
 protected:
@@ -89,7 +91,8 @@ TEST_F(WinListerFinder, DroppedOnAWindowSelectsItsRowAndCtrlCCopiesItsClass) {
     ASSERT_TRUE(testsupport::WaitUntil([&] {
         row = lister.RowOf(L"FinderTarget");
         return row >= 0 && lister.SelectedRow() == row;
-    })) << "selected " << lister.SelectedRow() << ", target row " << lister.RowOf(L"FinderTarget");
+    })) << "selected "
+        << lister.SelectedRow() << ", target row " << lister.RowOf(L"FinderTarget");
     if (row_before < 0) {
         EXPECT_GT(lister.RowCount(), rows_before) << "the list was not refreshed for the new window";
     }

@@ -18,7 +18,9 @@ HWND WinListerProcess::Main() const {
     return windows.empty() ? nullptr : windows.front();
 }
 
-HWND WinListerProcess::List() const { return Control(WC_LISTVIEWW); }
+HWND WinListerProcess::List() const {
+    return Control(WC_LISTVIEWW);
+}
 
 HWND WinListerProcess::Control(const wchar_t* class_name) const {
     return testsupport::FindDescendant(Main(), class_name);
@@ -51,7 +53,9 @@ std::wstring WinListerProcess::Cell(int row, int column) const {
     return local.text;
 }
 
-int WinListerProcess::RowCount() const { return static_cast<int>(::SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0)); }
+int WinListerProcess::RowCount() const {
+    return static_cast<int>(::SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0));
+}
 
 std::vector<std::wstring> WinListerProcess::Column(int column) const {
     std::vector<std::wstring> texts;
