@@ -14,6 +14,7 @@
 
 #include "core/settings_file.h"
 #include "program_process.h"
+#include "remote_query.h"
 #include "running_program.h"
 #include "test_window.h"
 #include "win32/application.h"
@@ -98,22 +99,7 @@ std::uint32_t CenterPixel(HWND window) {
     return testsupport::CaptureScreen(RECT{x, y, x + 1, y + 1})[0];
 }
 
-// Sends to a window of Sombrix: never waits on it for good, whatever it is doing.
-LRESULT SendTo(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    DWORD_PTR result = 0;
-    ::SendMessageTimeoutW(window, message, wparam, lparam, SMTO_ABORTIFHUNG, 5000, &result);
-    return static_cast<LRESULT>(result);
-}
-
 void SetText(HWND control, const wchar_t* text) { SendTo(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); }
-
-// An edit's own text: the system's copy of another process's caption does not
-// follow what the control holds.
-std::wstring EditText(HWND edit) {
-    wchar_t buffer[64] = {};
-    SendTo(edit, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(buffer));
-    return buffer;
-}
 
 // The controls of the settings window that the test uses.
 struct SettingsWindow {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/settings_file.h"
+#include "remote_query.h"
 #include "running_program.h"
 #include "win32/directory_listing.h"
 #include "win32/window_enum.h"
@@ -20,21 +21,6 @@
 namespace {
 
 constexpr int kNewSize = 30;
-
-// Sends to a window of Sombrix: never waits on it for good, whatever it is doing.
-LRESULT SendTo(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    DWORD_PTR result = 0;
-    ::SendMessageTimeoutW(window, message, wparam, lparam, SMTO_ABORTIFHUNG, 5000, &result);
-    return static_cast<LRESULT>(result);
-}
-
-// An edit's own text: the system's copy of another process's caption does not
-// follow what the control holds.
-std::wstring EditText(HWND edit) {
-    wchar_t buffer[64] = {};
-    SendTo(edit, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(buffer));
-    return buffer;
-}
 
 // The shadow size edit: the first edit of the page with the colour swatches.
 HWND ShadowSizeEdit(HWND main) {

@@ -36,21 +36,6 @@ public:
         : PopupWindow(class_name, caption, at, WS_BORDER) {}
 };
 
-// Sends to a window of another program: never waits on it for good.
-LRESULT SendTo(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    DWORD_PTR result = 0;
-    ::SendMessageTimeoutW(window, message, wparam, lparam, SMTO_ABORTIFHUNG, 5000, &result);
-    return static_cast<LRESULT>(result);
-}
-
-// An edit's own text (the system's copy of another process's caption does
-// not follow what the control holds).
-std::wstring EditText(HWND edit) {
-    wchar_t buffer[512] = {};
-    SendTo(edit, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer));
-    return buffer;
-}
-
 // Makes a window's program the active one with a click, as a user does (a
 // program in the background may not take the foreground for another).
 bool ClickToFront(HWND window, int from_top = -1) {

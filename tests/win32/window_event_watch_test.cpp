@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/shadow_settings.h"
+#include "other_program.h"
 #include "win32/locale_compare.h"
 #include "wine_test_support.h"
 
@@ -35,31 +36,6 @@ struct WatchScene {
     ui::WindowEventWatch watch{rules};
 };
 
-// Another program, with the window that `argument` asks for, while the object lives.
-class OtherProgram {
-public:
-    explicit OtherProgram(const std::wstring& argument) {
-        std::wstring command =
-            L"\"" + testsupport::WindowsPathFromUnixPath(WINDOW_PROGRAM_UNIX_PATH) + L"\" " + argument;
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                   &fProcess) != FALSE;
-    }
-    ~OtherProgram() {
-        if (started) {
-            ::TerminateProcess(fProcess.hProcess, 0);
-            ::WaitForSingleObject(fProcess.hProcess, 5000);
-            ::CloseHandle(fProcess.hThread);
-            ::CloseHandle(fProcess.hProcess);
-        }
-    }
-    bool started = false;
-
-private:
-    PROCESS_INFORMATION fProcess{};
-};
-
 TEST(WindowEventWatch, SleepsThroughItsOwnWindowsComingAndMoving) {
     WatchScene scene;
     scene.Settle();
@@ -77,7 +53,7 @@ TEST(WindowEventWatch, WakesWhenAnotherProgramMakesAWindowThatMayCarryAShadow) {
     WatchScene scene;
     scene.Settle();
     OtherProgram program(L"/captioned");
-    ASSERT_TRUE(program.started);
+    ASSERT_TRUE(program.Started());
     EXPECT_TRUE(Woke(scene.watch.Wait({10000, false})));
 }
 
@@ -85,7 +61,7 @@ TEST(WindowEventWatch, SleepsThroughAnotherProgramsBarePopup) {
     WatchScene scene;
     scene.Settle();
     OtherProgram program(L"");  // a caption-less tool window, as a tooltip is
-    ASSERT_TRUE(program.started);
+    ASSERT_TRUE(program.Started());
     const auto start = Clock::now();
     EXPECT_FALSE(Woke(scene.watch.Wait({1500, false})));
     EXPECT_GE(Clock::now() - start, 1400ms);

@@ -14,78 +14,15 @@
 
 #include "common/form_overlay.h"
 #include "control_test_form.h"
+#include "other_program.h"
 #include "test_window.h"
+#include "user_input.h"
 #include "win32/system_pick_source.h"
 #include "wine_test_support.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// Another program showing the window that `arguments` ask desktop_keeper.exe for.
-class OtherProgram {
-public:
-    explicit OtherProgram(const std::wstring& arguments) {
-        std::wstring command =
-            L"\"" + testsupport::WindowsPathFromUnixPath(WINDOW_PROGRAM_UNIX_PATH) + L"\" " + arguments;
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                             &fProcess)) {
-            testsupport::WaitUntil([&] {
-                for (HWND w : testsupport::TopLevelWindowsOf(fProcess.dwProcessId)) {
-                    if (::IsWindowVisible(w)) {
-                        fWindow = w;
-                    }
-                }
-                return fWindow != nullptr;
-            });
-        }
-    }
-    ~OtherProgram() {
-        if (fProcess.hProcess) {
-            ::TerminateProcess(fProcess.hProcess, 0);
-            ::WaitForSingleObject(fProcess.hProcess, 5000);
-            ::CloseHandle(fProcess.hThread);
-            ::CloseHandle(fProcess.hProcess);
-        }
-    }
-    OtherProgram(const OtherProgram&) = delete;
-    OtherProgram& operator=(const OtherProgram&) = delete;
-
-    // Its shown window, null when it did not come.
-    HWND Window() const { return fWindow; }
-
-private:
-    PROCESS_INFORMATION fProcess{};
-    HWND fWindow = nullptr;
-};
-
-void SendMouse(DWORD flags, POINT at = {}) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    if (flags & MOUSEEVENTF_ABSOLUTE) {
-        // 0..65535 across the primary screen.
-        const int width = ::GetSystemMetrics(SM_CXSCREEN);
-        const int height = ::GetSystemMetrics(SM_CYSCREEN);
-        input.mi.dx = (at.x * 65535 + (width - 1) / 2) / (width - 1);
-        input.mi.dy = (at.y * 65535 + (height - 1) / 2) / (height - 1);
-    }
-    ::SendInput(1, &input, sizeof input);
-}
-
-void PressKey(WORD key) {
-    INPUT input[2]{};
-    input[0].type = input[1].type = INPUT_KEYBOARD;
-    input[0].ki.wVk = input[1].ki.wVk = key;
-    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(2, input, sizeof input[0]);
-}
-
-POINT Centre(const RECT& r) {
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
 
 RECT WindowRectOf(HWND window) {
     RECT r{};
@@ -126,36 +63,25 @@ struct FinderScene {
         found.reset();
         cancels = 0;
     }
-    // The pointer goes to `to` in steps, as a hand moves it.
-    void MoveTo(POINT to) {
-        POINT from{};
-        ::GetCursorPos(&from);
-        constexpr int kSteps = 8;
-        for (int i = 1; i <= kSteps; ++i) {
-            SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE,
-                      {from.x + (to.x - from.x) * i / kSteps, from.y + (to.y - from.y) * i / kSteps});
-            testsupport::PumpMessages(20ms);
-        }
-    }
     // The left button pressed on the finder; true once it follows the pointer.
     bool Press() {
-        MoveTo(Centre(WindowRectOf(finder.Handle())));
-        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        MoveMouseInSteps(CentreOf(WindowRectOf(finder.Handle())));
+        SetLeftButton(true);
         return testsupport::WaitUntil([&] { return finder.Dragging(); }, 3s);
     }
     // Onto `to` with the button held; true once the finder has looked there.
     bool DragTo(POINT to, HWND expected_under_pointer) {
-        MoveTo(to);
+        MoveMouseInSteps(to);
         return testsupport::WaitUntil([&] { return !hovered.empty() && hovered.back() == expected_under_pointer; }, 3s);
     }
     void Release() {
-        SendMouse(MOUSEEVENTF_LEFTUP);
+        SetLeftButton(false);
         testsupport::WaitUntil([&] { return found.has_value() || cancels > 0; }, 3s);
     }
     // What the centre of the finder shows on the screen, 0x00RRGGBB.
     std::uint32_t CentrePixel() {
         testsupport::PumpMessages(50ms);
-        const POINT c = Centre(WindowRectOf(finder.Handle()));
+        const POINT c = CentreOf(WindowRectOf(finder.Handle()));
         return testsupport::CaptureScreen(RECT{c.x, c.y, c.x + 1, c.y + 1}).at(0);
     }
 };
@@ -247,7 +173,7 @@ TEST(WindowFinder, EscapeOrALostMouseCaptureEndsTheDragWithNoWindow) {
         void (*interrupt)(HWND finder);
     };
     const Interruption interruptions[] = {
-        {"Escape", [](HWND) { PressKey(VK_ESCAPE); }},
+        {"Escape", [](HWND) { PressKeys({VK_ESCAPE}); }},
         // What the system sends as a dialog or another program takes over.
         {"CancelMode", [](HWND finder) { ::SendMessageW(finder, WM_CANCELMODE, 0, 0); }},
     };
@@ -265,7 +191,7 @@ TEST(WindowFinder, EscapeOrALostMouseCaptureEndsTheDragWithNoWindow) {
             EXPECT_FALSE(::IsWindowVisible(overlay));
         }
         // Letting go of the button afterwards picks nothing.
-        SendMouse(MOUSEEVENTF_LEFTUP);
+        SetLeftButton(false);
         testsupport::PumpMessages(200ms);
         EXPECT_FALSE(scene.found.has_value());
         EXPECT_EQ(scene.cancels, 1);

@@ -9,6 +9,11 @@
 
 // Moves the pointer to a screen point.
 void MoveMouseTo(POINT at);
+// Moves the pointer from where it is to a screen point in small steps, so that
+// every window on the way sees it pass.
+void MoveMouseInSteps(POINT to, int steps = 12);
+// Presses or lets go the left button where the pointer is.
+void SetLeftButton(bool down);
 
 // A click of the left button at a screen point.
 void ClickMouse(POINT at);

@@ -36,6 +36,20 @@ void MoveMouseTo(POINT at) {
     SendMouse(0, at);
 }
 
+void MoveMouseInSteps(POINT to, int steps) {
+    POINT from{};
+    ::GetCursorPos(&from);
+    for (int step = 1; step <= steps; ++step) {
+        MoveMouseTo(POINT{from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps});
+    }
+}
+
+void SetLeftButton(bool down) {
+    POINT at{};
+    ::GetCursorPos(&at);
+    SendMouse(down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP, at);
+}
+
 void ClickMouse(POINT at) {
     MoveMouseTo(at);
     SendMouse(MOUSEEVENTF_LEFTDOWN, at);
@@ -45,10 +59,7 @@ void ClickMouse(POINT at) {
 void DragMouse(POINT from, POINT to, const std::function<void()>& while_held) {
     MoveMouseTo(from);
     SendMouse(MOUSEEVENTF_LEFTDOWN, from);
-    constexpr int kSteps = 12;
-    for (int step = 1; step <= kSteps; ++step) {
-        MoveMouseTo(POINT{from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps});
-    }
+    MoveMouseInSteps(to);
     testsupport::PumpMessages(100ms);
     while_held();
     SendMouse(MOUSEEVENTF_LEFTUP, to);
