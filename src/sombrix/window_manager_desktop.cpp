@@ -5,18 +5,14 @@
 
 #include "sombrix/form_dusklet.h"
 #include "win32/system_look.h"
+#include "win32/window_handle.h"
 
 namespace sombrix {
 
-namespace {
-HWND AsHwnd(core::WindowHandle handle) { return reinterpret_cast<HWND>(handle); }
-}  // namespace
+using ui::AsHwnd;
 
 bool WindowManagerDesktop::IsCloaked(core::WindowHandle window) {
-    DWORD cloaked = 0;
-    // Systems without the compositor's answer (and Wine) say nothing: not cloaked.
-    return SUCCEEDED(::DwmGetWindowAttribute(AsHwnd(window), DWMWA_CLOAKED, &cloaked, sizeof cloaked)) &&
-           cloaked != 0;
+    return ui::ReadCloaked(AsHwnd(window));
 }
 
 bool WindowManagerDesktop::VisibleFrame(core::WindowHandle window, core::Rect& rect) {

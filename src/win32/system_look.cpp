@@ -87,6 +87,11 @@ bool ReadHighContrast() {
            (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
 }
 
+bool ReadCloaked(HWND window) {
+    DWORD cloaked = 0;
+    return SUCCEEDED(::DwmGetWindowAttribute(window, DWMWA_CLOAKED, &cloaked, sizeof cloaked)) && cloaked != 0;
+}
+
 core::CornerPreference ReadCornerPreference(HWND window) {
     DWORD preference = 0;
     if (FAILED(::DwmGetWindowAttribute(window, kCornerPreferenceAttribute, &preference, sizeof preference))) {

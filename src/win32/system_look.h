@@ -29,6 +29,11 @@ bool ReadClientAreaAnimation();
 // Whether a high-contrast theme is on (SPI_GETHIGHCONTRAST).
 bool ReadHighContrast();
 
+// Whether the compositor keeps the window off the screen (another virtual
+// desktop, a suspended app) though its style says visible; systems without
+// the compositor's answer (and Wine) say nothing: not cloaked.
+bool ReadCloaked(HWND window);
+
 // The window's wish for its corners (DWMWA_WINDOW_CORNER_PREFERENCE); the
 // default where the system does not answer.
 core::CornerPreference ReadCornerPreference(HWND window);

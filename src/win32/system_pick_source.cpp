@@ -2,57 +2,34 @@
 
 #include <windows.h>
 
-#include <dwmapi.h>
-
 #include "core/window_rules.h"
+#include "win32/system_look.h"
 #include "win32/unique_handle.h"
 #include "win32/window_enum.h"
+#include "win32/window_handle.h"
 
 namespace ui {
-
-namespace {
-HWND AsHwnd(core::WindowHandle handle) {
-    return reinterpret_cast<HWND>(handle);
-}
-core::WindowHandle AsHandle(HWND hwnd) {
-    return reinterpret_cast<core::WindowHandle>(hwnd);
-}
-}  // namespace
 
 void SystemPickSource::EnumerateTopLevelWindows(const std::function<bool(core::WindowHandle)>& visit) {
     ForEachTopLevelWindow([&visit](HWND hwnd) { return visit(AsHandle(hwnd)); });
 }
 
 bool SystemPickSource::IsVisible(core::WindowHandle window) {
-    if (!::IsWindowVisible(AsHwnd(window))) {
-        return false;
-    }
-    // A cloaked window (another virtual desktop, a suspended app) keeps its
-    // visible style but is not on the screen. Systems without the
-    // compositor's answer (and Wine) say nothing: not cloaked.
-    DWORD cloaked = 0;
-    return FAILED(::DwmGetWindowAttribute(AsHwnd(window), DWMWA_CLOAKED, &cloaked, sizeof cloaked)) || cloaked == 0;
+    // A cloaked window keeps its visible style but is not on the screen.
+    return ::IsWindowVisible(AsHwnd(window)) && !ReadCloaked(AsHwnd(window));
 }
 
 bool SystemPickSource::WindowRect(core::WindowHandle window, core::Rect& rect) {
-    RECT r{};
-    if (!::GetWindowRect(AsHwnd(window), &r)) {
-        return false;
-    }
-    rect = core::Rect{r.left, r.top, r.right, r.bottom};
-    return true;
+    return fReader.WindowRect(window, rect);
 }
 
 std::u16string SystemPickSource::ClassName(core::WindowHandle window) {
     char16_t buffer[core::ClassNameCapacity] = {};
-    const int length =
-        ::GetClassNameW(AsHwnd(window), reinterpret_cast<wchar_t*>(buffer), static_cast<int>(core::ClassNameCapacity));
-    return length > 0 ? std::u16string(buffer, static_cast<std::size_t>(length)) : std::u16string();
+    return std::u16string(buffer, fReader.ClassName(window, buffer));
 }
 
 std::uint32_t SystemPickSource::ProcessId(core::WindowHandle window) {
-    DWORD process = 0;
-    return ::GetWindowThreadProcessId(AsHwnd(window), &process) != 0 ? process : 0;
+    return fReader.ProcessId(window);
 }
 
 bool SystemPickSource::HitsShape(core::WindowHandle window, core::Point point) {

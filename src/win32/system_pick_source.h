@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/window_pick.h"
+#include "win32/system_window_reader.h"
 
 namespace ui {
 
@@ -15,6 +16,10 @@ public:
     std::u16string ClassName(core::WindowHandle window) override;
     std::uint32_t ProcessId(core::WindowHandle window) override;
     bool HitsShape(core::WindowHandle window, core::Point point) override;
+
+private:
+    // Rectangles, classes and processes are read as WinLister and the engine read them.
+    SystemWindowReader fReader;
 };
 
 }  // namespace ui

@@ -6,13 +6,11 @@
 #include <climits>
 
 #include "win32/window_enum.h"
+#include "win32/window_handle.h"
 
 namespace ui {
 
 namespace {
-HWND AsHwnd(core::WindowHandle handle) { return reinterpret_cast<HWND>(handle); }
-core::WindowHandle AsHandle(HWND hwnd) { return reinterpret_cast<core::WindowHandle>(hwnd); }
-
 core::Rect FromRect(const RECT& r) { return core::Rect{r.left, r.top, r.right, r.bottom}; }
 }  // namespace
 
