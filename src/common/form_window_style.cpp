@@ -98,7 +98,7 @@ void TFormWindowStyle::SetValue(std::uint32_t value) {
 void TFormWindowStyle::SetRowTexts(const core::StyleBitTable& rows) {
     for (int row = 0; row < core::kStyleRowCount; ++row) {
         ListView.SetCellText(row, kNameColumn, rows[static_cast<size_t>(row)].Name);
-        ListView.SetCellText(row, kDescriptionColumn, rows[static_cast<size_t>(row)].Description);
+        ListView.SetCellText(row, kDescriptionColumn, rows[static_cast<size_t>(row)].Description());
     }
 }
 

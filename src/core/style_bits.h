@@ -2,19 +2,26 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "core/text.h"
 
 namespace core {
 
 // One row of the style bit editor: the bit it stands for, the platform
 // constant's name and a description. Rows run from the most significant bit
-// (row 0, bit 31) down to the least (row 31, bit 0).
+// (row 0, bit 31) down to the least (row 31, bit 0). The names are the
+// platform's and read the same in every language; the descriptions are texts.
 struct StyleBitRow {
     int Bit;
     std::u16string_view Name;
-    std::u16string_view Description;
+    std::optional<TextId> DescriptionId;  // none for a bit without a constant
+
+    // In the chosen language; empty for a bit without a constant.
+    std::u16string_view Description() const { return DescriptionId ? Text(*DescriptionId) : std::u16string_view(); }
 };
 
 inline constexpr int kStyleRowCount = 32;
@@ -23,76 +30,75 @@ using StyleBitTable = std::array<StyleBitRow, kStyleRowCount>;
 // The window style word. The low sixteen bits mean something different for
 // every control class, so they share one description.
 inline constexpr StyleBitTable kWindowStyleRows = {{
-    {31, u"WS_POPUP", u"ポップアップ ウィンドウ"},
-    {30, u"WS_CHILD", u"子ウィンドウ"},
-    {29, u"WS_MINIMIZE", u"初期状態で最小化されたウィンドウ"},
-    {28, u"WS_VISIBLE", u"初期状態で表示されるウィンドウ"},
-    {27, u"WS_DISABLED", u"初期状態で無効になっているウィンドウ"},
-    {26, u"WS_CLIPSIBLINGS", u"関連する子ウィンドウをクリップ"},
-    {25, u"WS_CLIPCHILDREN", u"親ウィンドウの内部で描画するときに、子ウィンドウが占める領域を除外"},
-    {24, u"WS_MAXIMIZE", u"最大化されたウィンドウ"},
-    {23, u"WS_BORDER", u"境界線を持つウィンドウ"},
-    {22, u"WS_DLGFRAME", u"二重の境界線を持ち、タイトルを持たないウィンドウ"},
-    {21, u"WS_VSCROLL", u"垂直スクロール バーを持つウィンドウ"},
-    {20, u"WS_HSCROLL", u"水平スクロール バーを持つウィンドウ"},
-    {19, u"WS_SYSMENU", u"タイトル バーにコントロール メニュー ボックスを持つウィンドウ"},
-    {18, u"WS_THICKFRAME", u"サイズ変更境界を持つウィンドウ"},
-    {17, u"WS_MINIMIZEBOX", u"最小化ボタンを持つウィンドウ"},
-    {16, u"WS_MAXIMIZEBOX", u"最大化ボタンを持つウィンドウ"},
-    {15, u"", u"コントロール用スタイル領域"},
-    {14, u"", u"コントロール用スタイル領域"},
-    {13, u"", u"コントロール用スタイル領域"},
-    {12, u"", u"コントロール用スタイル領域"},
-    {11, u"", u"コントロール用スタイル領域"},
-    {10, u"", u"コントロール用スタイル領域"},
-    {9, u"", u"コントロール用スタイル領域"},
-    {8, u"", u"コントロール用スタイル領域"},
-    {7, u"", u"コントロール用スタイル領域"},
-    {6, u"", u"コントロール用スタイル領域"},
-    {5, u"", u"コントロール用スタイル領域"},
-    {4, u"", u"コントロール用スタイル領域"},
-    {3, u"", u"コントロール用スタイル領域"},
-    {2, u"", u"コントロール用スタイル領域"},
-    {1, u"", u"コントロール用スタイル領域"},
-    {0, u"", u"コントロール用スタイル領域"},
+    {31, u"WS_POPUP", TextId::StyleBitWsPopup},
+    {30, u"WS_CHILD", TextId::StyleBitWsChild},
+    {29, u"WS_MINIMIZE", TextId::StyleBitWsMinimize},
+    {28, u"WS_VISIBLE", TextId::StyleBitWsVisible},
+    {27, u"WS_DISABLED", TextId::StyleBitWsDisabled},
+    {26, u"WS_CLIPSIBLINGS", TextId::StyleBitWsClipSiblings},
+    {25, u"WS_CLIPCHILDREN", TextId::StyleBitWsClipChildren},
+    {24, u"WS_MAXIMIZE", TextId::StyleBitWsMaximize},
+    {23, u"WS_BORDER", TextId::StyleBitWsBorder},
+    {22, u"WS_DLGFRAME", TextId::StyleBitWsDlgFrame},
+    {21, u"WS_VSCROLL", TextId::StyleBitWsVScroll},
+    {20, u"WS_HSCROLL", TextId::StyleBitWsHScroll},
+    {19, u"WS_SYSMENU", TextId::StyleBitWsSysMenu},
+    {18, u"WS_THICKFRAME", TextId::StyleBitWsThickFrame},
+    {17, u"WS_MINIMIZEBOX", TextId::StyleBitWsMinimizeBox},
+    {16, u"WS_MAXIMIZEBOX", TextId::StyleBitWsMaximizeBox},
+    {15, u"", TextId::StyleBitControlSpecific},
+    {14, u"", TextId::StyleBitControlSpecific},
+    {13, u"", TextId::StyleBitControlSpecific},
+    {12, u"", TextId::StyleBitControlSpecific},
+    {11, u"", TextId::StyleBitControlSpecific},
+    {10, u"", TextId::StyleBitControlSpecific},
+    {9, u"", TextId::StyleBitControlSpecific},
+    {8, u"", TextId::StyleBitControlSpecific},
+    {7, u"", TextId::StyleBitControlSpecific},
+    {6, u"", TextId::StyleBitControlSpecific},
+    {5, u"", TextId::StyleBitControlSpecific},
+    {4, u"", TextId::StyleBitControlSpecific},
+    {3, u"", TextId::StyleBitControlSpecific},
+    {2, u"", TextId::StyleBitControlSpecific},
+    {1, u"", TextId::StyleBitControlSpecific},
+    {0, u"", TextId::StyleBitControlSpecific},
 }};
 
 // The extended window style word; bits without a constant of their own are
 // blank rows. The names are indented by two spaces.
 inline constexpr StyleBitTable kWindowStyleExRows = {{
-    {31, u"", u""},
-    {30, u"", u""},
-    {29, u"", u""},
-    {28, u"", u""},
-    {27, u"  WS_EX_NOACTIVATE", u"ユーザーがクリックしてもフォアグラウンドウィンドウにならない"},
-    {26, u"", u""},
-    {25, u"  WS_EX_COMPOSITED", u"ダブルバッファリングウィンドウ"},
-    {24, u"", u""},
-    {23, u"", u""},
-    {22, u"  WS_EX_LAYOUTRTL", u"右から左のレイアウトを指定"},
-    {21, u"", u""},
-    {20, u"  WS_EX_NOINHERITLAYOUT", u"右端が水平方向の原点となるウィンドウ"},
-    {19, u"  WS_EX_LAYERED", u"レイヤードウインドウ"},
-    {18, u"  WS_EX_APPWINDOW", u"最小化時、トップレベルウィンドウがタスクバー上に置かれる"},
-    {17, u"  WS_EX_STATICEDGE",
-     u"ユーザー入力を受け付けない立体的に見える境界スタイルを持つウィンドウ"},
-    {16, u"  WS_EX_CONTROLPARENT", u"ユーザーが［Tab］キーを使って子ウィンドウ間を移動できる"},
-    {15, u"", u""},
-    {14, u"  WS_EX_LEFTSCROLLBAR", u"垂直スクロールバーがクライアント領域の左側に置かれる"},
-    {13, u"  WS_EX_RTLREADING", u"右から左への読み取り順序を持つプロパティを持ったウィンドウ"},
-    {12, u"  WS_EX_RIGHT", u"右揃えされたプロパティを持つウィンドウ"},
-    {11, u"", u""},
-    {10, u"  WS_EX_CONTEXTHELP", u"ダイアログボックスのタイトルバーに［?］ボタンを追加"},
-    {9, u"  WS_EX_CLIENTEDGE", u"縁が沈んで見える境界線を持つウィンドウ"},
-    {8, u"  WS_EX_WINDOWEDGE", u"ウィンドウが盛り上がった縁の境界線を持つ"},
-    {7, u"  WS_EX_TOOLWINDOW", u"ツールウィンドウ"},
-    {6, u"  WS_EX_MDICHILD", u"MDI 子ウィンドウ"},
-    {5, u"  WS_EX_TRANSPARENT", u"透過ウィンドウ"},
-    {4, u"  WS_EX_ACCEPTFILES", u"ファイルをドラッグ アンド ドロップできるウィンドウ"},
-    {3, u"  WS_EX_TOPMOST", u"最前面ウィンドウ"},
-    {2, u"  WS_EX_NOPARENTNOTIFY", u"親ウィンドウにメッセージを送らない"},
-    {1, u"", u""},
-    {0, u"  WS_EX_DLGMODALFRAME", u"二重の境界線を持つウィンドウ"},
+    {31, u"", std::nullopt},
+    {30, u"", std::nullopt},
+    {29, u"", std::nullopt},
+    {28, u"", std::nullopt},
+    {27, u"  WS_EX_NOACTIVATE", TextId::StyleBitWsExNoActivate},
+    {26, u"", std::nullopt},
+    {25, u"  WS_EX_COMPOSITED", TextId::StyleBitWsExComposited},
+    {24, u"", std::nullopt},
+    {23, u"", std::nullopt},
+    {22, u"  WS_EX_LAYOUTRTL", TextId::StyleBitWsExLayoutRtl},
+    {21, u"", std::nullopt},
+    {20, u"  WS_EX_NOINHERITLAYOUT", TextId::StyleBitWsExNoInheritLayout},
+    {19, u"  WS_EX_LAYERED", TextId::StyleBitWsExLayered},
+    {18, u"  WS_EX_APPWINDOW", TextId::StyleBitWsExAppWindow},
+    {17, u"  WS_EX_STATICEDGE", TextId::StyleBitWsExStaticEdge},
+    {16, u"  WS_EX_CONTROLPARENT", TextId::StyleBitWsExControlParent},
+    {15, u"", std::nullopt},
+    {14, u"  WS_EX_LEFTSCROLLBAR", TextId::StyleBitWsExLeftScrollBar},
+    {13, u"  WS_EX_RTLREADING", TextId::StyleBitWsExRtlReading},
+    {12, u"  WS_EX_RIGHT", TextId::StyleBitWsExRight},
+    {11, u"", std::nullopt},
+    {10, u"  WS_EX_CONTEXTHELP", TextId::StyleBitWsExContextHelp},
+    {9, u"  WS_EX_CLIENTEDGE", TextId::StyleBitWsExClientEdge},
+    {8, u"  WS_EX_WINDOWEDGE", TextId::StyleBitWsExWindowEdge},
+    {7, u"  WS_EX_TOOLWINDOW", TextId::StyleBitWsExToolWindow},
+    {6, u"  WS_EX_MDICHILD", TextId::StyleBitWsExMdiChild},
+    {5, u"  WS_EX_TRANSPARENT", TextId::StyleBitWsExTransparent},
+    {4, u"  WS_EX_ACCEPTFILES", TextId::StyleBitWsExAcceptFiles},
+    {3, u"  WS_EX_TOPMOST", TextId::StyleBitWsExTopmost},
+    {2, u"  WS_EX_NOPARENTNOTIFY", TextId::StyleBitWsExNoParentNotify},
+    {1, u"", std::nullopt},
+    {0, u"  WS_EX_DLGMODALFRAME", TextId::StyleBitWsExDlgModalFrame},
 }};
 
 enum class StyleWord { Style, ExStyle };

@@ -5,6 +5,7 @@
 
 #include "core/number_text.h"
 #include "core/text_compare.h"
+#include "core/text_format.h"
 #include "core/update_batch.h"
 #include "core/version_file.h"
 #include "core/zip_archive.h"
@@ -23,11 +24,11 @@ bool EndsWithAsciiIgnoreCase(std::u16string_view text, std::u16string_view suffi
 
 std::u16string DownloadProgressText(std::uint64_t received, std::optional<std::uint64_t> total) {
     if (!total || *total == 0) {
-        return u"ダウンロード中... " + DecimalText(static_cast<std::int64_t>(received / 1024)) + u"KB";
+        return FormatText(TextId::UpdateDownloadKilobytes, DecimalText(static_cast<std::int64_t>(received / 1024)));
     }
     // nearbyint rounds a half to the even neighbour in the default rounding mode.
     const double percent = std::nearbyint(static_cast<double>(received) / static_cast<double>(*total) * 100.0);
-    return u"ダウンロード中... " + DecimalText(static_cast<std::int64_t>(std::max(percent, 0.0))) + u"%";
+    return FormatText(TextId::UpdateDownloadPercent, DecimalText(static_cast<std::int64_t>(std::max(percent, 0.0))));
 }
 
 std::vector<std::u16string> UpdateOwnNames(std::u16string_view exe_name) {

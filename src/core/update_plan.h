@@ -18,8 +18,9 @@ inline constexpr std::u16string_view kUpdateStagingName = u"~sombrix-update.stag
 // a server sending without end cannot fill the disk.
 inline constexpr std::uint64_t kMaxUpdateArchiveBytes = 256ull << 20;
 
-// The progress text for a download: the rounded percentage, a half going to
-// the even neighbour; the kilobytes so far when the server did not say how many.
+// The progress text for a download, in the chosen language: the rounded
+// percentage, a half going to the even neighbour; the kilobytes so far when
+// the server did not say how many.
 std::u16string DownloadProgressText(std::uint64_t received, std::optional<std::uint64_t> total);
 
 // The names the update itself uses beside the executable exe_name, in the

@@ -8,14 +8,17 @@
 #include <string>
 #include <string_view>
 
+#include "core/text.h"
 #include "core/wh_list.h"
 
 namespace core {
 
 // One column of WinLister's list, as designed.
 struct WindowListColumn {
-    std::u16string_view Caption;
+    TextId CaptionId;
     int Width;
+
+    std::u16string_view Caption() const { return Text(CaptionId); }  // in the chosen language
 };
 
 inline constexpr std::size_t ColumnClassName = 0;
@@ -26,12 +29,12 @@ inline constexpr std::size_t ColumnProcess = 4;
 inline constexpr std::size_t ColumnProcessId = 5;
 
 inline constexpr std::array<WindowListColumn, 6> WindowListColumns = {{
-    {u"クラス名", 150},
-    {u"テキスト", 150},
-    {u"スタイル", 80},
-    {u"EXスタイル", 80},
-    {u"プロセス", 110},
-    {u"PID", 60},
+    {TextId::WinListerColumnClassName, 150},
+    {TextId::WinListerColumnText, 150},
+    {TextId::WinListerColumnStyle, 80},
+    {TextId::WinListerColumnExStyle, 80},
+    {TextId::WinListerColumnProcess, 110},
+    {TextId::WinListerColumnProcessId, 60},
 }};
 
 // The text of one cell: class name, caption, the style words as eight

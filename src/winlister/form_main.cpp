@@ -44,7 +44,7 @@ TFormMain::TFormMain() : fFilter(ui::FoldCaseForSearch) {
 
     ListView1.Create(Handle());
     for (const auto& column : core::WindowListColumns) {
-        ListView1.AddColumn(column.Caption, Scale(column.Width));
+        ListView1.AddColumn(column.Caption(), Scale(column.Width));
     }
     ListView1.OnGetCellText = [this](int row, int column) {
         const core::TWHItem* item = RowItem(row);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/hex_text.h"
+#include "tests/core/language_scope.h"
 
 namespace core {
 namespace {
@@ -41,7 +42,7 @@ TEST_P(StyleRowTexts, NameAndDescription) {
     const StyleBitRow& row =
         StyleBitRows(GetParam().word)[static_cast<std::size_t>(GetParam().row)];
     EXPECT_EQ(row.Name, GetParam().text_name);
-    EXPECT_EQ(row.Description, GetParam().description);
+    EXPECT_EQ(row.Description(), GetParam().description);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,21 +74,31 @@ TEST(StyleBitRows, ExtendedNamesAreIndentedAndBlankRowsHaveNoText) {
     int named = 0;
     for (const StyleBitRow& row : kWindowStyleExRows) {
         if (row.Name.empty()) {
-            EXPECT_TRUE(row.Description.empty()) << row.Bit;
+            EXPECT_TRUE(row.Description().empty()) << row.Bit;
             continue;
         }
         ++named;
         EXPECT_TRUE(row.Name.starts_with(u"  WS_EX_")) << row.Bit;
-        EXPECT_FALSE(row.Description.empty()) << row.Bit;
+        EXPECT_FALSE(row.Description().empty()) << row.Bit;
     }
     EXPECT_EQ(named, 21);
     for (const StyleBitRow& row : kWindowStyleRows) {
-        EXPECT_FALSE(row.Description.empty()) << row.Bit;
+        EXPECT_FALSE(row.Description().empty()) << row.Bit;
         EXPECT_EQ(row.Name.empty(), row.Bit < 16) << row.Bit;
         if (!row.Name.empty()) {
             EXPECT_TRUE(row.Name.starts_with(u"WS_")) << row.Bit;
         }
     }
+}
+
+TEST(StyleBitRows, DescriptionsInTheChosenLanguageNamesInNone) {
+    const LanguageScope english(Language::English);
+    EXPECT_EQ(kWindowStyleRows[0].Name, u"WS_POPUP");
+    EXPECT_EQ(kWindowStyleRows[0].Description(), u"Pop-up window");
+    EXPECT_EQ(kWindowStyleExRows[4].Name, u"  WS_EX_NOACTIVATE");
+    EXPECT_EQ(kWindowStyleExRows[4].Description(), u"Does not become the foreground window when clicked");
+    EXPECT_EQ(kWindowStyleRows[31].Description(), u"Style of the control's class");
+    EXPECT_TRUE(kWindowStyleExRows[0].Description().empty());
 }
 
 struct ChecksCase {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/core/language_scope.h"
+
 namespace core {
 namespace {
 
@@ -101,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ProgressCase{"largest_sizes", kMaxBytes, kMaxBytes, u"100%"},
                     ProgressCase{"largest_without_total", kMaxBytes, std::nullopt, u"18014398509481983KB"}),
     [](const testing::TestParamInfo<ProgressCase>& info) { return info.param.label; });
+
+TEST(DownloadProgress, InTheChosenLanguage) {
+    const LanguageScope english(Language::English);
+    EXPECT_EQ(DownloadProgressText(3, 8), u"Downloading... 38%");
+    EXPECT_EQ(DownloadProgressText(5 * 1024 + 1023, std::nullopt), u"Downloading... 5 KB");
+}
 
 }  // namespace
 }  // namespace core

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/language_scope.h"
+
 namespace core {
 namespace {
 
@@ -50,8 +52,8 @@ TEST_F(WindowListViewTest, CellsShowTheStyleWordsInEightUpperCaseHexDigits) {
 }
 
 TEST_F(WindowListViewTest, ProgramColumnsShowTheExecutableAndTheProcessIdInDecimal) {
-    EXPECT_EQ(WindowListColumns[ColumnProcess].Caption, u"プロセス");
-    EXPECT_EQ(WindowListColumns[ColumnProcessId].Caption, u"PID");
+    EXPECT_EQ(WindowListColumns[ColumnProcess].Caption(), u"プロセス");
+    EXPECT_EQ(WindowListColumns[ColumnProcessId].Caption(), u"PID");
     EXPECT_EQ(WindowListCellText(view.GetWHITems(0), ColumnProcess), u"explorer.exe");
     EXPECT_EQ(WindowListCellText(view.GetWHITems(0), ColumnProcessId), u"4242");
     // Unsigned, every digit: the gone row keeps what it showed.
@@ -61,6 +63,17 @@ TEST_F(WindowListViewTest, ProgramColumnsShowTheExecutableAndTheProcessIdInDecim
     const TWHItem unknown;
     EXPECT_EQ(WindowListCellText(unknown, ColumnProcess), u"");
     EXPECT_EQ(WindowListCellText(unknown, ColumnProcessId), u"");
+}
+
+// The captions follow the language; the cells and the copied texts never do.
+TEST_F(WindowListViewTest, ColumnCaptionsInTheChosenLanguage) {
+    const LanguageScope english(Language::English);
+    EXPECT_EQ(WindowListColumns[ColumnClassName].Caption(), u"Class name");
+    EXPECT_EQ(WindowListColumns[ColumnStyleEx].Caption(), u"Ex style");
+    EXPECT_EQ(WindowListColumns[ColumnProcessId].Caption(), u"PID");
+    EXPECT_EQ(WindowListCellText(view.GetWHITems(0), ColumnStyle), u"90000000");
+    const std::size_t first[] = {0};
+    EXPECT_EQ(RowCopyText(view, first), u"CabinetWClass\tドキュメント\t2415919104\t256\t\r\n");
 }
 
 struct CopyCase {
