@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/hex_text.h"
+#include "core/text.h"
 #include "win32/dpi.h"
 
 namespace common {
@@ -43,22 +44,22 @@ TFormWindowStyle::~TFormWindowStyle() { Destroy(); }
 
 void TFormWindowStyle::FormCreate() {
     // Resizable so that the long descriptions can be read in full.
-    CreateForm(kClassName, u"FormWindowStyle", kClientWidth, kClientHeight, kMinWindowWidth, kMinWindowHeight,
-               WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
+    CreateForm(kClassName, core::Text(core::TextId::StyleEditorCaption), kClientWidth, kClientHeight, kMinWindowWidth,
+               kMinWindowHeight, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
 
     Panel1.Create(Handle());
-    Label1.Create(Panel1.Handle(), u"16進数値");
+    Label1.Create(Panel1.Handle(), core::Text(core::TextId::StyleEditorHexValue));
     EditHex.Create(Panel1.Handle(), u"00000000");
 
     ListView.Create(Handle());
-    ListView.AddColumn(u"bit");
-    ListView.AddColumn(u"値", Scale(kNameColumnWidth));
-    ListView.AddColumn(u"説明", Scale(kMinDescriptionWidth));
+    ListView.AddColumn(core::Text(core::TextId::StyleEditorColumnBit));
+    ListView.AddColumn(core::Text(core::TextId::StyleEditorColumnName), Scale(kNameColumnWidth));
+    ListView.AddColumn(core::Text(core::TextId::StyleEditorColumnDescription), Scale(kMinDescriptionWidth));
     fColumnDpi = Dpi();
 
     Panel2.Create(Handle());
-    BtnOK.Create(Panel2.Handle(), u"OK");
-    BtnCancel.Create(Panel2.Handle(), u"キャンセル");
+    BtnOK.Create(Panel2.Handle(), core::Text(core::TextId::StyleEditorOk));
+    BtnCancel.Create(Panel2.Handle(), core::Text(core::TextId::StyleEditorCancel));
     BtnOK.OnClick = [this] { BtnOKClick(); };
     BtnCancel.OnClick = [this] { BtnCancelClick(); };
 

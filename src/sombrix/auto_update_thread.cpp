@@ -7,6 +7,7 @@
 #include "core/path_text.h"
 #include "core/pe_header.h"
 #include "core/sha256_text.h"
+#include "core/text_format.h"
 #include "core/update_batch.h"
 #include "core/update_plan.h"
 #include "core/version_file.h"
@@ -109,11 +110,11 @@ TAutoUpdateThread::Outcome TAutoUpdateThread::DownloadAndExtract() {
         ui::TraceError(u"Update: scratch file in " + RootDir, archive.OpenError());
         return MeansNotWritable(archive.OpenError()) ? Outcome::FolderNotWritable : Outcome::Failed;
     }
-    SetMessageStr(u"zipファイルのダウンロードを開始します");
+    SetMessageStr(core::Text(core::TextId::UpdateDownloadStarting));
     if (!Download(archive) || !ArchiveMatchesDigest(archive)) {
         return Outcome::Failed;
     }
-    SetMessageStr(u"zipファイルの展開中...");
+    SetMessageStr(core::Text(core::TextId::UpdateExtracting));
     return ExtractArchive(archive) ? Outcome::Prepared : Outcome::Failed;
 }
 
@@ -122,7 +123,7 @@ bool TAutoUpdateThread::Download(ui::ScratchFile& archive) {
     client.SetStallTimeout(StallTimeout);
     if (!client.Head(ZipURL)) {
         client.TraceFailure(u"Update: HEAD", ZipURL);
-        SetMessageStr(u"指定したページまたはファイルが見つかりませんでした．");
+        SetMessageStr(core::Text(core::TextId::UpdateNotFound));
         return false;
     }
     ZipURL = client.FinalURL();
@@ -178,7 +179,7 @@ bool TAutoUpdateThread::ExtractArchive(ui::ScratchFile& archive_file) {
             return false;
         }
         const core::ZipEntry& entry = archive->Entry(i);
-        SetMessageStr(entry.Name + u" 展開中...");
+        SetMessageStr(core::FormatText(core::TextId::UpdateExtractingEntry, entry.Name));
         auto target = core::UpdateTargetOf(entry.Name, exe_name);
         if (target) {
             target = ResolvedTarget(std::move(*target), RootDir, protected_files);
@@ -229,7 +230,7 @@ void TAutoUpdateThread::HTTPWork(std::uint64_t received, std::optional<std::uint
     SetMessageStr(core::DownloadProgressText(received, total));
 }
 
-void TAutoUpdateThread::SetMessageStr(const std::u16string& text) {
+void TAutoUpdateThread::SetMessageStr(std::u16string_view text) {
     if (text == fMessageStr) {
         return;  // each text once
     }

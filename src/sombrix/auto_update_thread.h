@@ -70,7 +70,7 @@ private:
     bool ArchiveMatchesDigest(ui::ScratchFile& archive);
     bool ExtractArchive(ui::ScratchFile& archive);
     void HTTPWork(std::uint64_t received, std::optional<std::uint64_t> total);
-    void SetMessageStr(const std::u16string& text);
+    void SetMessageStr(std::u16string_view text);
 
     std::u16string fMessageStr;
     Outcome fOutcome = Outcome::Failed;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/path_text.h"
+#include "core/text.h"
 #include "core/update_batch.h"
 #include "sombrix/auto_update_thread.h"
 #include "sombrix/form_main.h"
@@ -27,9 +28,6 @@ constexpr int kLabelLeft = 16;
 constexpr int kLabelTop = 16;
 constexpr int kFontHeight = 11;
 constexpr int kLabelHeight = 16;
-constexpr char16_t kFailed[] = u"アップデートに失敗しました。";
-constexpr char16_t kFolderNotWritable[] =
-    u"プログラムのフォルダーに書き込めません。「管理者権限で実行する」にチェックを入れて、もう一度お試しください。";
 // How long the instance that was asked to close may take to end once the
 // update is ready (its user may be answering a box of its own).
 constexpr unsigned long long kInstanceExitWaitMs = 60000;
@@ -39,11 +37,11 @@ constexpr unsigned long long kCheckWaitMs = 20000;
 
 TFormAutoUpdate::TFormAutoUpdate(std::span<const std::u16string> params)
     : fInstance(std::u16string(kInstanceMutexName)) {
-    CreateForm(kClassName, u"Kestrane 自動更新プログラム", kClientWidth, kClientHeight, 0, 0,
+    CreateForm(kClassName, core::Text(core::TextId::UpdateCaption), kClientWidth, kClientHeight, 0, 0,
                WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
     ::SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ui::Application::Instance().SetMainForm(this);
-    Label_Progress.Create(Handle(), u"Label_Progress");
+    Label_Progress.Create(Handle(), u"");  // the download says what it does
     Label_Progress.SetOwnFont(ui::FontFaceInstalled(u"Tahoma") ? ui::CreateFontOfHeight(u"Tahoma", Scale(kFontHeight))
                                                                : ui::CreateResizedFont(Font(), Scale(kFontHeight)));
     Relayout();
@@ -117,7 +115,7 @@ void TFormAutoUpdate::UpdateThreadTerminate(TAutoUpdateThread& thread) {
             Fail();
             return;
         case TAutoUpdateThread::Outcome::FolderNotWritable:
-            Fail(kFolderNotWritable);
+            Fail(std::u16string(core::Text(core::TextId::UpdateFolderNotWritable)));
             return;
         case TAutoUpdateThread::Outcome::Prepared:
             fStaging = thread.TakeStaging();
@@ -228,7 +226,7 @@ void TFormAutoUpdate::Fail(const std::u16string& reason) {
         fSwap->Discard();
     }
     fStaging.reset();
-    std::u16string text = kFailed;
+    std::u16string text(core::Text(core::TextId::UpdateFailed));
     if (!reason.empty()) {
         text += u"\r\n" + reason;
     }

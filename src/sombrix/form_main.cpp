@@ -2,6 +2,7 @@
 
 #include "core/shadow_page.h"
 #include "core/startup_role.h"
+#include "core/text.h"
 #include "core/update_offer.h"
 #include "core/version_file.h"
 #include "sombrix/frame_property_shadow.h"
@@ -43,25 +44,27 @@ TFormMain_Sombrix::TFormMain_Sombrix(std::span<const std::u16string> params,
     app.SetMainForm(this);
 
     Panel1.Create(Handle());
-    BtnApply.Create(Panel1.Handle(), u"適用");
+    BtnApply.Create(Panel1.Handle(), core::Text(core::TextId::SettingsButtonApply));
     BtnApply.SetEnabled(false);
     BtnApply.OnClick = [this] { BtnApplyClick(); };
-    BtnTray.Create(Panel1.Handle(), u"トレイに入れる");
+    BtnTray.Create(Panel1.Handle(), core::Text(core::TextId::SettingsButtonTray));
     BtnTray.OnClick = [this] { BtnTrayClick(); };
 
     PageControl.Create(Handle());
-    for (const auto* caption : {u"影", u"除外ウィンドウ", u"追加ウィンドウ", u"バージョン", u"スタートアップ"}) {
-        PageControl.AddPage(caption);
+    for (const auto caption :
+         {core::TextId::SettingsTabShadow, core::TextId::SettingsTabExcludedWindows,
+          core::TextId::SettingsTabAddedWindows, core::TextId::SettingsTabVersion, core::TextId::SettingsTabStartup}) {
+        PageControl.AddPage(core::Text(caption));
     }
     ApplyFont();
     Relayout();
 
     fIcons = ui::WindowIcons::Attach(Handle(), ::GetModuleHandleW(nullptr), kAppIconId);
 
-    PopupTrayIcon.AddItem(u"プロパティ", [this] { NPropertyClick(); });
-    PopupTrayIcon.AddItem(u"終了", [this] { NCloseClick(); });
+    PopupTrayIcon.AddItem(core::Text(core::TextId::TrayMenuSettings), [this] { NPropertyClick(); });
+    PopupTrayIcon.AddItem(core::Text(core::TextId::TrayMenuExit), [this] { NCloseClick(); });
     TrayIcon.SetIcon(fIcons.Small());
-    TrayIcon.SetHint(app.Title());
+    TrayIcon.SetHint(core::Text(core::TextId::TrayTip));
     TrayIcon.SetPopupMenu(&PopupTrayIcon);
     TrayIcon.OnClick = [this] { NPropertyClick(); };
     TrayIcon.OnDblClick = [this] { NPropertyClick(); };

@@ -2,6 +2,7 @@
 
 #include "core/number_text.h"
 #include "core/shadow_sample.h"
+#include "core/text.h"
 #include "win32/bitmap_paint.h"
 #include "win32/registry.h"
 
@@ -33,33 +34,35 @@ TFrameProperty_Shadow::TFrameProperty_Shadow(HWND parent, std::uint32_t& sample_
     CreateFrame(parent, u"メイリオ", 13);
 
     // In tab order, top to bottom.
-    LSize.Create(Handle(), u"サイズ");
+    LSize.Create(Handle(), core::Text(core::TextId::ShadowPageSize));
     CreateNumberRow({ESize, TBSize}, core::kShadowSizeRange, 1, kSizeTickEvery);
-    Label5.Create(Handle(), u"スタイル");
+    Label5.Create(Handle(), core::Text(core::TextId::ShadowPageStyle));
     CBShadowMode.Create(Handle());
-    CBShadowMode.SetItems({u"単色", u"線形", u"シグモイド"});
+    CBShadowMode.SetItems({core::Text(core::TextId::ShadowPageStyleSolid),
+                           core::Text(core::TextId::ShadowPageStyleLinear),
+                           core::Text(core::TextId::ShadowPageStyleSigmoid)});
     CBShadowMode.OnChange = [this] { CBShadowModeChange(); };
-    Label6.Create(Handle(), u"内側から描く");
+    Label6.Create(Handle(), core::Text(core::TextId::ShadowPageInnerShift));
     CreateNumberRow({EInnerShift, TBInnerShift}, core::kInnerShiftRange, 1, kDefaultTickEvery);
-    Label7.Create(Handle(), u"シグモイド係数");
+    Label7.Create(Handle(), core::Text(core::TextId::ShadowPageSigmoidFactor));
     CreateNumberRow({ESigmoid, TBSigmoid}, core::kSigmoidRange, 1, kDefaultTickEvery);
-    Label9.Create(Handle(), u"表示ディレイ(ms)");
+    Label9.Create(Handle(), core::Text(core::TextId::ShadowPageShowDelay));
     CreateNumberRow({EShowDelay, TBShowDelay}, core::kShowDelayRange, 100, kDefaultTickEvery);
-    Label10.Create(Handle(), u"もやっと期間(ms)");
+    Label10.Create(Handle(), core::Text(core::TextId::ShadowPageFadeDuration));
     CreateNumberRow({EShowDuration, TBShowDuration}, core::kShowDurationRange, 100, kDefaultTickEvery);
 
-    Label3.Create(Handle(), u"アクティブ色");
+    Label3.Create(Handle(), core::Text(core::TextId::ShadowPageActiveColor));
     ShapeShadowF.Create(Handle());
     ShapeShadowF.OnClick = [this] { PickSwatchColor(ShapeShadowF); };
-    Label1.Create(Handle(), u"透明度：");
+    Label1.Create(Handle(), core::Text(core::TextId::ShadowPageOpacity));
     CreateNumberRow({EShadowF, TBShadowF}, core::kOpacityRange, 1, kDefaultTickEvery);
-    Label2.Create(Handle(), u"非アクティブ色");
+    Label2.Create(Handle(), core::Text(core::TextId::ShadowPageInactiveColor));
     ShapeShadow.Create(Handle());
     ShapeShadow.OnClick = [this] { PickSwatchColor(ShapeShadow); };
-    Label4.Create(Handle(), u"透明度：");
+    Label4.Create(Handle(), core::Text(core::TextId::ShadowPageOpacity));
     CreateNumberRow({EShadow, TBShadow}, core::kOpacityRange, 1, kDefaultTickEvery);
 
-    Label8.Create(Handle(), u"サンプル");
+    Label8.Create(Handle(), core::Text(core::TextId::ShadowPageSample));
     PBSampleF.Create(Handle(), /*focusable=*/true);
     // The samples are opaque; on a larger DPI each pixel grows as a block.
     PBSampleF.OnPaint = [this](HDC dc, const RECT& client) { ui::PaintBitmap(dc, client, fBmpSampleF); };
@@ -68,7 +71,7 @@ TFrameProperty_Shadow::TFrameProperty_Shadow(HWND parent, std::uint32_t& sample_
     PBSample.OnPaint = [this](HDC dc, const RECT& client) { ui::PaintBitmap(dc, client, fBmpSample); };
     PBSample.OnClick = [this] { PBSampleFMouseDown(); };
 
-    BtnReset.Create(Handle(), u"リセット");
+    BtnReset.Create(Handle(), core::Text(core::TextId::ShadowPageReset));
     BtnReset.OnClick = [this] { BtnResetClick(); };
 
     ApplyFont();

@@ -1,5 +1,6 @@
 #include "sombrix/frame_property_start.h"
 
+#include "core/text.h"
 #include "sombrix/startup_shortcut.h"
 #include "win32/application.h"
 #include "win32/version_info.h"
@@ -16,11 +17,11 @@ constexpr int kCheckHeight = 17;
 
 TFrameProperty_Start::TFrameProperty_Start(HWND parent) {
     CreateFrame(parent, u"メイリオ", 13);
-    BtnStartupAdd.Create(Handle(), u"スタートアップに登録");
+    BtnStartupAdd.Create(Handle(), core::Text(core::TextId::StartupPageAdd));
     BtnStartupAdd.OnClick = [this] { BtnStartupAddClick(); };
-    BtnStartupDelete.Create(Handle(), u"スタートアップから削除");
+    BtnStartupDelete.Create(Handle(), core::Text(core::TextId::StartupPageRemove));
     BtnStartupDelete.OnClick = [this] { BtnStartupDeleteClick(); };
-    CBStartupHidden.Create(Handle(), u"タスクバーに表示させないで起動");
+    CBStartupHidden.Create(Handle(), core::Text(core::TextId::StartupPageHidden));
     ApplyFont();
 }
 
@@ -30,16 +31,16 @@ void TFrameProperty_Start::BtnStartupAddClick() {
     auto& app = ui::Application::Instance();
     const std::u16string arguments = CBStartupHidden.Checked() ? u"/h" : u"";
     if (CreateStartupLink(ui::ExecutablePath(), app.Title(), arguments)) {
-        app.ShowMessageBox(u"スタートアップに登録しました。", MB_OK | MB_ICONINFORMATION);
+        app.ShowMessageBox(core::Text(core::TextId::StartupPageAdded), MB_OK | MB_ICONINFORMATION);
     }
 }
 
 void TFrameProperty_Start::BtnStartupDeleteClick() {
     auto& app = ui::Application::Instance();
     if (DeleteStartupLink(ui::ExecutablePath())) {
-        app.ShowMessageBox(u"スタートアップから削除しました。", MB_OK | MB_ICONINFORMATION);
+        app.ShowMessageBox(core::Text(core::TextId::StartupPageRemoved), MB_OK | MB_ICONINFORMATION);
     } else {
-        app.ShowMessageBox(u"ファイルが存在しないか、削除できません。", MB_OK | MB_ICONERROR);
+        app.ShowMessageBox(core::Text(core::TextId::StartupPageNotRemoved), MB_OK | MB_ICONERROR);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "sombrix/frame_property_version.h"
 
 #include "core/path_text.h"
+#include "core/text_format.h"
 #include "core/update_plan.h"
 #include "sombrix/update_keys.h"
 #include "sombrix/version_checker.h"
@@ -12,16 +13,13 @@ namespace sombrix {
 
 namespace {
 constexpr char16_t kUnknownVersion[] = u"?.?.?.?";
-constexpr char16_t kCheckFailed[] = u"バージョン情報の取得ができませんでした。";
-constexpr char16_t kNotVerified[] = u"※署名を確認できないリリースです";
-constexpr char16_t kNotBuiltIn[] = u"※この版は自動更新に未対応です";
 
 std::u16string_view NoticeOf(core::UpdateOffer offer) {
     switch (offer) {
         case core::UpdateOffer::NotVerified:
-            return kNotVerified;
+            return core::Text(core::TextId::VersionPageNotVerified);
         case core::UpdateOffer::NotBuiltIn:
-            return kNotBuiltIn;
+            return core::Text(core::TextId::VersionPageNotBuiltIn);
         case core::UpdateOffer::None:
         case core::UpdateOffer::Offered:
             break;
@@ -39,7 +37,7 @@ constexpr int kBannerWidth = 137;
 constexpr int kBannerHeight = 41;
 
 // This build's word size, as the title line shows it.
-constexpr const char16_t* kBitness = sizeof(void*) == 8 ? u"64bit" : u"32bit";
+constexpr std::u16string_view kBitness = sizeof(void*) == 8 ? u"64" : u"32";
 }  // namespace
 
 TFrameProperty_Version::TFrameProperty_Version(HWND parent) {
@@ -47,24 +45,24 @@ TFrameProperty_Version::TFrameProperty_Version(HWND parent) {
     GroupBox1.Create(Handle());
     const HWND box = GroupBox1.Handle();
     LAppName.Create(box, u"Application Title");
-    LLocalVersion.Create(box, u"バージョン：");
+    LLocalVersion.Create(box, core::Text(core::TextId::VersionPageVersion));
     LVersion.Create(box, kUnknownVersion);
-    Label7.Create(box, u"最新版：");
+    Label7.Create(box, core::Text(core::TextId::VersionPageLatest));
     LNewVersion.Create(box, kUnknownVersion);
     Image1.Create(box, /*focusable=*/true);
     Image1.SetHandCursor(true);
     Image1.OnClick = [this] { Image1Click(); };
-    BtnCheckVersion.Create(box, u"更新確認");
+    BtnCheckVersion.Create(box, core::Text(core::TextId::VersionPageCheck));
     BtnCheckVersion.OnClick = [this] { BtnCheckVersionClick(); };
-    CBAutoCheck.Create(box, u"自動更新チェック");
+    CBAutoCheck.Create(box, core::Text(core::TextId::VersionPageAutoCheck));
     CBAutoCheck.OnClick = [this] { CBElevationClick(); };
-    BtnAutoUpdate.Create(box, u"自動更新");
+    BtnAutoUpdate.Create(box, core::Text(core::TextId::VersionPageAutoUpdate));
     BtnAutoUpdate.OnClick = [this] { AutoUpdate(); };
     BtnAutoUpdate.SetEnabled(false);
-    CBElevation.Create(box, u"管理者権限で実行する");
+    CBElevation.Create(box, core::Text(core::TextId::VersionPageRunAsAdmin));
     CBElevation.OnClick = [this] { CBElevationClick(); };
     CBElevation.SetEnabled(false);
-    Label8.Create(box, u"リリースノート：");
+    Label8.Create(box, core::Text(core::TextId::VersionPageReleaseNotes));
     LUpdateNotice.Create(box, u"", ui::Label::Align::Right);
     MemoReleaseNote.Create(box, ui::MemoScrollBars::kVertical);
     MemoReleaseNote.SetReadOnly(true);
@@ -72,10 +70,14 @@ TFrameProperty_Version::TFrameProperty_Version(HWND parent) {
     ApplyFont();
     const HFONT frame_font = ui::InheritedFont(Handle());
     LAppName.SetOwnFont(ui::CreateResizedFont(frame_font, Scale(kTitleFontHeight)));
-    constexpr char16_t kNotesFace[] = u"ＭＳ Ｐゴシック";
-    MemoReleaseNote.SetOwnFont(ui::FontFaceInstalled(kNotesFace)
-                                   ? ui::CreateFontOfHeight(kNotesFace, Scale(kNotesFontHeight))
-                                   : ui::CreateResizedFont(frame_font, Scale(kNotesFontHeight)));
+    // The notes come as the server sends them; other languages read them in
+    // the page's own font.
+    if (core::CurrentLanguage() == core::Language::Japanese) {
+        constexpr char16_t kNotesFace[] = u"ＭＳ Ｐゴシック";
+        MemoReleaseNote.SetOwnFont(ui::FontFaceInstalled(kNotesFace)
+                                       ? ui::CreateFontOfHeight(kNotesFace, Scale(kNotesFontHeight))
+                                       : ui::CreateResizedFont(frame_font, Scale(kNotesFontHeight)));
+    }
     DrawBanner();
 
     Launch = [](HWND owner, const ui::LaunchRequest& request) { return ui::LaunchThroughShell(owner, request); };
@@ -87,7 +89,7 @@ TFrameProperty_Version::~TFrameProperty_Version() {
 }
 
 void TFrameProperty_Version::SetValue() {
-    LAppName.SetText(ui::Application::Instance().Title() + u" " + kBitness);
+    LAppName.SetText(core::FormatText(core::TextId::VersionPageTitle, ui::Application::Instance().Title(), kBitness));
     fVersion = ui::GetVersionInfoValue(ui::ExecutablePath(), u"FileVersion");
     LVersion.SetText(fVersion);
 }
@@ -130,7 +132,8 @@ void TFrameProperty_Version::VersionCheckerTerminate(const std::u16string& sourc
     if (!fVersionSource.empty()) {
         VersionCheck(fVersionSource, trust);
     } else {
-        ui::Application::Instance().ShowMessageBox(kCheckFailed, MB_OK | MB_ICONERROR);
+        ui::Application::Instance().ShowMessageBox(core::Text(core::TextId::VersionPageCheckFailed),
+                                                   MB_OK | MB_ICONERROR);
     }
 }
 
@@ -182,8 +185,8 @@ void TFrameProperty_Version::DrawBanner() {
     {
         const ui::SelectedObject hint(dc, hint_font.Get());
         ::SetTextColor(dc, RGB(0xD8, 0xDE, 0xF0));
-        constexpr wchar_t kHint[] = L"ダウンロード";
-        ::TextOutW(dc, 8, 24, kHint, static_cast<int>(std::size(kHint) - 1));
+        const std::u16string_view hint_text = core::Text(core::TextId::VersionPageBannerHint);
+        ::TextOutW(dc, 8, 24, reinterpret_cast<const wchar_t*>(hint_text.data()), static_cast<int>(hint_text.size()));
     }
     Image1.SetPicture(banner);
 }

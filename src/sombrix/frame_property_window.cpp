@@ -4,6 +4,7 @@
 
 #include "common/form_window_style.h"
 #include "core/hex_text.h"
+#include "core/text.h"
 #include "core/window_rule_page.h"
 #include "win32/locale_compare.h"
 
@@ -25,25 +26,25 @@ TFrameProperty_Window::TFrameProperty_Window(HWND parent, common::TFormWindowSty
     : fStyleDialog(style_dialog) {
     CreateFrame(parent, u"メイリオ", 13);
 
-    Label1.Create(Handle(), u"クラス名");
+    Label1.Create(Handle(), core::Text(core::TextId::RulePageClassNames));
     MemoClassName.Create(Handle(), ui::MemoScrollBars::kBoth);
     MemoClassName.OnChange = [this] { DoChanged(); };
-    FinderClassName.Create(Handle(), u"ウィンドウからクラス名を追加");
+    FinderClassName.Create(Handle(), core::Text(core::TextId::RulePageFindClassName));
     FinderClassName.OnFound = [this](HWND window) { FinderClassNameFound(window); };
 
-    LSize.Create(Handle(), u"スタイル");
+    LSize.Create(Handle(), core::Text(core::TextId::RulePageStyle));
     EWStyle.Create(Handle(), u"FFFFFFFF");
     EWStyle.OnChange = [this] { HexFieldChange(fWStyle, EWStyle); };
-    BtnWStyle.Create(Handle(), u"...");
+    BtnWStyle.Create(Handle(), core::Text(core::TextId::RulePageStyleDetails));
     BtnWStyle.OnClick = [this] { EditMaskInDialog(fWStyle, EWStyle, /*extended=*/false); };
-    CBLock.Create(Handle(), u"ロック");
-    BtnReset.Create(Handle(), u"リセット");
+    CBLock.Create(Handle(), core::Text(core::TextId::RulePageLock));
+    BtnReset.Create(Handle(), core::Text(core::TextId::RulePageReset));
     BtnReset.OnClick = [this] { BtnResetClick(); };
 
-    Label2.Create(Handle(), u"拡張スタイル");
+    Label2.Create(Handle(), core::Text(core::TextId::RulePageExStyle));
     EWStyleEx.Create(Handle(), u"10");
     EWStyleEx.OnChange = [this] { HexFieldChange(fWStyleEx, EWStyleEx); };
-    BtnWStyleEx.Create(Handle(), u"...");
+    BtnWStyleEx.Create(Handle(), core::Text(core::TextId::RulePageStyleDetails));
     BtnWStyleEx.OnClick = [this] { EditMaskInDialog(fWStyleEx, EWStyleEx, /*extended=*/true); };
 
     // Locked from the start: the check box's handler sets the four controls.

@@ -5,14 +5,16 @@
 #include "common/form_window_style.h"
 #include "core/path_text.h"
 #include "core/startup_role.h"
+#include "core/text.h"
 #include "sombrix/form_auto_update.h"
 #include "sombrix/form_main.h"
 #include "sombrix/instance_names.h"
 #include "sombrix/update_leftovers.h"
 #include "win32/application.h"
 #include "win32/command_line.h"
-#include "win32/named_mutex.h"
 #include "win32/file_identity.h"
+#include "win32/named_mutex.h"
+#include "win32/user_language.h"
 #include "win32/version_info.h"
 
 namespace {
@@ -35,6 +37,8 @@ void CloseRunningInstance() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Before any window or thread: every text is read from here on.
+    core::SetLanguage(ui::LanguageOfUser());
     ui::Application app(u"Sombrix");
     const auto params = ui::CommandLineParameters();
 
@@ -48,7 +52,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     switch (role) {
         case core::StartupRole::Stop:
-            app.ShowMessageBox(u"終了します。", MB_OK | MB_ICONINFORMATION);
+            app.ShowMessageBox(core::Text(core::TextId::SombrixClosing), MB_OK | MB_ICONINFORMATION);
             CloseRunningInstance();
             return 0;
         case core::StartupRole::Yield:
@@ -74,7 +78,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             const std::u16string exe = ui::NameOnDisk(ui::ExecutablePath());
             const auto update = sombrix::SettleUpdateIfIdle(exe);
             if (from_updater && (update == ui::StagedUpdateEnd::Undone || update == ui::StagedUpdateEnd::Unfinished)) {
-                app.ShowMessageBox(u"アップデートに失敗しました。", MB_OK);
+                app.ShowMessageBox(core::Text(core::TextId::UpdateFailed), MB_OK);
             }
             auto form_window_style = std::make_unique<common::TFormWindowStyle>();
             auto form = std::make_unique<sombrix::TFormMain_Sombrix>(params, *form_window_style);

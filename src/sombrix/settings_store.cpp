@@ -2,6 +2,7 @@
 
 #include "core/path_text.h"
 #include "core/settings_file.h"
+#include "core/text_format.h"
 #include "sombrix/settings_location.h"
 #include "win32/file_io.h"
 #include "win32/file_writer.h"
@@ -28,7 +29,7 @@ std::optional<std::u16string> SaveSettings(const std::u16string& path, const cor
     if (file.Write(image) && file.Commit()) {
         return std::nullopt;
     }
-    return u"ファイル \"" + path + u"\" を作成できません。\r\n" + ui::SystemErrorText(file.Error());
+    return core::FormatText(core::TextId::SettingsFileNotWritten, path, ui::SystemErrorText(file.Error()));
 }
 
 }  // namespace sombrix

@@ -21,10 +21,11 @@ UINT DpiOf(HWND window) {
     return dpi ? dpi : 96;
 }
 
-FontHandle CreateMenuFont(UINT dpi) {
+namespace {
+bool ReadNonClientMetrics(UINT dpi, NONCLIENTMETRICSW& metrics) {
     using SpiForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
     static const auto spi_for_dpi = SystemFunction<SpiForDpiFn>("SystemParametersInfoForDpi");
-    NONCLIENTMETRICSW metrics{};
+    metrics = NONCLIENTMETRICSW{};
     metrics.cbSize = sizeof metrics;
     BOOL ok = FALSE;
     if (spi_for_dpi) {
@@ -33,10 +34,24 @@ FontHandle CreateMenuFont(UINT dpi) {
     if (!ok) {
         ok = ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     }
-    if (!ok) {
+    return ok != FALSE;
+}
+}  // namespace
+
+FontHandle CreateMenuFont(UINT dpi) {
+    NONCLIENTMETRICSW metrics;
+    if (!ReadNonClientMetrics(dpi, metrics)) {
         return FontHandle();  // controls keep the system font
     }
     return FontHandle(::CreateFontIndirectW(&metrics.lfMenuFont));
+}
+
+FontHandle CreateMessageFont(UINT dpi) {
+    NONCLIENTMETRICSW metrics;
+    if (!ReadNonClientMetrics(dpi, metrics)) {
+        return FontHandle();
+    }
+    return FontHandle(::CreateFontIndirectW(&metrics.lfMessageFont));
 }
 
 }  // namespace ui

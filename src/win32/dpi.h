@@ -11,7 +11,8 @@ UINT DpiOf(HWND window);
 
 inline int ScaleForDpi(int pixels_at_96, UINT dpi) { return MulDiv(pixels_at_96, static_cast<int>(dpi), 96); }
 
-// The system's menu font at the given DPI.
+// The system's menu and message fonts at the given DPI.
 FontHandle CreateMenuFont(UINT dpi);
+FontHandle CreateMessageFont(UINT dpi);
 
 }  // namespace ui

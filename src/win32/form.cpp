@@ -2,16 +2,25 @@
 
 #include <algorithm>
 
+#include "core/text.h"
 #include "win32/application.h"
 #include "win32/window_enum.h"
 
 namespace ui {
 
+namespace {
+// The Japanese texts were designed in the menu font; the others take the
+// system's message font, as Windows' own dialogs do.
+FontHandle CreateFormFont(UINT dpi) {
+    return core::CurrentLanguage() == core::Language::Japanese ? CreateMenuFont(dpi) : CreateMessageFont(dpi);
+}
+}  // namespace
+
 void Form::CreateForm(const wchar_t* class_name, std::u16string_view caption, int client_width,
                       int client_height, int min_width, int min_height, DWORD style) {
     CreateCustom(class_name, style | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, nullptr, caption);
     fDpi = DpiOf(Handle());
-    fFont = CreateMenuFont(fDpi);
+    fFont = CreateFormFont(fDpi);
     fMinWidth = min_width;
     fMinHeight = min_height;
     RECT r{0, 0, Scale(client_width), Scale(client_height)};
@@ -165,7 +174,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         }
         case WM_DPICHANGED: {
             fDpi = HIWORD(wparam);
-            fFont = CreateMenuFont(fDpi);
+            fFont = CreateFormFont(fDpi);
             ApplyFont();
             const auto* suggested = reinterpret_cast<const RECT*>(lparam);
             ::SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,

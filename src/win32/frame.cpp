@@ -1,5 +1,6 @@
 #include "win32/frame.h"
 
+#include "core/text.h"
 #include "win32/dpi.h"
 #include "win32/font.h"
 #include "win32/window_enum.h"
@@ -7,8 +8,12 @@
 namespace ui {
 
 void Frame::CreateFrame(HWND parent, std::u16string_view face, int pixel_height) {
-    fFace = face;
-    fPixelHeight = pixel_height;
+    // A face and size of the design belong to the Japanese texts; the others
+    // read best in the form's font, the system's message font.
+    if (core::CurrentLanguage() == core::Language::Japanese) {
+        fFace = face;
+        fPixelHeight = pixel_height;
+    }
     CreateCustom(L"ui.Frame", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, parent,
                  u"", 0, 0, 0, 0);
 }

@@ -21,9 +21,10 @@ public:
 protected:
     Frame() = default;
 
-    // A child frame; face and pixel height (at 96 DPI) give its font. Without
-    // a face, or when no such font is installed, the form's font face is used
-    // at that height; with height 0 the controls take the form's font.
+    // A child frame; face and pixel height (at 96 DPI) give its font for the
+    // Japanese texts. Without a face, or when no such font is installed, the
+    // form's font face is used at that height; with height 0, and in every
+    // other language, the controls take the form's font.
     void CreateFrame(HWND parent, std::u16string_view face = {}, int pixel_height = 0);
 
     // Gives every control the frame's font; called once the controls exist.

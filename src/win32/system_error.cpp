@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "core/text_format.h"
 #include "win32/wide.h"
 
 namespace ui {
@@ -21,7 +22,7 @@ std::u16string SystemErrorText(unsigned long code) {
     ::LocalFree(buffer);
     if (text.empty()) {
         const std::string digits = std::to_string(code);
-        text = u"エラー " + std::u16string(digits.begin(), digits.end());
+        text = core::FormatText(core::TextId::SystemErrorCode, std::u16string(digits.begin(), digits.end()));
     }
     return text;
 }

@@ -4,6 +4,7 @@
 
 #include "common/form_overlay.h"
 #include "common/form_window_style.h"
+#include "core/text.h"
 #include "core/window_list_view.h"
 #include "win32/application.h"
 #include "win32/clipboard.h"
@@ -35,10 +36,10 @@ TFormMain::TFormMain() : fFilter(ui::FoldCaseForSearch) {
     ui::Application::Instance().SetMainForm(this);
 
     // In tab order: the finder, the filter box, the list.
-    Finder1.Create(Handle(), u"ウィンドウを探す");
+    Finder1.Create(Handle(), core::Text(core::TextId::WinListerFinder));
     Finder1.OnFound = [this](HWND window) { Finder1Found(window); };
-    LFinder.Create(Handle(), u"ドラッグしてウィンドウを選択");
-    LFilter.Create(Handle(), u"フィルター", ui::Label::Align::Right);
+    LFinder.Create(Handle(), core::Text(core::TextId::WinListerFinderHint));
+    LFilter.Create(Handle(), core::Text(core::TextId::WinListerFilter), ui::Label::Align::Right);
     EFilter.Create(Handle());
     EFilter.OnChange = [this] { EFilterChange(); };
 
@@ -62,11 +63,13 @@ TFormMain::TFormMain() : fFilter(ui::FoldCaseForSearch) {
     ListView1.OnKeyDown = [this](UINT key) { return ListView1KeyDown(key); };
     ListView1.OnContextMenu = [this](POINT at) { PopupMenu1.Popup(Handle(), at); };
 
-    PopupMenu1.AddItem(u"クラス名のコピー", [this] { NCopyClick(); }, u"Ctrl+C");
-    PopupMenu1.AddItem(u"すべてコピー", [this] { NCopyAllClick(); });
+    PopupMenu1.AddItem(
+        core::Text(core::TextId::WinListerMenuCopyClassName), [this] { NCopyClick(); },
+        core::Text(core::TextId::WinListerMenuCopyClassNameKey));
+    PopupMenu1.AddItem(core::Text(core::TextId::WinListerMenuCopyAll), [this] { NCopyAllClick(); });
     PopupMenu1.AddSeparator();
-    PopupMenu1.AddItem(u"スタイル詳細...", [this] { NWindowStyleClick(); });
-    PopupMenu1.AddItem(u"EXスタイル詳細...", [this] { NWindowStyleExClick(); });
+    PopupMenu1.AddItem(core::Text(core::TextId::WinListerMenuStyleDetails), [this] { NWindowStyleClick(); });
+    PopupMenu1.AddItem(core::Text(core::TextId::WinListerMenuExStyleDetails), [this] { NWindowStyleExClick(); });
     PopupMenu1.OnPopup = [this] { HideOverlay(); };
 
     Timer1.OnTimer = [this] { Timer1Timer(); };
