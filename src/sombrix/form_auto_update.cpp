@@ -42,8 +42,13 @@ TFormAutoUpdate::TFormAutoUpdate(std::span<const std::u16string> params)
     ::SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ui::Application::Instance().SetMainForm(this);
     Label_Progress.Create(Handle(), u"");  // the download says what it does
-    Label_Progress.SetOwnFont(ui::FontFaceInstalled(u"Tahoma") ? ui::CreateFontOfHeight(u"Tahoma", Scale(kFontHeight))
-                                                               : ui::CreateResizedFont(Font(), Scale(kFontHeight)));
+    // The design's Tahoma goes with the Japanese texts; the others keep the form's message font.
+    if (core::CurrentLanguage() == core::Language::Japanese) {
+        Label_Progress.SetOwnFont(ui::FontFaceInstalled(u"Tahoma")
+                                      ? ui::CreateFontOfHeight(u"Tahoma", Scale(kFontHeight))
+                                      : ui::CreateResizedFont(Font(), Scale(kFontHeight)));
+    }
+    ApplyFont();
     Relayout();
     fCloseTimer.OnTimer = [this] { CloseTimerTick(); };
     fPollTimer.OnTimer = [this] { PollTick(); };
