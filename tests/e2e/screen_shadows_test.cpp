@@ -11,6 +11,7 @@
 
 #include "core/settings_file.h"
 #include "running_program.h"
+#include "scoped_system_dpi.h"
 #include "strip_probe.h"
 #include "test_window.h"
 #include "win32/application.h"
@@ -43,36 +44,6 @@ public:
 private:
     const wchar_t* fName;
     std::optional<std::wstring> fOld;
-};
-
-// The DPI that programs started from now on take (Wine reads LogPixels when
-// a process starts), put back as it was at the end.
-class ScopedSystemDpi {
-public:
-    explicit ScopedSystemDpi(DWORD dpi) {
-        DWORD size = sizeof fOld;
-        if (::RegGetValueW(HKEY_CURRENT_USER, kKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr, &fOld, &size) !=
-            ERROR_SUCCESS) {
-            fOld = 0;
-        }
-        Set(dpi);
-    }
-    ~ScopedSystemDpi() {
-        if (fOld != 0) {
-            Set(fOld);
-        } else {
-            ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"LogPixels");
-        }
-    }
-    ScopedSystemDpi(const ScopedSystemDpi&) = delete;
-    ScopedSystemDpi& operator=(const ScopedSystemDpi&) = delete;
-
-private:
-    static constexpr const wchar_t* kKey = L"Control Panel\\Desktop";
-    static void Set(DWORD dpi) {
-        ::RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"LogPixels", REG_DWORD, &dpi, sizeof dpi);
-    }
-    DWORD fOld = 0;
 };
 
 // The system's client-area animations on or off, announced to every window,
@@ -148,7 +119,7 @@ TEST_F(ScreenShadows, RoundedCornersHaveTheirCutOutsShadedAlongTheArc) {
 // are 1.5 times as deep (27 px) and start 5 px inside the window (4.5 rounded
 // as the system rounds).
 TEST_F(ScreenShadows, At144DpiTheStripsAreOneAndAHalfTimesAsDeep) {
-    ScopedSystemDpi dpi(144);
+    testsupport::ScopedSystemDpi dpi(144);
     ui::Application app(u"テスト");
     CaptionedWindow target(RECT{200, 150, 600, 450});
     RunningProgram sombrix(L"", fDirectory);
