@@ -195,8 +195,10 @@ void TFrameProperty_Version::Layout(int width, int height) {
     GroupBox1.SetBounds(0, 0, width, height);
     // The design's places; the banner keeps to the top right corner and the
     // notes grow with the page.
+    // Edges are scaled, not sizes: controls that meet in the design still
+    // meet, without a pixel's overlap, at any DPI.
     const auto at = [&](ui::Window& control, int left, int top, int w, int h) {
-        control.SetBounds(Scale(left), Scale(top), Scale(w), Scale(h));
+        control.SetBounds(Scale(left), Scale(top), Scale(left + w) - Scale(left), Scale(top + h) - Scale(top));
     };
     at(LAppName, 16, 24, 210, 28);
     at(LLocalVersion, 30, 64, 80, kLabelHeight);
@@ -209,7 +211,8 @@ void TFrameProperty_Version::Layout(int width, int height) {
     at(CBElevation, 159, 142, 200, kLabelHeight);
     at(Label8, 16, 165, 116, kLabelHeight);
     const int notice_left = Scale(134);
-    LUpdateNotice.SetBounds(notice_left, Scale(165), std::max(0, width - notice_left - Scale(11)), Scale(kLabelHeight));
+    LUpdateNotice.SetBounds(notice_left, Scale(165), std::max(0, width - notice_left - Scale(11)),
+                            Scale(165 + kLabelHeight) - Scale(165));
     const int right_margin = Scale(kDesignWidth - 233 - kBannerWidth);
     Image1.SetBounds(width - right_margin - Scale(kBannerWidth), Scale(12), Scale(kBannerWidth), Scale(kBannerHeight));
     const int notes_margin = Scale(kDesignWidth - 11 - 357);

@@ -279,7 +279,7 @@ private:
                 const RECT a = RectInParent(shown[i]);
                 const RECT b = RectInParent(shown[j]);
                 RECT both{};
-                if (::IntersectRect(&both, &a, &b) && !RoundingOverlap(shown[i], shown[j], both)) {
+                if (::IntersectRect(&both, &a, &b)) {
                     std::ostringstream out;
                     out << Narrow(testsupport::ClassOf(shown[i])) << " \"" << Narrow(testsupport::WindowText(shown[i]))
                         << "\" overlaps " << Narrow(testsupport::ClassOf(shown[j])) << " \""
@@ -289,16 +289,6 @@ private:
                 }
             }
         }
-    }
-
-    // The version page's design puts the release notes' label and notice
-    // right above the notes; scaled one by one, their edges meet a pixel
-    // apart at 144 DPI, in both languages. Scaling the places apart would
-    // move the Japanese page, which stays as it is.
-    static bool RoundingOverlap(HWND a, HWND b, const RECT& both) {
-        const bool label_on_edit = (testsupport::ClassOf(a) == WC_STATICW && testsupport::ClassOf(b) == WC_EDITW) ||
-                                   (testsupport::ClassOf(a) == WC_EDITW && testsupport::ClassOf(b) == WC_STATICW);
-        return label_on_edit && ui::DpiOf(a) % 96 != 0 && both.bottom - both.top == 1;
     }
 
     std::vector<std::string> fProblems;
