@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // Sends a message to a window of another program, waiting at most 5 s.
 LRESULT SendTo(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -17,3 +18,15 @@ std::wstring EditText(HWND edit);
 // Sends message to control with a pointer to a RECT in process (which must
 // allow memory operations), holding in first; returns what the control wrote.
 RECT AskRect(HANDLE process, HWND control, UINT message, WPARAM wparam, RECT in = {});
+
+// The captions of a tab control's tabs, and of a list view's columns, asked
+// through memory in process (the control's, which must allow memory operations).
+std::vector<std::wstring> TabCaptions(HANDLE process, HWND tabs);
+std::vector<std::wstring> ColumnCaptions(HANDLE process, HWND list);
+
+// The items of a combo box, as its drop-down list shows them.
+std::vector<std::wstring> ComboItems(HWND combo);
+
+// The items of the popup menu that a "#32768" window shows: "" for a separator,
+// an item's shortcut after a tab as the menu holds it.
+std::vector<std::wstring> MenuItems(HWND popup);

@@ -7,7 +7,9 @@
 
 #include "core/path_text.h"
 #include "core/settings_file.h"
+#include "core/text.h"
 #include "core/text_compare.h"
+#include "win32/user_language.h"
 #include "win32/version_info.h"
 #include "win32/window_enum.h"
 #include "wine_test_support.h"
@@ -61,6 +63,14 @@ std::string Narrow(const std::wstring& text) {
 }
 
 namespace {
+// A button of the version page by its caption: the programs started here
+// speak this process's display language (a UTF-8 locale other than
+// Japanese gives English).
+HWND VersionPageButton(HWND main, core::TextId caption) {
+    const std::u16string_view text = core::TextIn(ui::LanguageOfUser(), caption);
+    return testsupport::FindDescendant(main, L"Button", std::wstring(text.begin(), text.end()));
+}
+
 void AddFiles(const std::wstring& root, const std::wstring& relative, FolderSnapshot& files) {
     WIN32_FIND_DATAW found{};
     HANDLE search = ::FindFirstFileW((root + relative + L"\\*").c_str(), &found);
@@ -250,7 +260,7 @@ HWND SelfUpdate::WaitForDownloadingWindow() const {
 void SelfUpdate::OfferAndStartUpdate(ProgramProcess& sombrix, const std::wstring& offered_version) {
     HWND main = OpenVersionPageAndCheck(sombrix, offered_version);
     ASSERT_NE(main, nullptr);
-    HWND update = testsupport::FindDescendant(main, L"Button", L"自動更新");
+    HWND update = VersionPageButton(main, core::TextId::VersionPageAutoUpdate);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowEnabled(update) != FALSE; }));
     ::PostMessageW(update, BM_CLICK, 0, 0);
     // The update process asks this instance to close.
@@ -263,7 +273,7 @@ HWND SelfUpdate::OpenVersionPageAndCheck(ProgramProcess& sombrix, const std::wst
         return nullptr;
     }
     ::SendMessageW(testsupport::FindDescendant(main, WC_TABCONTROLW), TCM_SETCURSEL, kVersionTab, 0);
-    ::PostMessageW(testsupport::FindDescendant(main, L"Button", L"更新確認"), BM_CLICK, 0, 0);
+    ::PostMessageW(VersionPageButton(main, core::TextId::VersionPageCheck), BM_CLICK, 0, 0);
     const bool shown = testsupport::WaitUntil(
         [&] { return Contains(testsupport::StaticTextsOf(main), offered_version); }, std::chrono::seconds(30));
     return shown ? main : nullptr;
