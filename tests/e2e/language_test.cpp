@@ -122,20 +122,6 @@ std::string JapaneseLeft(HWND root, const LanguageCase& c) {
     return left;
 }
 
-// The popup menu that a process shows, once it shows.
-HWND WaitForPopupMenu(DWORD process_id) {
-    HWND found = nullptr;
-    testsupport::WaitUntil([&] {
-        for (HWND w : testsupport::TopLevelWindowsOf(process_id, L"#32768")) {
-            if (::IsWindowVisible(w)) {
-                found = w;
-            }
-        }
-        return found != nullptr;
-    });
-    return found;
-}
-
 // Escape closes a popup menu as the user's key would.
 bool CloseWithEscape(HWND popup) {
     ::PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
@@ -249,7 +235,7 @@ TEST_P(SombrixInLanguage, TheTrayMenuShowsItsItemsInTheLanguage) {
     constexpr UINT kTrayCallback = WM_APP + 1;
     ::PostMessageW(sombrix.TrayWindow(), kTrayCallback, MAKEWPARAM(600, 500),
                    MAKELPARAM(WM_CONTEXTMENU, ui::TrayIcon::kIconId));
-    const HWND menu = WaitForPopupMenu(sombrix.Id());
+    const HWND menu = sombrix.WaitForPopupMenu();
     ASSERT_NE(menu, nullptr) << "no menu came for the tray icon";
     const auto items = MenuItems(menu);
     EXPECT_EQ(items, TextsOf(c, {TextId::TrayMenuSettings, TextId::TrayMenuExit}));
@@ -277,7 +263,7 @@ TEST_P(WinListerInLanguage, ItsLabelsColumnsAndMenuAreInTheLanguage) {
 
     // Shift+F10 on the list: its menu.
     ::PostMessageW(lister.List(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(lister.List()), MAKELPARAM(-1, -1));
-    const HWND menu = WaitForPopupMenu(lister.Id());
+    const HWND menu = lister.WaitForPopupMenu();
     ASSERT_NE(menu, nullptr) << "no menu came for the list";
     const auto items = MenuItems(menu);
     EXPECT_EQ(items, (std::vector<std::wstring>{TextOf(c, TextId::WinListerMenuCopyClassName) + L"\t" +

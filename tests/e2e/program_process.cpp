@@ -60,10 +60,10 @@ bool ProgramProcess::TrayIconShown() const {
     return tray && testsupport::TrayIconPresent(tray, ui::TrayIcon::kIconId);
 }
 
-HWND ProgramProcess::WaitForMessageBox() {
+HWND ProgramProcess::WaitForShownWindow(const wchar_t* class_name) {
     HWND found = nullptr;
     testsupport::WaitUntil([&] {
-        for (HWND w : testsupport::TopLevelWindowsOf(fId, L"#32770")) {
+        for (HWND w : testsupport::TopLevelWindowsOf(fId, class_name)) {
             if (::IsWindowVisible(w)) {
                 found = w;
             }

@@ -27,7 +27,11 @@ public:
     HWND TrayWindow() const;
     bool TrayIconShown() const;
     // A visible message box of this process, or null after the wait.
-    HWND WaitForMessageBox();
+    HWND WaitForMessageBox() { return WaitForShownWindow(L"#32770"); }
+    // A visible popup menu of this process, or null after the wait.
+    HWND WaitForPopupMenu() { return WaitForShownWindow(L"#32768"); }
+    // A visible top-level window of this class, or null after the wait.
+    HWND WaitForShownWindow(const wchar_t* class_name);
     bool WaitForExit(DWORD milliseconds = 10000);
     DWORD ExitCode() const;
 

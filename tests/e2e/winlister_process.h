@@ -34,6 +34,8 @@ public:
     int SelectedRow() const;
     // The window with the keyboard focus in WinLister.
     HWND Focus() const;
+    // Its popup menu once it shows, or null after the wait.
+    HWND WaitForPopupMenu() { return fRun.WaitForPopupMenu(); }
 
 private:
     RunningProgram fRun;        // closed once the test is done with it
