@@ -143,6 +143,16 @@ void Form::Hide() { ::ShowWindow(Handle(), SW_HIDE); }
 
 void Form::Close() { ::SendMessageW(Handle(), WM_CLOSE, 0, 0); }
 
+void Form::SetModalResult(ModalResult result) {
+    fModalResult = result;
+    // Set while handling a message sent from another thread or process (a
+    // click or a close sent by a tool), the result would wait in GetMessage,
+    // which returns only for a posted message: one wakes the loop.
+    if (fInModal) {
+        ::PostMessageW(Handle(), WM_NULL, 0, 0);
+    }
+}
+
 void Form::BringToFront() { ::SetForegroundWindow(Handle()); }
 
 LRESULT Form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -150,7 +160,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_CLOSE:
             // The close box of a modal form is its Cancel.
             if (fInModal) {
-                fModalResult = ModalResult::Cancel;
+                SetModalResult(ModalResult::Cancel);
             } else if (CanClose()) {
                 Destroy();
             }

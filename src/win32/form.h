@@ -56,7 +56,7 @@ protected:
     void Relayout();
 
     // Ends a modal run (ShowModal) with this result.
-    void SetModalResult(ModalResult result) { fModalResult = result; }
+    void SetModalResult(ModalResult result);
     // The control that has the focus when a modal run starts.
     void SetActiveControl(Window* control) { fActiveControl = control; }
 
