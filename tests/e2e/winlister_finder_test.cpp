@@ -38,11 +38,19 @@ public:
 
 // Makes a window's program the active one with a click, as a user does (a
 // program in the background may not take the foreground for another).
+// A program that has just shown its window may still take the activation
+// after the click, as Wine's X driver hands it over late: a user clicks
+// again. The clicks are far enough apart not to make a double click.
 bool ClickToFront(HWND window, int from_top = -1) {
     RECT r{};
     ::GetWindowRect(window, &r);
-    ClickMouse(POINT{(r.left + r.right) / 2, from_top < 0 ? (r.top + r.bottom) / 2 : r.top + from_top});
-    return testsupport::WaitUntil([&] { return ::GetForegroundWindow() == window; });
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        ClickMouse(POINT{(r.left + r.right) / 2, from_top < 0 ? (r.top + r.bottom) / 2 : r.top + from_top});
+        if (testsupport::WaitUntil([&] { return ::GetForegroundWindow() == window; }, std::chrono::seconds(3))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // WinLister active: a click on its title bar, which changes nothing in it.
