@@ -22,10 +22,11 @@ UINT DpiOf(HWND window) {
 }
 
 namespace {
-bool ReadNonClientMetrics(UINT dpi, NONCLIENTMETRICSW& metrics) {
+// One of the system's fonts (a member of NONCLIENTMETRICSW) at the given DPI.
+FontHandle CreateNonClientFont(UINT dpi, LOGFONTW NONCLIENTMETRICSW::*font) {
     using SpiForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
     static const auto spi_for_dpi = SystemFunction<SpiForDpiFn>("SystemParametersInfoForDpi");
-    metrics = NONCLIENTMETRICSW{};
+    NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     BOOL ok = FALSE;
     if (spi_for_dpi) {
@@ -34,24 +35,19 @@ bool ReadNonClientMetrics(UINT dpi, NONCLIENTMETRICSW& metrics) {
     if (!ok) {
         ok = ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     }
-    return ok != FALSE;
+    if (!ok) {
+        return FontHandle();  // controls keep the system font
+    }
+    return FontHandle(::CreateFontIndirectW(&(metrics.*font)));
 }
 }  // namespace
 
 FontHandle CreateMenuFont(UINT dpi) {
-    NONCLIENTMETRICSW metrics;
-    if (!ReadNonClientMetrics(dpi, metrics)) {
-        return FontHandle();  // controls keep the system font
-    }
-    return FontHandle(::CreateFontIndirectW(&metrics.lfMenuFont));
+    return CreateNonClientFont(dpi, &NONCLIENTMETRICSW::lfMenuFont);
 }
 
 FontHandle CreateMessageFont(UINT dpi) {
-    NONCLIENTMETRICSW metrics;
-    if (!ReadNonClientMetrics(dpi, metrics)) {
-        return FontHandle();
-    }
-    return FontHandle(::CreateFontIndirectW(&metrics.lfMessageFont));
+    return CreateNonClientFont(dpi, &NONCLIENTMETRICSW::lfMessageFont);
 }
 
 }  // namespace ui

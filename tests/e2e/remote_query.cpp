@@ -124,6 +124,14 @@ std::vector<std::wstring> ColumnCaptions(HANDLE process, HWND list) {
     return captions;
 }
 
+std::wstring CellText(HANDLE process, HWND list, int row, int column) {
+    return AskCaption<LVITEMW>(process, list, LVM_GETITEMTEXTW, row, [column](LVITEMW& item, wchar_t* text, int size) {
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = size;
+    });
+}
+
 std::vector<std::wstring> ComboItems(HWND combo) {
     // The system carries a combo box's item texts between processes itself.
     std::vector<std::wstring> items;

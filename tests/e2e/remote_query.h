@@ -23,6 +23,8 @@ RECT AskRect(HANDLE process, HWND control, UINT message, WPARAM wparam, RECT in 
 // through memory in process (the control's, which must allow memory operations).
 std::vector<std::wstring> TabCaptions(HANDLE process, HWND tabs);
 std::vector<std::wstring> ColumnCaptions(HANDLE process, HWND list);
+// The text of a list view's cell, asked the same way.
+std::wstring CellText(HANDLE process, HWND list, int row, int column);
 
 // The items of a combo box, as its drop-down list shows them.
 std::vector<std::wstring> ComboItems(HWND combo);

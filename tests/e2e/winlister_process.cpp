@@ -32,25 +32,7 @@ HWND WinListerProcess::Overlay() const {
 }
 
 std::wstring WinListerProcess::Cell(int row, int column) const {
-    struct Remote {
-        LVITEMW item;
-        wchar_t text[300];
-    };
-    auto* remote = static_cast<Remote*>(
-        ::VirtualAllocEx(Process(), nullptr, sizeof(Remote), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    if (!remote) {
-        return {};
-    }
-    Remote local{};
-    local.item.iSubItem = column;
-    local.item.pszText = remote->text;
-    local.item.cchTextMax = 300;
-    SIZE_T moved = 0;
-    ::WriteProcessMemory(Process(), remote, &local, sizeof local, &moved);
-    ::SendMessageW(List(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&remote->item));
-    ::ReadProcessMemory(Process(), remote, &local, sizeof local, &moved);
-    ::VirtualFreeEx(Process(), remote, 0, MEM_RELEASE);
-    return local.text;
+    return CellText(Process(), List(), row, column);
 }
 
 int WinListerProcess::RowCount() const {
