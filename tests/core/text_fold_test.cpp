@@ -48,9 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
 // every code unit of the blocks that the fold claims to cover.
 TEST(FoldCharBasic, AgreesWithTheSimpleLowerCaseMappingOverTheCoveredBlocks) {
     const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    if (utf8 == static_cast<locale_t>(0)) {
-        GTEST_SKIP() << "no C.UTF-8 locale to compare with";
-    }
+    ASSERT_NE(utf8, static_cast<locale_t>(0)) << "no C.UTF-8 locale to compare with";
     const struct {
         char32_t first;
         char32_t last;

@@ -11,7 +11,7 @@
 
 #include "core/settings_file.h"
 #include "running_program.h"
-#include "scoped_system_dpi.h"
+#include "undo_journal.h"
 #include "strip_probe.h"
 #include "test_window.h"
 #include "win32/application.h"
@@ -44,26 +44,6 @@ public:
 private:
     const wchar_t* fName;
     std::optional<std::wstring> fOld;
-};
-
-// The system's client-area animations on or off, announced to every window,
-// and put back at the end.
-class ScopedClientAreaAnimation {
-public:
-    explicit ScopedClientAreaAnimation(bool on) {
-        ::SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &fOld, 0);
-        Set(on);
-    }
-    ~ScopedClientAreaAnimation() { Set(fOld != FALSE); }
-    ScopedClientAreaAnimation(const ScopedClientAreaAnimation&) = delete;
-    ScopedClientAreaAnimation& operator=(const ScopedClientAreaAnimation&) = delete;
-
-private:
-    static void Set(bool on) {
-        ::SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(on)),
-                                SPIF_SENDCHANGE);
-    }
-    BOOL fOld = TRUE;
 };
 
 class ScreenShadows : public testing::Test {
@@ -163,7 +143,7 @@ class Animations : public ScreenShadows, public testing::WithParamInterface<Anim
 // With a slow fade-in in the settings, strips fade in while the system
 // animates, and are at full strength as soon as they show when it does not.
 TEST_P(Animations, DecideWhetherStripsFadeIn) {
-    ScopedClientAreaAnimation animation(GetParam().animations);
+    testsupport::ScopedClientAreaAnimation animation(GetParam().animations);
     core::ShadowSettings settings(core::CompareTextOrdinalIgnoreCase);
     core::SetDefaultSettings(settings);
     settings.ShowDelay = 0;

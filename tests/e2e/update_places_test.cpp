@@ -79,9 +79,8 @@ protected:
     void SetUp() override {
         std::string why;
         fFolder = testsupport::ReadOnlyProgramFolder(&why);
-        if (fFolder.empty()) {
-            GTEST_SKIP() << "no folder that refuses files here: " << why;
-        }
+        // The run must have one: without it this install would go untested.
+        ASSERT_FALSE(fFolder.empty()) << "no folder that refuses files here: " << why;
         fExe = fFolder + L"\\Sombrix.exe";
     }
 };

@@ -21,6 +21,9 @@ server goes wrong:
                       left open (until the client goes away or 120 s pass)
   /__log              the requests so far, one "METHOD PATH" line each
   /__clear            forgets them, and every path silenced
+  /__reset            as a new server: forgets the requests, every path silenced
+                      and /__down, and puts its folder back as it was at the
+                      start (files written since go, files changed come back)
   /__sign/KEY/rest    signs the file /rest as the release script does (openssl,
                       ECDSA P-256 over SHA-256, DER) with the test-only key
                       KEY of the keys folder, into /rest.sig
@@ -52,6 +55,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     keys = "."
     down = False
     silenced = set()
+    pristine = None
 
     def log_message(self, *args):  # quiet: the log is served, not printed
         pass
@@ -152,6 +156,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 Handler.silenced.clear()
             self.answer(200, send_body=not head)
             return
+        if path == "/__reset":
+            with Handler.log_lock:
+                Handler.requests.clear()
+                Handler.silenced.clear()
+                Handler.down = False
+                Handler.pristine.restore()
+            self.answer(200, send_body=not head)
+            return
         if path.startswith("/__sign/"):
             self.sign(*path[len("/__sign/"):].split("/", 1), head=head)
             return
@@ -214,6 +226,43 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.handle_any(head=False)
 
 
+class FolderSnapshot:
+    """What a folder holds, to put it back between tests: every file's bytes
+    and times, and every folder."""
+
+    def __init__(self, root):
+        self.root = root
+        self.files = {}
+        self.folders = set()
+        for folder, subfolders, names in os.walk(root):
+            self.folders.add(folder)
+            for name in names:
+                path = os.path.join(folder, name)
+                with open(path, "rb") as f:
+                    self.files[path] = (os.stat(path), f.read())
+
+    def restore(self):
+        for folder, subfolders, names in os.walk(self.root, topdown=False):
+            for name in names:
+                path = os.path.join(folder, name)
+                if path not in self.files:
+                    os.remove(path)
+            if folder not in self.folders:
+                os.rmdir(folder)
+        for folder in sorted(self.folders):
+            os.makedirs(folder, exist_ok=True)
+        for path, (stat, body) in self.files.items():
+            try:
+                now = os.stat(path)
+                unchanged = now.st_size == stat.st_size and now.st_mtime_ns == stat.st_mtime_ns
+            except FileNotFoundError:
+                unchanged = False
+            if not unchanged:
+                with open(path, "wb") as f:
+                    f.write(body)
+                os.utime(path, ns=(stat.st_atime_ns, stat.st_mtime_ns))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port", type=int, required=True)
@@ -223,6 +272,7 @@ def main():
     Handler.root = args.root
     Handler.keys = args.keys
     os.makedirs(args.root, exist_ok=True)
+    Handler.pristine = FolderSnapshot(args.root)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
     server.serve_forever()

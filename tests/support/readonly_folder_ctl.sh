@@ -5,8 +5,9 @@
 # setup makes FOLDER/Program Files (x86)/Kestrane/Sombrix/Sombrix.exe and
 # bind-mounts FOLDER read-only onto itself. Wine runs as root here, so file
 # permissions would not stop it; a read-only mount does (EROFS). Where
-# mounting is not permitted, setup still succeeds, leaves the folder writable
-# and says why in FOLDER.why-writable: the tests look and skip.
+# mounting is not permitted, setup fails and says why (also in
+# FOLDER.why-writable): the tests of a protected install would have no folder
+# to run in, and a run without them must not pass.
 set -euo pipefail
 action=$1 folder=$2
 note="$folder.why-writable"
@@ -34,14 +35,15 @@ case "$action" in
       unmount || true
       why=${why%%$'\n'*}
       echo "${why:-mount failed}" >"$note"
-      echo "readonly_folder: $folder stays writable, the tests that need it skip: $why"
-      exit 0
+      echo "readonly_folder: cannot mount $folder read-only here: ${why:-mount failed}" >&2
+      exit 1
     fi
     if touch "$folder/.write-probe" 2>/dev/null; then
       rm -f "$folder/.write-probe"
       unmount
       echo "the read-only mount still accepted a new file" >"$note"
-      echo "readonly_folder: $folder stays writable: the read-only mount still accepted a new file"
+      echo "readonly_folder: $folder stays writable: the read-only mount still accepted a new file" >&2
+      exit 1
     fi
     ;;
   cleanup)

@@ -226,6 +226,8 @@ bool DeleteHttpFile(const std::wstring& path) {
 
 void ClearHttpRequestLog() { GetControlPath(L"/__clear"); }
 
+bool ResetHttpServer() { return GetControlPath(L"/__reset"); }
+
 void SetHttpServerDown(bool down) { GetControlPath(down ? L"/__down" : L"/__up"); }
 
 bool FileExists(const std::wstring& path) {

@@ -65,6 +65,9 @@ bool SignHttpFile(const std::wstring& path, const std::wstring& key = L"release"
 void SilenceHttpPath(const std::wstring& path);
 // Removes a file from the server's folder; true when it is not there after.
 bool DeleteHttpFile(const std::wstring& path);
+// The server as at its start: no requests logged, no path silenced, up, and
+// its folder as the build made it. Every test process starts with it.
+bool ResetHttpServer();
 
 // How wide a control's text is in the control's own font, and how wide the
 // control's client area is: a text wider than its control shows clipped.

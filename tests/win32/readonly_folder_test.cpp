@@ -16,9 +16,7 @@ TEST(ReadOnlyFolder, ServesTheProgramButRefusesEveryChange) {
         << "the readonly_folder fixture did not run (ctest runs it for the tests that need it)";
     std::string why_not;
     const std::wstring folder = testsupport::ReadOnlyProgramFolder(&why_not);
-    if (folder.empty()) {
-        GTEST_SKIP() << why_not;
-    }
+    ASSERT_FALSE(folder.empty()) << why_not;
     EXPECT_EQ(folder, root + L"\\Program Files (x86)\\Kestrane\\Sombrix");
 
     const std::wstring exe = folder + L"\\Sombrix.exe";

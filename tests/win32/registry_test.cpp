@@ -1,5 +1,7 @@
 #include "win32/registry.h"
 
+#include "undo_journal.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,48 +13,12 @@ namespace {
 constexpr wchar_t kDwmKey[] = L"Software\\Microsoft\\Windows\\DWM";
 constexpr wchar_t kTestKey[] = L"Software\\SombrixTests\\Registry";
 
-// Puts a registry value back as it was (or removes it, and a key it made).
-class ValueRestorer {
-public:
-    ValueRestorer(const wchar_t* key, const wchar_t* value) : fKey(key), fValue(value) {
-        HKEY k = nullptr;
-        fKeyExisted = ::RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_QUERY_VALUE, &k) == ERROR_SUCCESS;
-        if (fKeyExisted) {
-            DWORD size = 0;
-            if (::RegQueryValueExW(k, value, nullptr, &fType, nullptr, &size) == ERROR_SUCCESS) {
-                fData.resize(size);
-                fValueExisted = ::RegQueryValueExW(k, value, nullptr, &fType, fData.data(), &size) == ERROR_SUCCESS;
-            }
-            ::RegCloseKey(k);
-        }
-    }
-    ~ValueRestorer() {
-        if (!fKeyExisted) {
-            ::RegDeleteTreeW(HKEY_CURRENT_USER, fKey);
-            return;
-        }
-        if (fValueExisted) {
-            ::RegSetKeyValueW(HKEY_CURRENT_USER, fKey, fValue, fType, fData.data(), static_cast<DWORD>(fData.size()));
-        } else {
-            ::RegDeleteKeyValueW(HKEY_CURRENT_USER, fKey, fValue);
-        }
-    }
-
-private:
-    const wchar_t* fKey;
-    const wchar_t* fValue;
-    bool fKeyExisted = false;
-    bool fValueExisted = false;
-    DWORD fType = 0;
-    std::vector<BYTE> fData;
-};
-
 void Write(const wchar_t* key, const wchar_t* value, DWORD type, const void* data, DWORD size) {
     ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, key, value, type, data, size), ERROR_SUCCESS);
 }
 
 TEST(Registry, ReadsTheDesktopWindowManagersColourThatTheUserHas) {
-    ValueRestorer restore(kDwmKey, L"ColorizationColor");
+    const testsupport::ScopedRegistryValue restore(kDwmKey, L"ColorizationColor");
     const DWORD colour = 0xC40078D7;
     Write(kDwmKey, L"ColorizationColor", REG_DWORD, &colour, sizeof colour);
     EXPECT_EQ(ui::ReadDwmColorizationColor(), std::optional<std::uint32_t>(0xC40078D7));
@@ -61,7 +27,7 @@ TEST(Registry, ReadsTheDesktopWindowManagersColourThatTheUserHas) {
 }
 
 TEST(Registry, OnlyA32BitNumberCounts) {
-    ValueRestorer restore(kTestKey, L"Value");
+    const testsupport::ScopedRegistryValue restore(kTestKey, L"Value");
     const DWORD number = 0x80000000;
     const wchar_t text[] = L"80000000";
     const unsigned long long wide = 7;

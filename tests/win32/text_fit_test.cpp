@@ -18,7 +18,8 @@
 
 #include "common/form_window_style.h"
 #include "core/text.h"
-#include "scoped_system_dpi.h"
+#include "fresh_start.h"
+#include "undo_journal.h"
 #include "sombrix/form_main.h"
 #include "sombrix/frame_property_version.h"
 #include "win32/application.h"
@@ -427,6 +428,8 @@ TEST(TextFitAt144Dpi, EveryTextFitsInAChildProcessStartedAt144Dpi) {
     }
     const testsupport::ScopedSystemDpi dpi(144);
     ASSERT_TRUE(::SetEnvironmentVariableW(kDpiMarker, L"144"));
+    // The child must leave this process's change of the DPI alone.
+    ASSERT_TRUE(::SetEnvironmentVariableW(testsupport::kNestedTestRun, L"1"));
     wchar_t self[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=Windows/TextFit.*";
@@ -436,6 +439,7 @@ TEST(TextFitAt144Dpi, EveryTextFitsInAChildProcessStartedAt144Dpi) {
     const BOOL started =
         ::CreateProcessW(self, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
     ::SetEnvironmentVariableW(kDpiMarker, nullptr);
+    ::SetEnvironmentVariableW(testsupport::kNestedTestRun, nullptr);
     ASSERT_TRUE(started) << ::GetLastError();
     const ui::KernelHandle child(process.hProcess);
     const ui::KernelHandle child_thread(process.hThread);
