@@ -88,13 +88,6 @@ void Say(const std::wstring& what) { std::fwprintf(stderr, L"fresh start: %ls\n"
 
 }  // namespace
 
-bool BelongsToTheRun(DWORD process_id) {
-    const auto processes = Processes();
-    const auto entry =
-        std::find_if(processes.begin(), processes.end(), [&](const auto& p) { return p.id == process_id; });
-    return entry == processes.end() || BelongsToTheRun(*entry, Ancestry(processes), DesktopKeepers());
-}
-
 std::vector<std::wstring> EndLeftoverProcesses() {
     std::vector<std::wstring> ended;
     // A batch or an updater that is ended can have started another program

@@ -23,11 +23,9 @@ public:
     void SetUp() override;
 };
 
-// A process that no test started: Wine's own, the run's desktop keeper, this
-// process and the processes it was started by.
-bool BelongsToTheRun(DWORD process_id);
-
-// Ends every process that does not belong to the run; their image names.
+// Ends every process that no test of this process started: all but Wine's
+// own, the run's desktop keeper, this process and those it was started by.
+// Their image names and ids.
 std::vector<std::wstring> EndLeftoverProcesses();
 
 }  // namespace testsupport
