@@ -299,7 +299,14 @@ void SelfUpdate::ExpectFailureReportedAndOldProgramBack(const std::wstring& reas
     ASSERT_NE(box, nullptr);
     const std::wstring text =
         reason.empty() ? L"アップデートに失敗しました。" : L"アップデートに失敗しました。\r\n" + reason;
-    EXPECT_TRUE(Contains(testsupport::StaticTextsOf(box), text));
+    const auto texts = testsupport::StaticTextsOf(box);
+    EXPECT_TRUE(Contains(texts, text)) << "the box says: " << Narrow([&] {
+        std::wstring all;
+        for (const auto& line : texts) {
+            all += L"[" + line + L"] ";
+        }
+        return all;
+    }());
     PressOk(box);
     ASSERT_NE(WaitForRestartedCopy(), nullptr);
     EXPECT_EQ(VersionOfCopy(), kOwnVersion);
