@@ -1,12 +1,13 @@
 // The engine over a model of real Windows: each scenario runs three times
 // (the engine starting at three phases of the timer tick) and prints the
-// median of each figure, one line per scenario.
+// median of each figure, one line per scenario. A figure that never came
+// about in any run is no figure: the run names it and ends with a failure.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@ constexpr WindowHandle kFirstWindow = 0x1000;
 constexpr std::int64_t kSecond = 1000000;
 constexpr std::int64_t kSettle = 2 * kSecond;  // the first strips are made and faded in by then
 
-using Figures = std::map<std::string, double>;
+// Empty: what the figure measures never happened (the strips never caught
+// up, the window never went).
+using Figure = std::optional<double>;
+using Figures = std::map<std::string, Figure>;
 
 struct Scene {
     explicit Scene(int windows, WaitClock clock) : settings(CompareTextOrdinalIgnoreCase) {
@@ -84,8 +88,7 @@ Figures WineStill(std::int64_t phase) {
     model.Run(kSettle + phase);
     const Span from(model, scene.desktop);
     model.Run(12 * kSecond + phase);
-    Figures figures = StillFigures(scene, from, 10.0);
-    return {{"engine_wakeups_per_s", figures["engine_wakeups_per_s"]}, {"passes_per_s", figures["passes_per_s"]}};
+    return StillFigures(scene, from, 10.0);
 }
 
 Figures WindowsDrag(std::int64_t phase) {
@@ -93,7 +96,10 @@ Figures WindowsDrag(std::int64_t phase) {
     WindowsModel& model = *scene.model;
     const WindowHandle dragged = Scene::Window(0);
     const std::int64_t start = kSettle + phase;
-    const std::int64_t end = start + 2 * kSecond;
+    // A pixel a millisecond from the left edge: after a second the window and
+    // its shadow are still well on the 1,920 px monitor. Off it the strips are
+    // cut to nothing, and there is nothing left to follow.
+    const std::int64_t end = start + kSecond;
     model.MoveCursor(0, end + kSecond);
     model.ShowTooltips(0, end + kSecond, 5);
     model.Drag(dragged, start, end);
@@ -117,21 +123,22 @@ Figures WindowsDrag(std::int64_t phase) {
             passes.push_back(t);
         }
     }
-    int max_per_frame = 0;
+    Figure max_per_frame;  // no pass during the drag at all: never
     for (std::size_t i = 0; i < passes.size(); ++i) {
         const auto within = std::lower_bound(passes.begin(), passes.end(), passes[i] + 16000) - passes.begin();
-        max_per_frame = std::max(max_per_frame, static_cast<int>(within - static_cast<std::ptrdiff_t>(i)));
+        max_per_frame =
+            std::max(max_per_frame.value_or(0), static_cast<double>(within - static_cast<std::ptrdiff_t>(i)));
     }
     // The window's left edge after the move at start + k ms is its first left + k.
     const std::int32_t first_left =
         scene.desktop.Window(dragged).WindowRect.left - static_cast<std::int32_t>((end - start) / 1000 - 1);
-    double max_follow_ms = 0;
-    for (std::int64_t t = start + 1000; t < end; t += 1000) {
+    // One move the strips never reached makes the whole figure "never".
+    Figure max_follow_ms = 0.0;
+    for (std::int64_t t = start + 1000; t < end && max_follow_ms; t += 1000) {
         const std::int32_t left = first_left + static_cast<std::int32_t>((t - start) / 1000);
         const auto seen =
             std::find_if(placed.begin(), placed.end(), [&](const auto& p) { return p.first >= t && p.second >= left; });
-        const double follow = seen == placed.end() ? 1e9 : (seen->first - t) / 1000.0;
-        max_follow_ms = std::max(max_follow_ms, follow);
+        max_follow_ms = seen == placed.end() ? Figure() : std::max(*max_follow_ms, (seen->first - t) / 1000.0);
     }
     return {{"max_passes_per_16ms", max_per_frame}, {"max_follow_ms", max_follow_ms}};
 }
@@ -220,33 +227,52 @@ Figures WindowsDestroy(std::int64_t phase) {
         }
     };
     model.Run(4 * kSecond);
-    return {{"passes_until_gone", gone ? passes : 1e9}};
+    return {{"passes_until_gone", gone ? Figure(passes) : Figure()}};
 }
 
-// Runs a scenario at three phases of the tick; the median of each figure.
-Figures Median(const std::function<Figures(std::int64_t)>& scenario) {
+struct Scenario {
+    const char* name;
+    Figures (*run)(std::int64_t phase);
+    std::vector<std::string> figures;  // in the order printed
+};
+
+constexpr std::int64_t kPhases[] = {0, 5300, 11100};
+
+// Runs a scenario at three phases of the tick and prints the median of each
+// figure. The median would hide one phase that failed, so a figure that is
+// never or missing in any run fails the scenario; false then, with the
+// scenario, the figure and the phase named on stderr.
+bool RunScenario(const Scenario& scenario) {
     std::vector<Figures> runs;
-    for (const std::int64_t phase : {0, 5300, 11100}) {
-        runs.push_back(scenario(phase));
+    for (const std::int64_t phase : kPhases) {
+        runs.push_back(scenario.run(phase));
     }
-    Figures median;
-    for (const auto& [name, value] : runs.front()) {
+    bool ok = true;
+    std::string line = std::string(scenario.name) + ":";
+    for (const auto& name : scenario.figures) {
         std::vector<double> values;
-        for (const auto& run : runs) {
-            values.push_back(run.at(name));
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const auto found = runs[i].find(name);
+            const char* problem = found == runs[i].end() ? "missing" : !found->second ? "never" : nullptr;
+            if (problem != nullptr) {
+                std::fprintf(stderr, "FAILED %s: %s is %s in the run at phase %lld us\n", scenario.name, name.c_str(),
+                             problem, static_cast<long long>(kPhases[i]));
+                ok = false;
+            } else {
+                values.push_back(*found->second);
+            }
         }
-        std::sort(values.begin(), values.end());
-        median[name] = values[values.size() / 2];
+        std::string value = "never";
+        if (values.size() == runs.size()) {
+            std::sort(values.begin(), values.end());
+            char text[32];
+            std::snprintf(text, sizeof text, "%g", values[values.size() / 2]);
+            value = text;
+        }
+        line += " " + name + "=" + value;
     }
-    return median;
-}
-
-void Print(const char* scenario, const Figures& figures, const std::vector<std::string>& order) {
-    std::printf("%s:", scenario);
-    for (const auto& name : order) {
-        std::printf(" %s=%g", name.c_str(), figures.at(name));
-    }
-    std::printf("\n");
+    std::printf("%s\n", line.c_str());
+    return ok;
 }
 
 }  // namespace
@@ -254,13 +280,24 @@ void Print(const char* scenario, const Figures& figures, const std::vector<std::
 
 int main() {
     using namespace core;
-    Print("windows-still", Median(WindowsStill),
-          {"engine_wakeups_per_s", "passes_per_s", "listener_wakeups_per_s", "placements_per_s"});
-    Print("wine-still", Median(WineStill), {"engine_wakeups_per_s", "passes_per_s"});
-    Print("windows-drag", Median(WindowsDrag), {"max_passes_per_16ms", "max_follow_ms"});
-    Print("windows-band", Median(WindowsBand), {"attempts", "placements_per_s_after"});
-    Print("raise-bottom-300", Median(RaiseBottom300), {"placements"});
-    Print("desktop-switch", Median(DesktopSwitch), {"strips_created", "fades_started"});
-    Print("windows-destroy", Median(WindowsDestroy), {"passes_until_gone"});
+    const Scenario scenarios[] = {
+        {"windows-still",
+         WindowsStill,
+         {"engine_wakeups_per_s", "passes_per_s", "listener_wakeups_per_s", "placements_per_s"}},
+        {"wine-still", WineStill, {"engine_wakeups_per_s", "passes_per_s"}},
+        {"windows-drag", WindowsDrag, {"max_passes_per_16ms", "max_follow_ms"}},
+        {"windows-band", WindowsBand, {"attempts", "placements_per_s_after"}},
+        {"raise-bottom-300", RaiseBottom300, {"placements"}},
+        {"desktop-switch", DesktopSwitch, {"strips_created", "fades_started"}},
+        {"windows-destroy", WindowsDestroy, {"passes_until_gone"}},
+    };
+    int failed = 0;
+    for (const Scenario& scenario : scenarios) {
+        failed += RunScenario(scenario) ? 0 : 1;
+    }
+    if (failed > 0) {
+        std::fprintf(stderr, "FAILED: %d scenario(s) with a figure that is never or missing\n", failed);
+        return 1;
+    }
     return 0;
 }

@@ -107,7 +107,7 @@ Tokens WithoutRedirection(Tokens tokens) {
 class Interpreter {
 public:
     explicit Interpreter(const BatchWorld& world)
-        : fWorld(world), fProgram(world.Files), fAttempts(world.Faults.size(), 0) {
+        : fWorld(world), fProgram(world.Files), fAttempts(world.Faults.size(), 0), fLost(world.Losses.size(), false) {
         fCurrent = world.StartsInSystemFolder ? &fSystem : &fProgram;
         // Set, so that a "%" the batch fails to double turns into something else.
         fEnvironment[u"PATH"] = world.SystemFolder + u";C:\\Windows";
@@ -126,7 +126,7 @@ public:
                 Fail("no end after " + std::to_string(fWorld.StepLimit) + " steps");
                 break;
             }
-            fStep = BatchStep{.Line = pc};
+            fStep = BatchStep{.Line = pc, .Before = fProgram};
             fInLine = true;
             const std::optional<Flow> flow = Line(lines[pc]);
             if (!flow) {
@@ -461,6 +461,23 @@ private:
         return hit;
     }
 
+    // Someone else takes a file away as the operation begins: the step then
+    // found the folder without it, so a check on the batch's steps does not
+    // blame the batch for it.
+    void Lose(BatchOp op, std::initializer_list<std::u16string_view> names) {
+        for (size_t i = 0; i < fWorld.Losses.size(); ++i) {
+            const BatchLoss& loss = fWorld.Losses[i];
+            if (fLost[i] || loss.Op != op || std::none_of(names.begin(), names.end(), [&](std::u16string_view name) {
+                    return Same(name, loss.Name);
+                })) {
+                continue;
+            }
+            fLost[i] = true;
+            fProgram.erase(loss.Name);
+            fStep.Before = fProgram;
+        }
+    }
+
     std::string ContentOf(const std::u16string& name) const {
         const auto found = fCurrent->find(name);
         return found == fCurrent->end() ? std::string() : found->second;
@@ -468,6 +485,7 @@ private:
 
     std::optional<Flow> CopyOrMove(BatchOp op, const std::u16string& from, const std::u16string& to) {
         fStep.Files.insert(fStep.Files.end(), {from, to});
+        Lose(op, {from, to});
         BatchOperation done{.Op = op, .Names = {from, to}, .Content = ContentOf(from), .Step = fRun.Steps.size()};
         const bool faulted = Faulted(op, {from, to});
         const auto source = fCurrent->find(from);
@@ -490,6 +508,7 @@ private:
 
     std::optional<Flow> Delete(const std::u16string& name) {
         fStep.Files.push_back(name);
+        Lose(BatchOp::Delete, {name});
         BatchOperation done{
             .Op = BatchOp::Delete, .Names = {name}, .Content = ContentOf(name), .Step = fRun.Steps.size()};
         const bool faulted = Faulted(BatchOp::Delete, {name});
@@ -564,6 +583,7 @@ private:
     BatchFolder* fCurrent = nullptr;
     std::map<std::u16string, std::u16string, BatchNameLess> fEnvironment;
     std::vector<int> fAttempts;
+    std::vector<bool> fLost;
     std::int64_t fErrorLevel = 0;
     BatchRun fRun;
     BatchStep fStep;

@@ -34,6 +34,14 @@ struct BatchFault {
     int FailedAttempts = kFailsForGood;
 };
 
+// Someone else takes a file away (a scanner quarantines it, the user deletes
+// it) just as the batch first tries Op on a file of that name; the operation
+// then meets the folder without it.
+struct BatchLoss {
+    BatchOp Op = BatchOp::Copy;
+    std::u16string Name{};
+};
+
 // Everything the batch meets when it runs.
 struct BatchWorld {
     std::u16string SystemFolder = u"C:\\Windows\\system32";
@@ -44,6 +52,7 @@ struct BatchWorld {
     bool StartsInSystemFolder = false;
     std::vector<std::u16string> Arguments{};
     std::vector<BatchFault> Faults{};
+    std::vector<BatchLoss> Losses{};
     std::set<std::string> ContentsThatCannotStart{};  // start of a file with this content fails
     int StepLimit = 10000;
 };
@@ -52,6 +61,7 @@ struct BatchStep {
     std::size_t Line = 0;                 // from 0
     std::u16string Text{};                // after "%" expansion
     std::vector<std::u16string> Files{};  // every file the command looked for or touched, as named
+    BatchFolder Before{};                 // the program folder as the command found it
     BatchFolder Folder{};                 // the program folder after the command
 };
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
+#include <vector>
 
 #include "core/text_compare.h"
 #include "tests/core/windows_model.h"
@@ -130,6 +132,81 @@ TEST_F(EngineModelTest, WithoutEventsTheEngineStillSeesTheFocusAtOnceAndTheRestB
     EXPECT_LE(after(focus), (PassTiming{}.LookInterval + 1) * kMs);
     EXPECT_LE(after(moved), PassTiming{}.StillPassInterval * kMs);
 }
+
+// How soon the user sees a click on another window: the new foreground
+// window's shadow takes the focused colour. Without the system's events that
+// is the look at the foreground window: every 5 ms under Wine, at every timer
+// tick on Windows; with them, the pass for the event, within a frame. One
+// moment proves little (a look or a still pass may just happen to fall
+// there), so the focus moves many times over a long span, at a phase that
+// sweeps the look and the tick.
+struct FocusCase {
+    const char* label;
+    WaitClock clock;
+    bool announced;  // the system raises foreground events, and others, so events are trusted
+    std::int64_t within_us;
+};
+
+void PrintTo(const FocusCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class EngineModelFocus : public EngineModelTest, public testing::WithParamInterface<FocusCase> {};
+
+TEST_P(EngineModelFocus, EveryFocusChangeIsShownWithinItsBound) {
+    const FocusCase& c = GetParam();
+    constexpr int kWindows = 5;
+    Start(c.clock, kWindows);
+    constexpr int kChanges = 16;
+    constexpr std::int64_t kFirst = 2 * kSecond;
+    // Over a second apart, so each change meets a desktop that is still again;
+    // 1.3 ms past a multiple of 5 ms and 1.825 ms short of one of the tick, so
+    // the changes fall at every phase of both.
+    constexpr std::int64_t kGap = 1201300;
+    constexpr std::int64_t kEnd = kFirst + kChanges * kGap;
+    if (c.announced) {
+        model->ShowTooltips(0, kEnd, 5);
+    }
+    const auto focus_of = [](int k) { return Window((k + 1) % kWindows); };
+    std::vector<std::int64_t> shown_after(kChanges, -1);
+    int pending = -1;
+    std::int64_t pending_since = 0;
+    for (int k = 0; k < kChanges; ++k) {
+        const std::int64_t at = kFirst + k * kGap;
+        model->At(at, [&, k, at] {
+            desktop.SetForeground(focus_of(k));
+            if (c.announced) {
+                model->Raise(WindowEventKind::Foreground, focus_of(k));
+            }
+            pending = k;
+            pending_since = at;
+        });
+    }
+    model->AfterPass = [&] {
+        std::size_t at = 0;
+        if (pending >= 0 && model->List().Find(focus_of(pending), at) &&
+            model->List().GetVisibleWindowItem(at).Focused()) {
+            shown_after[pending] = model->NowUs() - pending_since;
+            pending = -1;
+        }
+    };
+    model->Run(kEnd);
+    ASSERT_EQ(model->Pacer().TrustsEvents(model->NowUs() / kMs), c.announced) << "the path this case is about";
+    for (int k = 0; k < kChanges; ++k) {
+        const std::int64_t at = kFirst + k * kGap;
+        EXPECT_GE(shown_after[k], 0) << "the focus change at " << at << " us was never shown";
+        EXPECT_LE(shown_after[k], c.within_us) << "the focus change at " << at << " us";
+    }
+}
+
+// The bounds carry one millisecond more: the engine's clock counts whole ones.
+INSTANTIATE_TEST_SUITE_P(Focus, EngineModelFocus,
+                         testing::Values(FocusCase{"wine_looks_every_5ms", WaitClock::Exact, false, 6 * kMs},
+                                         FocusCase{"windows_unannounced_looks_every_tick", WaitClock::Ticks, false,
+                                                   WindowsModel::kTickUs + kMs},
+                                         FocusCase{"windows_announced_within_a_frame", WaitClock::Ticks, true,
+                                                   17 * kMs}),
+                         [](const testing::TestParamInfo<FocusCase>& info) { return info.param.label; });
 
 }  // namespace
 }  // namespace core

@@ -82,10 +82,12 @@ std::vector<std::u16string> DeletedNames(const BatchRun& run) {
     return names;
 }
 
-// What must hold on every path, whatever fails: the folder never lacks the
-// program, no command (a deletion or a replacement) takes away the last copy
-// that can run, every start is the program with the restart switch, and the
-// batch removes itself only as its last act.
+// What must hold on every path, whatever fails: no command takes the program
+// away, no command (a deletion or a replacement) takes away the last copy that
+// can run (the program, the new one or the kept copy of the old), every start
+// is the program with the restart switch, and the batch removes itself only as
+// its last act. Each step is judged by the folder it found: what someone else
+// took away in the meantime is not the batch's doing.
 void ExpectSafeThroughout(const BatchWorld& world, const BatchRun& run, const std::u16string& exe) {
     ASSERT_EQ(run.Failure, "");
     ASSERT_TRUE(run.ExitCode.has_value());
@@ -96,22 +98,23 @@ void ExpectSafeThroughout(const BatchWorld& world, const BatchRun& run, const st
             runnable.insert(found->second);
         }
     }
+    const std::u16string copies[] = {exe, exe + u"_", exe + u".old"};
     const auto holds_runnable = [&](const BatchFolder& folder) {
-        return std::any_of(folder.begin(), folder.end(),
-                           [&](const auto& file) { return runnable.contains(file.second); });
+        return std::any_of(std::begin(copies), std::end(copies), [&](const std::u16string& name) {
+            const auto found = folder.find(name);
+            return found != folder.end() && runnable.contains(found->second);
+        });
     };
     // The first command that breaks a rule is the one to show.
-    if (world.Files.contains(exe)) {
-        const auto lost = std::find_if(run.Steps.begin(), run.Steps.end(),
-                                       [&](const BatchStep& step) { return !step.Folder.contains(exe); });
-        EXPECT_TRUE(lost == run.Steps.end()) << "no program after " << testing::PrintToString(lost->Text);
-    }
-    if (!runnable.empty()) {
-        const auto lost = std::find_if(run.Steps.begin(), run.Steps.end(),
-                                       [&](const BatchStep& step) { return !holds_runnable(step.Folder); });
-        EXPECT_TRUE(lost == run.Steps.end())
-            << "the last copy that runs is gone after " << testing::PrintToString(lost->Text);
-    }
+    const auto lost = std::find_if(run.Steps.begin(), run.Steps.end(), [&](const BatchStep& step) {
+        return step.Before.contains(exe) && !step.Folder.contains(exe);
+    });
+    EXPECT_TRUE(lost == run.Steps.end()) << "no program after " << testing::PrintToString(lost->Text);
+    const auto last_copy = std::find_if(run.Steps.begin(), run.Steps.end(), [&](const BatchStep& step) {
+        return holds_runnable(step.Before) && !holds_runnable(step.Folder);
+    });
+    EXPECT_TRUE(last_copy == run.Steps.end())
+        << "the last copy that runs is gone after " << testing::PrintToString(last_copy->Text);
     for (const auto& operation : run.Operations) {
         if (operation.Op == BatchOp::Delete && operation.Succeeded && operation.Names.front() == kBatch) {
             EXPECT_EQ(operation.Step + 1, run.Steps.size()) << "the batch removes itself last";
@@ -127,6 +130,7 @@ struct SwapCase {
     const char* label;
     BatchFolder before = Ready();
     std::vector<BatchFault> faults = {};
+    std::vector<BatchLoss> losses = {};
     bool new_cannot_start = false;  // the wrong word size, or quarantined
     std::vector<std::u16string> arguments = {};
     bool from_share = false;
@@ -150,6 +154,7 @@ BatchWorld WorldOf(const SwapCase& c) {
     }
     world.Files = c.before;
     world.Faults = c.faults;
+    world.Losses = c.losses;
     world.Arguments = c.arguments;
     if (c.new_cannot_start) {
         world.ContentsThatCannotStart = {"new"};
@@ -232,6 +237,19 @@ INSTANTIATE_TEST_SUITE_P(
                  .new_cannot_start = true,
                  .starts = {{"new", false}},
                  .after = {{kN, "new"}, {kOld, "old"}},
+                 .deleted = {kBatch}},
+        // A scanner takes the program away under the batch: the new one,
+        // which may then be the only copy left, stays.
+        SwapCase{.label = "program_taken_before_the_backup",
+                 .losses = {{BatchOp::Copy, kN}},
+                 .starts = {{"", false}},
+                 .after = {{kNew, "new"}},
+                 .deleted = {kBatch}},
+        SwapCase{.label = "program_taken_while_the_new_is_held",
+                 .faults = {{BatchOp::Move, kNew}},
+                 .losses = {{BatchOp::Move, kN}},
+                 .starts = {{"", false}},
+                 .after = {{kNew, "new"}, {kOld, "old"}},
                  .deleted = {kBatch}},
         SwapCase{.label = "new_missing",
                  .before = {{kBatch, "batch"}, {kN, "old"}},
