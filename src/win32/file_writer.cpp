@@ -21,7 +21,31 @@ bool MarkForDeletion(HANDLE file, bool remove) {
     return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }
 
+// A file that someone has open cannot be replaced: a scanner that looks at
+// the old file, or another program that reads it, holds it for a moment.
+bool HeldForAMoment(DWORD error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+constexpr ULONGLONG kHeldTargetWaitMs = 2000;
+constexpr DWORD kHeldTargetPauseMs = 10;
+
 }  // namespace
+
+bool ReplacingFileWriter::MoveOntoTarget() const {
+    const ULONGLONG until = ::GetTickCount64() + kHeldTargetWaitMs;
+    for (;;) {
+        if (::MoveFileExW(W(fTemporary), W(fTarget), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return true;
+        }
+        const DWORD error = ::GetLastError();
+        if (!HeldForAMoment(error) || ::GetTickCount64() > until) {
+            ::SetLastError(error);
+            return false;
+        }
+        ::Sleep(kHeldTargetPauseMs);
+    }
+}
 
 ReplacingFileWriter::ReplacingFileWriter(std::u16string target)
     : fTarget(std::move(target)), fTemporary(fTarget + u".part") {
@@ -92,7 +116,7 @@ bool ReplacingFileWriter::Commit() {
     fDeleteOnClose = false;
     if (!::CloseHandle(fFile.Release())) {
         Fail(::GetLastError());
-    } else if (!::MoveFileExW(W(fTemporary), W(fTarget), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    } else if (!MoveOntoTarget()) {
         Fail(::GetLastError());
     }
     if (fError != 0) {

@@ -22,14 +22,18 @@ public:
 
     bool Opened() const { return static_cast<bool>(fFile); }
     bool Write(std::span<const std::uint8_t> bytes);
-    // Flushes the finished file and moves it onto the target (replacing it);
-    // false when any step fails, and then the target is as it was.
+    // Flushes the finished file and moves it onto the target (replacing it,
+    // once whoever has it open lets go, for up to two seconds); false when
+    // any step fails, and then the target is as it was.
     bool Commit();
     // The system error code of the first step that failed, 0 while none has.
     unsigned long Error() const { return fError; }
 
 private:
     void Fail(unsigned long error);
+    // The finished temporary onto the target, waiting out a holder of the
+    // target that lets go within a moment.
+    bool MoveOntoTarget() const;
     // Closes the temporary and makes sure it is gone.
     void Discard();
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,6 +46,32 @@ TEST_F(FileWriter, WriterDroppedWithoutCommitLeavesTheOldFileAndNoTemporary) {
     }
     EXPECT_FALSE(testsupport::FileExists(Temporary()));
     EXPECT_EQ(testsupport::ReadFileBytes(Target()), kOldBytes);
+}
+
+// A scanner or another program that has the old file open for a moment
+// delays the save; one that keeps it fails it, and the old file stays.
+TEST_F(FileWriter, CommitWaitsForAMomentaryHolderOfTheOldFileAndFailsOnlyOnAPersistentOne) {
+    ASSERT_TRUE(testsupport::WriteFileBytes(Target(), kOldBytes));
+    const std::vector<std::uint8_t> bytes = {'n', 'e', 'w'};
+    {
+        const testsupport::HeldFiles scanner({Target()}, testsupport::HoldMode::Read, std::chrono::milliseconds(400));
+        ui::ReplacingFileWriter writer(U(Target()));
+        ASSERT_TRUE(writer.Write(bytes));
+        ASSERT_TRUE(scanner.Holding()) << "the old file was let go before the commit";
+        EXPECT_TRUE(writer.Commit()) << writer.Error();
+        EXPECT_EQ(testsupport::ReadFileBytes(Target()), (std::vector<unsigned char>{'n', 'e', 'w'}));
+    }
+    {
+        const testsupport::HeldFiles reader({Target()}, testsupport::HoldMode::Read);
+        ui::ReplacingFileWriter writer(U(Target()));
+        ASSERT_TRUE(writer.Write(std::vector<std::uint8_t>{'x'}));
+        ASSERT_TRUE(reader.Holding());
+        EXPECT_FALSE(writer.Commit());
+        EXPECT_NE(writer.Error(), 0u);
+        ASSERT_TRUE(reader.Holding()) << "the holder let go: the failure shows nothing";
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(Target()), (std::vector<unsigned char>{'n', 'e', 'w'}));
+    EXPECT_FALSE(testsupport::FileExists(Temporary()));
 }
 
 // The child process of a death test runs the test body again, so this one
