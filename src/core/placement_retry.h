@@ -14,34 +14,38 @@ enum class ChainSighting {
 
 // Placements that do not land. The system can say yes and still put a strip
 // above its window rather than beneath it (a window of a higher z-order band:
-// the on-screen keyboard, the magnifier), so the pass after finds the chain
-// that none of them lies beneath. A few tries, then the window is given up
-// on. A chain seen intact, or merely out of order (the placement landed
-// beneath; Wine shuffles such chains now and then), starts the count afresh,
-// so a window that came between once costs one placement and nothing more.
+// the on-screen keyboard, the magnifier); the item reads the z-order right
+// after placing to tell. A few such placements in a row, then the window is
+// given up on. Only the placement itself is judged: strips that landed
+// beneath and were moved away later (Wine restacks a layered window directly
+// above its window when a fade or a recolour updates it; a window comes
+// between) are placed again at the next look and cost nothing more, however
+// often that happens. A placement that lands, or a chain seen in place, even
+// merely out of order, starts the count afresh.
 class PlacementRetry {
 public:
     static constexpr int kTries = 3;
 
-    // Once per pass, before deciding; window_changed: it moved, was resized or
-    // restyled since the last pass, which explains a broken chain by itself.
-    // Inline: every pass calls it for every window.
-    void Saw(ChainSighting chain, bool window_changed) {
+    // Once per pass, before deciding. Inline: every pass calls it for every window.
+    void Saw(ChainSighting chain) {
         if (chain == ChainSighting::Intact || chain == ChainSighting::Broken) {
             fMisses = 0;
-        } else if (chain == ChainSighting::Astray && fPlacedLastPass && !window_changed && fMisses < kTries) {
+        }
+    }
+    // This pass placed the strips; landed: right after, one of them lay
+    // directly beneath the window.
+    void Placed(bool landed) {
+        if (landed) {
+            fMisses = 0;
+        } else if (fMisses < kTries) {
             ++fMisses;
         }
-        fPlacedLastPass = false;
     }
-    // This pass placed the strips.
-    void Placed() { fPlacedLastPass = true; }
     // Placements missed kTries times in a row: the strips cannot go beneath.
     bool GaveUp() const { return fMisses >= kTries; }
 
 private:
     int fMisses = 0;
-    bool fPlacedLastPass = false;
 };
 
 // Strips that cannot be made (the process's window quota is spent). Asked for

@@ -136,7 +136,7 @@ bool TVisibleWindowItem::RefreshStrips(const WindowState& state) {
         case Presence::Shown:
             break;
     }
-    fPlacementRetry.Saw(state.Chain, state.WindowChanged);
+    fPlacementRetry.Saw(state.Chain);
     if (fPlacementRetry.GaveUp()) {
         // Placed again and again and never beneath the window: as good as a refusal.
         fUAC = true;
@@ -161,12 +161,33 @@ bool TVisibleWindowItem::RefreshStrips(const WindowState& state) {
             strip->SetShadowColor(ShadowColor());
         }
     }
-    PlaceStrips(state.WindowRect);
+    const bool placed = PlaceStrips(state.WindowRect);
     if (!fUAC) {
-        fPlacementRetry.Placed();
+        if (placed) {
+            fPlacementRetry.Placed(LandedBeneath());
+        }
         fShown = true;
     }
     return true;
+}
+
+bool TVisibleWindowItem::LandedBeneath() const {
+    // Hidden windows show nothing between a window and its strips (Wine's
+    // IME windows lie there now and then): passed over, a few at most.
+    constexpr int kHiddenWindowsPassedOver = 4;
+    WindowHandle below = fDesktop.NextInZOrder(fHandle);
+    for (int hidden = 0; below != 0; ++hidden) {
+        for (std::size_t i = 0; i < fFormShadow.size(); ++i) {
+            if (fFormShadow[i] && fOnScreen[i] && fFormShadow[i]->Handle() == below) {
+                return true;
+            }
+        }
+        if (hidden == kHiddenWindowsPassedOver || (fDesktop.Style(below) & style::Visible) != 0) {
+            return false;
+        }
+        below = fDesktop.NextInZOrder(below);
+    }
+    return false;
 }
 
 void TVisibleWindowItem::SetSeenBelow(std::span<const WindowHandle> below) {
@@ -299,7 +320,7 @@ bool TVisibleWindowItem::CreateMissingStrips(std::uint8_t alpha) {
     return made;
 }
 
-void TVisibleWindowItem::PlaceStrips(const core::Rect& window_rect) {
+bool TVisibleWindowItem::PlaceStrips(const core::Rect& window_rect) {
     Box g = ToBox(window_rect);
     core::Rect visible;
     if (fDesktop.VisibleFrame(fHandle, visible)) {
@@ -360,12 +381,13 @@ void TVisibleWindowItem::PlaceStrips(const core::Rect& window_rect) {
         const bool placed = fDesktop.PlaceStripBelow(*strip, fHandle, p.Bounds);
         if (first && !placed) {
             fUAC = true;
-            return;
+            return false;
         }
         first = false;
         // The others' answers are not looked at: the chain tells next pass.
         fOnScreen[i] = true;
     }
+    return !first;
 }
 
 }  // namespace core

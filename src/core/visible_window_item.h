@@ -122,7 +122,11 @@ private:
     bool HideStrips();
     // True when it made any.
     bool CreateMissingStrips(std::uint8_t alpha);
-    void PlaceStrips(const core::Rect& window_rect);
+    // True when it placed any strip (a refused first one sets fUAC instead).
+    bool PlaceStrips(const core::Rect& window_rect);
+    // Read right after a placement: one of the strips on screen lies
+    // directly beneath the window.
+    bool LandedBeneath() const;
 
     Desktop& fDesktop;
     const ShadowSettings& fSettings;

@@ -90,18 +90,21 @@ std::u16string_view WindowEnumerator::ClassNameOf(WindowHandle window) {
 }
 
 void WindowEnumerator::Visit(WindowHandle window) {
-    fZOrder.push_back(window);
     const std::u16string_view name = ClassNameOf(window);
     // Strips are the bulk of the windows: skip them before the style reads.
     if (SameClassName(name, StripClassName)) {
+        fZOrder.push_back(window);
         return;
     }
     const std::uint32_t style = fDesktop.Style(window);
     // Whatever the rules' masks say, a shadow around a hidden window would be
-    // a ghost.
+    // a ghost. Nor does it stand between a window and its strips: it shows
+    // nothing there (Wine keeps a hidden IME window beneath a thread's first
+    // window), so it is left out of the order they are judged by.
     if (!HasAll(style, style::Visible)) {
         return;
     }
+    fZOrder.push_back(window);
     const std::uint32_t ex_style = fDesktop.ExStyle(window);
     if (!AcceptWindow(name, style, ex_style, fSettings)) {
         return;

@@ -61,9 +61,10 @@ public:
     std::span<const TWSHandle> Enumerate();
     // The last result: valid until the next Enumerate.
     std::span<const TWSHandle> Windows() const { return {fWindows.data(), fCount}; }
-    // Every window the last walk met, accepted or not (strips among them), topmost first.
+    // The windows the last walk met that show on screen, accepted or not, and
+    // every strip, shown or hidden; topmost first.
     std::span<const WindowHandle> ZOrder() const { return fZOrder; }
-    // Up to count windows that the last walk met directly below the one at rank.
+    // Up to count windows of ZOrder() directly below the one at rank.
     std::span<const WindowHandle> Below(std::size_t rank, std::size_t count) const;
 
 private:

@@ -11,12 +11,12 @@ namespace {
 
 using enum ChainSighting;
 
-// One pass as the item sees it: what lay beneath, whether the window itself
-// changed, and whether the pass placed the strips (when not given up).
+// One pass as the item sees it: what lay beneath, whether the pass placed
+// the strips (when not given up), and whether they landed beneath.
 struct Pass {
     ChainSighting chain;
-    bool window_changed;
     bool placed;
+    bool landed;
 };
 
 struct LandingCase {
@@ -33,11 +33,11 @@ TEST_P(PlacementRetryTest, GivesUpOnlyAfterPlacementsThatNeverLanded) {
     int gave_up = -1;
     for (std::size_t i = 0; i < GetParam().passes.size() && gave_up < 0; ++i) {
         const Pass& pass = GetParam().passes[i];
-        retry.Saw(pass.chain, pass.window_changed);
+        retry.Saw(pass.chain);
         if (retry.GaveUp()) {
             gave_up = static_cast<int>(i);
         } else if (pass.placed) {
-            retry.Placed();
+            retry.Placed(pass.landed);
         }
     }
     EXPECT_EQ(gave_up, GetParam().gives_up_in_pass);
@@ -45,32 +45,41 @@ TEST_P(PlacementRetryTest, GivesUpOnlyAfterPlacementsThatNeverLanded) {
 
 // A window of a higher band: every placement lands above it.
 const std::vector<Pass> kNeverLands = {
-    {NotSeen, true, true}, {Astray, false, true}, {Astray, false, true}, {Astray, false, true}, {Astray, false, true}};
+    {NotSeen, true, false}, {Astray, true, false}, {Astray, true, false}, {Astray, true, false}, {Astray, true, false}};
 
 INSTANTIATE_TEST_SUITE_P(Table, PlacementRetryTest,
                          testing::Values(LandingCase{"ThreeMissesInARow", kNeverLands, 3},
                                          LandingCase{"AnIntactChainStartsAfresh",
-                                                     {{NotSeen, true, true},
-                                                      {Astray, false, true},
-                                                      {Astray, false, true},
+                                                     {{NotSeen, true, false},
+                                                      {Astray, true, false},
                                                       {Intact, false, false},
-                                                      {Astray, true, true},
-                                                      {Astray, false, true},
-                                                      {Astray, false, true},
+                                                      {Astray, true, false},
+                                                      {Astray, true, false},
                                                       {Intact, false, false}},
                                                      -1},
-                                         LandingCase{"MissesCountedAgainAfterAnIntactChain",
-                                                     {{NotSeen, true, true},
-                                                      {Astray, false, true},
-                                                      {Intact, false, false},
+                                         LandingCase{"ALandedPlacementStartsAfresh",
+                                                     {{NotSeen, true, false},
+                                                      {Astray, true, false},
                                                       {Astray, true, true},
-                                                      {Astray, false, true},
-                                                      {Astray, false, true},
-                                                      {Astray, false, true}},
+                                                      {Astray, true, false},
+                                                      {Astray, true, false},
+                                                      {Astray, true, true}},
+                                                     -1},
+                                         LandingCase{"MissesCountedAgainAfterAnIntactChain",
+                                                     {{NotSeen, true, false},
+                                                      {Astray, true, false},
+                                                      {Intact, false, false},
+                                                      {Astray, true, false},
+                                                      {Astray, true, false},
+                                                      {Astray, true, false},
+                                                      {Astray, true, false}},
                                                      6},
-                                         // Moving and resizing break the chain by themselves.
-                                         LandingCase{"TheWindowKeptChanging",
+                                         // Landed every time and moved away before the
+                                         // next look (Wine restacks layered windows
+                                         // that a fade updates): never a miss.
+                                         LandingCase{"MovedAwayAfterLandingEveryTime",
                                                      {{NotSeen, true, true},
+                                                      {Astray, true, true},
                                                       {Astray, true, true},
                                                       {Astray, true, true},
                                                       {Astray, true, true},
@@ -79,20 +88,18 @@ INSTANTIATE_TEST_SUITE_P(Table, PlacementRetryTest,
                                          // Wine shuffles a chain now and then: the
                                          // placement landed beneath all the same.
                                          LandingCase{"OutOfOrderIsNoMiss",
-                                                     {{NotSeen, true, true},
-                                                      {Astray, false, true},
-                                                      {Astray, false, true},
-                                                      {Broken, false, true},
-                                                      {Astray, false, true},
-                                                      {Astray, false, true},
-                                                      {Broken, false, true}},
+                                                     {{NotSeen, true, false},
+                                                      {Astray, true, false},
+                                                      {Broken, true, false},
+                                                      {Astray, true, false},
+                                                      {Astray, true, false},
+                                                      {Broken, true, false}},
                                                      -1},
-                                         LandingCase{"NotLookedAt",
-                                                     {{NotSeen, true, true},
-                                                      {NotSeen, false, true},
-                                                      {NotSeen, false, true},
-                                                      {NotSeen, false, true},
-                                                      {NotSeen, false, true}},
+                                         LandingCase{"NotLookedAtAndNotPlaced",
+                                                     {{NotSeen, false, false},
+                                                      {NotSeen, false, false},
+                                                      {NotSeen, false, false},
+                                                      {NotSeen, false, false}},
                                                      -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 

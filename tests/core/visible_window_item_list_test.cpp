@@ -834,6 +834,73 @@ TEST_F(EngineTest, AChainShuffledAfterEveryPlacementIsPlacedAgainAndKept) {
     ExpectStackedBelow(0x100);
 }
 
+// Ways for strips that were placed beneath their window to be out of place
+// by the next pass, the window itself unchanged.
+struct DisplacementCase {
+    const char* name;
+    friend void PrintTo(const DisplacementCase& c, std::ostream* os) { *os << c.name; }
+    void (*displace)(SimDesktop& desktop, WindowHandle window, const std::array<WindowHandle, 4>& strips);
+    bool placed_again;  // false: the strips still count as in place
+};
+
+class DisplacedAfterLandingTest : public EngineTest, public testing::WithParamInterface<DisplacementCase> {};
+
+// Each placement lands beneath the window, and before the next pass
+// something moves the strips away or comes between, pass after pass (under
+// Wine a strip's layered update restacks it directly above its window while
+// its fade runs or when it is recoloured, and a thread's hidden IME window
+// lies directly beneath its first window). The placements did land: the
+// window is never given up on, and its strips end up directly beneath it,
+// hidden windows passed over.
+TEST_P(DisplacedAfterLandingTest, IsNeverGivenUp) {
+    AddWindow(0x100, {100, 100, 500, 400});
+    desktop.AddWindow({.Handle = 0x910, .ClassName = u"IME", .Style = 0x84000000, .WindowRect = {0, 0, 1, 1}});
+    list.Update();
+    ExpectStackedBelow(0x100);
+    for (int pass = 0; pass < 6; ++pass) {
+        GetParam().displace(desktop, 0x100, StripsOf(0x100));
+        const int before = PlacementsOf(0x100);
+        EXPECT_EQ(list.Update(), GetParam().placed_again) << "pass " << pass;
+        ASSERT_NE(Item(0x100), nullptr);
+        EXPECT_FALSE(Item(0x100)->UAC()) << "pass " << pass;
+        EXPECT_EQ(PlacementsOf(0x100) - before, GetParam().placed_again ? 4 : 0) << "pass " << pass;
+    }
+    EXPECT_FALSE(list.Update());
+    EXPECT_TRUE(AllShown(0x100));
+    std::vector<WindowHandle> shown_below;
+    const auto order = desktop.ZOrder();
+    for (auto at = std::find(order.begin(), order.end(), WindowHandle{0x100}) + 1;
+         at != order.end() && shown_below.size() < 4; ++at) {
+        if (desktop.IsShown(*at)) {
+            shown_below.push_back(*at);
+        }
+    }
+    const auto strips = StripsOf(0x100);
+    EXPECT_EQ(shown_below,
+              (std::vector<WindowHandle>{strips[SlotOf(StripSide::Right)], strips[SlotOf(StripSide::Left)],
+                                         strips[SlotOf(StripSide::Bottom)], strips[SlotOf(StripSide::Top)]}));
+}
+
+void LiftAboveTheWindow(SimDesktop& d, WindowHandle window, const std::array<WindowHandle, 4>& strips) {
+    for (const WindowHandle strip : strips) {
+        d.StackAbove(strip, window);
+    }
+}
+void HiddenWindowBetween(SimDesktop& d, WindowHandle window, const std::array<WindowHandle, 4>&) {
+    d.StackBelow(0x910, window);
+}
+void LiftedAndAHiddenWindowBelow(SimDesktop& d, WindowHandle window, const std::array<WindowHandle, 4>& strips) {
+    LiftAboveTheWindow(d, window, strips);
+    d.StackBelow(0x910, window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DisplacedAfterLandingTest,
+    testing::Values(DisplacementCase{"LiftedAboveTheWindow", LiftAboveTheWindow, true},
+                    DisplacementCase{"HiddenWindowBetween", HiddenWindowBetween, false},
+                    DisplacementCase{"LiftedAndAHiddenWindowBelow", LiftedAndAHiddenWindowBelow, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(EngineTest, WindowDestroyedBetweenEnumerationAndPlacement) {
     AddWindow(0x100, {100, 100, 500, 400});
     AddWindow(0x200, {600, 100, 900, 400});
