@@ -46,14 +46,18 @@ public:
         }
         static int serial = 0;
         fStopFile = "/tmp/sombrix-load-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++serial);
-        // Each loop ends by itself once the stop file is there.
+        // Each loop ends by itself once the stop file is there, and after two
+        // minutes at the latest: a test killed half-way never makes the stop
+        // file, and its load must not weigh on the tests after it.
         std::string loop = "while [ ! -e " + fStopFile + " ]; do :; done";
         const char* factor = std::getenv("SOMBRIX_LOAD_FACTOR");
         const unsigned loops = cores * static_cast<unsigned>(factor ? std::max(1, std::atoi(factor)) : 1);
         for (unsigned i = 0; i < loops; ++i) {
+            char timeout[] = "/usr/bin/timeout";
+            char limit[] = "120";
             char sh[] = "/bin/sh";
             char c[] = "-c";
-            char* argv[] = {sh, c, loop.data(), nullptr};
+            char* argv[] = {timeout, limit, sh, c, loop.data(), nullptr};
             spawn(argv, 0);
         }
         fSpawn = spawn;
@@ -404,7 +408,7 @@ bool CloseSombrix(ProgramProcess& sombrix) {
 
 // Four windows that appear as Sombrix starts: each gets its strips.
 TEST_F(SombrixUnderLoad, WindowsMadeAsItStartsEachGetTheirStrips) {
-    const int rounds = Rounds(5);
+    const int rounds = Rounds(10);
     int failed = 0;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
@@ -461,7 +465,7 @@ TEST_F(SombrixUnderLoad, WindowsMadeAsItStartsEachGetTheirStrips) {
 // them destroyed soon after: the rest have their strips, and no strip stays
 // at a window that has gone.
 TEST_F(SombrixUnderLoad, ABurstOfWindowsThatComeAndGo) {
-    const int rounds = Rounds(5);
+    const int rounds = Rounds(10);
     ProgramProcess sombrix(L"", fDirectory);
     ASSERT_NE(sombrix.WaitForMainWindow(), nullptr);
     int failed = 0;
