@@ -9,7 +9,7 @@
 //   --ready  signals the named event once every path is held (created if the test has not)
 //   --status the test's shared FileHolderStatus: the path being opened, failed tries, the last error
 //   --owner  ends the hold early when that process ends, so a test that dies leaves nothing held
-//   --wait   a path that does not exist or cannot be opened yet is tried again for up to 10 s
+//   --wait   a path that does not exist or cannot be opened yet is tried again for up to a minute
 //            (the test starts the holder before the update writes the file)
 //
 // Exit codes: see file_holder_status.h.
@@ -28,7 +28,7 @@ using namespace testsupport;
 
 namespace {
 
-constexpr ULONGLONG kWaitForFilesMs = 10000;
+constexpr ULONGLONG kWaitForFilesMs = 60000;
 
 struct Arguments {
     std::wstring ready_event;

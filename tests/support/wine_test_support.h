@@ -78,7 +78,8 @@ enum class HoldMode {
     None,  // others cannot even open them (a sync client)
 };
 // What the holder does with a path that does not exist yet, or is still open
-// for writing: fail at once, or try again for up to 10 seconds.
+// for writing: fail at once, or try again for up to a minute (the update may
+// take a while to make it on a busy machine).
 enum class WhenMissing { Fail, WaitForIt };
 inline constexpr std::chrono::milliseconds kHoldForever = std::chrono::milliseconds::max();
 
