@@ -84,15 +84,25 @@ TEST_F(SelfUpdateInAwkwardFolder, SwapsTheProgramUnpacksItsFoldersAndKeepsTheSet
 TEST_F(SelfUpdate, ANewExecutableHeldForGoodIsReportedAndTheFolderIsAsItWasAfterTheNextStart) {
     ServeRelease();
     const FolderSnapshot before = SnapshotOf(fFolder);
+    // Held as a scanner would hold it: readable, not deletable or renamable.
+    // The program itself is held as well until the new one is, so that the
+    // new one is held before the batch can place it.
+    testsupport::HeldFiles program({fExe}, testsupport::HoldMode::Read);
+    ASSERT_TRUE(program.Holding()) << program.Account();
     ProgramProcess sombrix(fExe, L"/a", fFolder);
     OfferAndStartUpdate(sombrix, kNextVersion);
+    ASSERT_FALSE(HasFatalFailure());
     {
-        // Held as a scanner would hold it: readable, not deletable or renamable.
         testsupport::HeldFiles held({fExe + L"_"}, testsupport::HoldMode::Read, testsupport::kHoldForever,
                                     testsupport::WhenMissing::WaitForIt);
-        ASSERT_TRUE(held.WaitUntilHolding());
+        ASSERT_TRUE(held.WaitUntilHolding(std::chrono::seconds(60))) << held.Account();
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return ProcessesOfCopy().empty(); }, std::chrono::seconds(60)))
+            << "the updater still runs";
+        ASSERT_TRUE(program.Release()) << program.Account();
+        ASSERT_TRUE(WaitForTheBatchToTryAgain()) << "the batch never had to try again to place the new program";
         // The batch gives up and starts the old program, which says so.
         ExpectFailureReportedAndOldProgramBack();
+        EXPECT_TRUE(held.Release()) << "let go of before the old program was back: " << held.Account();
     }
     // What it could not put back while the file was held goes at the next start, without a word.
     for (HWND main : MainWindowsOfCopy()) {
