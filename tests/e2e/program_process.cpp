@@ -91,3 +91,8 @@ void PressOk(HWND box) {
         ::PostMessageW(box, WM_COMMAND, IDOK, 0);
     }
 }
+
+bool AnswersMessages(HWND window) {
+    DWORD_PTR ignored = 0;
+    return ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 30000, &ignored) != 0;
+}

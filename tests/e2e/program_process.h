@@ -46,3 +46,8 @@ std::wstring BuiltWinListerExe();
 
 // Presses a message box's OK button as the user would.
 void PressOk(HWND box);
+
+// Whether the thread of a window (of another process) answers a message sent
+// now: it is back in its message loop, done with whatever it was handling
+// when the message was sent.
+bool AnswersMessages(HWND window);
