@@ -169,7 +169,9 @@ TEST_F(SelfUpdate, AStaleNewExecutableFromAnEarlierRunIsNeverSwappedIn) {
     // Only a document changed: the program goes on, started again as it was.
     ASSERT_NE(WaitForRestartedCopy(), nullptr);
     EXPECT_TRUE(testsupport::FileExists(fFolder + L"\\docs\\only-docs.txt"));
-    testsupport::PumpMessages(std::chrono::milliseconds(500));
+    // The program that runs again removes the stale one: from then on
+    // nothing can swap it in.
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !testsupport::FileExists(fExe + L"_"); }));
     EXPECT_EQ(VersionOfCopy(), kOwnVersion);
     ExpectNoLeftovers();
 }
@@ -181,7 +183,8 @@ TEST_F(SelfUpdate, AnArchiveUrlNamingTheSettingsFileIsNeitherOfferedNorFetched) 
         ProgramProcess sombrix(fExe, L"/a", fFolder);
         HWND main = OpenVersionPageAndCheck(sombrix, L"9.9.9.9");
         ASSERT_NE(main, nullptr);
-        testsupport::PumpMessages(std::chrono::milliseconds(300));
+        // Done with the check's result (it answers): the button is as the check left it.
+        ASSERT_TRUE(AnswersMessages(main));
         EXPECT_FALSE(::IsWindowEnabled(testsupport::FindDescendant(main, L"Button", L"自動更新")));
         ::PostMessageW(main, WM_CLOSE, 0, 0);
         ASSERT_TRUE(sombrix.WaitForExit());

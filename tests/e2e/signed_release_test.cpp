@@ -43,9 +43,11 @@ protected:
         ASSERT_NE(update, nullptr);
         EXPECT_FALSE(::IsWindowEnabled(update));
         EXPECT_FALSE(::IsWindowEnabled(testsupport::FindDescendant(main, L"Button", L"管理者権限で実行する")));
+        // The click is handled before the message returns, and an updater
+        // would have been started by then (the shell starts it before it
+        // returns): none runs beside the copy.
         ::SendMessageW(update, BM_CLICK, 0, 0);
-        testsupport::PumpMessages(std::chrono::milliseconds(1500));
-        EXPECT_EQ(WaitForUpdateWindow(std::chrono::milliseconds(500)), nullptr);
+        EXPECT_EQ(ProcessesOfCopy().size(), 1u) << "an updater was started";
         EXPECT_EQ(MainWindowsOfCopy().size(), 1u);
     }
 
