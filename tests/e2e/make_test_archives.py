@@ -8,11 +8,13 @@ version file that offers it: make_test_archives.py OUT_DIR BASE_URL NEXT_EXE
   property.ini        offered as the archive itself ($url names the settings file)
   settings-entry.zip  the next program with a document and a "property.ini" of its own
   not-a-program.zip   an executable entry that is no Windows program
-  cannot-start.zip    the next program cut after its headers: it looks like a
-                      program for this machine, but the system cannot start it
+  cannot-start.zip    the next program with its code missing from the file: its
+                      headers and its version read as the next program's, so
+                      the update swaps it in, but the system cannot start it
 """
 import hashlib
 import os
+import struct
 import sys
 import zipfile
 
@@ -73,5 +75,20 @@ announce("settings-entry-version.txt", f"{base_url}/settings-entry.zip", digest_
 path = write_archive("not-a-program.zip", [("Sombrix.exe", b"MZ this is no program " * 64)])
 announce("not-a-program-version.txt", f"{base_url}/not-a-program.zip", digest_of(path))
 
-path = write_archive("cannot-start.zip", [("Sombrix.exe", program[:4096])])
+def without_code(image):
+    """The image with its code section's data placed past the end of the file."""
+    image = bytearray(image)
+    pe = struct.unpack_from("<I", image, 0x3C)[0]
+    sections, optional_size = struct.unpack_from("<H", image, pe + 6)[0], struct.unpack_from("<H", image, pe + 20)[0]
+    file_alignment = struct.unpack_from("<I", image, pe + 24 + 36)[0]
+    beyond = (len(image) + file_alignment) // file_alignment * file_alignment
+    for i in range(sections):
+        header = pe + 24 + optional_size + 40 * i
+        if struct.unpack_from("<I", image, header + 36)[0] & 0x20:  # IMAGE_SCN_CNT_CODE
+            struct.pack_into("<I", image, header + 20, beyond)  # PointerToRawData
+            return bytes(image)
+    raise SystemExit("the next program has no code section")
+
+
+path = write_archive("cannot-start.zip", [("Sombrix.exe", without_code(program))])
 announce("cannot-start-version.txt", f"{base_url}/cannot-start.zip", digest_of(path))

@@ -1,5 +1,8 @@
 #include "program_process.h"
 
+#include <tlhelp32.h>
+
+#include <chrono>
 #include <cstdio>
 
 #include "win32/tray_icon.h"
@@ -90,4 +93,85 @@ void PressOk(HWND box) {
     } else {
         ::PostMessageW(box, WM_COMMAND, IDOK, 0);
     }
+}
+
+bool AnswersMessages(HWND window) {
+    DWORD_PTR ignored = 0;
+    return ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 30000, &ignored) != 0;
+}
+
+ThreadWatch::ThreadWatch(DWORD process_id) : fProcessId(process_id), fThread([this] { Watch(); }) {}
+
+ThreadWatch::~ThreadWatch() {
+    fStop = true;
+    fThread.join();
+}
+
+bool ThreadWatch::StartsInTheProgram(DWORD thread) {
+    if (fImageEnd == 0) {
+        // The program's image: the first module of its process.
+        HANDLE modules = ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, fProcessId);
+        MODULEENTRY32W module{};
+        module.dwSize = sizeof module;
+        if (modules != INVALID_HANDLE_VALUE && ::Module32FirstW(modules, &module)) {
+            fImageStart = reinterpret_cast<std::uintptr_t>(module.modBaseAddr);
+            fImageEnd = fImageStart + module.modBaseSize;
+        }
+        if (modules != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(modules);
+        }
+    }
+    using QueryThread = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    static const auto query = reinterpret_cast<QueryThread>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
+    constexpr int kThreadQuerySetWin32StartAddress = 9;
+    void* start = nullptr;
+    HANDLE handle = ::OpenThread(THREAD_QUERY_INFORMATION, FALSE, thread);
+    if (handle) {
+        if (!query || query(handle, kThreadQuerySetWin32StartAddress, &start, sizeof start, nullptr) != 0) {
+            start = nullptr;
+        }
+        ::CloseHandle(handle);
+    }
+    const auto at = reinterpret_cast<std::uintptr_t>(start);
+    return at >= fImageStart && at < fImageEnd;
+}
+
+void ThreadWatch::Watch() {
+    while (!fStop) {
+        std::set<DWORD> now;
+        HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+        THREADENTRY32 entry{};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry)) {
+            if (entry.th32OwnerProcessID == fProcessId) {
+                now.insert(entry.th32ThreadID);
+            }
+        }
+        ::CloseHandle(snapshot);
+        std::set<DWORD> born;
+        for (DWORD thread : now) {
+            if (fAlive.count(thread) == 0 && StartsInTheProgram(thread)) {
+                born.insert(thread);
+            }
+        }
+        {
+            const std::lock_guard lock(fLock);
+            for (DWORD thread : fWorkers) {
+                fWorkerEnded = fWorkerEnded || now.count(thread) == 0;
+            }
+            fWorkers.insert(born.begin(), born.end());
+        }
+        fAlive = now;
+        ::Sleep(1);
+    }
+}
+
+bool ThreadWatch::WaitForAWorkerToEnd() {
+    return testsupport::WaitUntil(
+        [&] {
+            const std::lock_guard lock(fLock);
+            return fWorkerEnded;
+        },
+        std::chrono::seconds(30));
 }

@@ -2,7 +2,12 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 inline constexpr wchar_t kSombrixMainWindowClass[] = L"TFormMain_Sombrix";
@@ -46,3 +51,40 @@ std::wstring BuiltWinListerExe();
 
 // Presses a message box's OK button as the user would.
 void PressOk(HWND box);
+
+// Whether the thread of a window (of another process) answers a message sent
+// now: it is back in its message loop, done with whatever it was handling
+// when the message was sent.
+bool AnswersMessages(HWND window);
+
+// Watches the threads of a process from now on, from a thread of its own,
+// so that a worker that comes and goes between two looks of a test is seen.
+// Start it before the program's workers start (right after the process).
+class ThreadWatch {
+public:
+    explicit ThreadWatch(DWORD process_id);
+    ~ThreadWatch();
+    ThreadWatch(const ThreadWatch&) = delete;
+    ThreadWatch& operator=(const ThreadWatch&) = delete;
+
+    // Waits until a thread that the program started itself (its start lies
+    // in the program's own code, not the system's) has ended. The threads of
+    // our programs that end on their own are workers, and a worker ends only
+    // once its end has been handled on the window thread (its termination
+    // runs there while it waits): what the program made of its work is done.
+    bool WaitForAWorkerToEnd();
+
+private:
+    void Watch();
+    bool StartsInTheProgram(DWORD thread);
+
+    const DWORD fProcessId;
+    std::uintptr_t fImageStart = 0;
+    std::uintptr_t fImageEnd = 0;
+    std::atomic<bool> fStop{false};
+    mutable std::mutex fLock;
+    std::set<DWORD> fAlive;    // seen at the last look
+    std::set<DWORD> fWorkers;  // seen once, started in the program's code
+    bool fWorkerEnded = false;
+    std::thread fThread;
+};

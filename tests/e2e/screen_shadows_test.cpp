@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/settings_file.h"
 #include "running_program.h"
@@ -124,7 +126,7 @@ TEST_F(ScreenShadows, AWindowThatCoversTheScreenHasNone) {
     RunningProgram sombrix(L"", fDirectory);
     ASSERT_NE(sombrix.MainWindow(), nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return HasStrips(other.Handle(), sombrix.Id()); }));
-    testsupport::PumpMessages(300ms);  // a good many passes more
+    ASSERT_TRUE(SeesAWindowMadeNow(sombrix.Id()));
     EXPECT_TRUE(StripsBelow(full.Handle(), sombrix.Id()).strips.empty());
 
     ::SetWindowPos(full.Handle(), nullptr, 100, 100, 500, 400, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -156,9 +158,23 @@ TEST_P(Animations, DecideWhetherStripsFadeIn) {
     RunningProgram sombrix(L"", fDirectory);
     ASSERT_NE(sombrix.MainWindow(), nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return HasStrips(target.Handle(), sombrix.Id()); }));
-    // Well within the three seconds of a fade.
-    const bool full = testsupport::WaitUntil([&] { return Darkness(target.Handle()) > 90; }, 600ms);
-    EXPECT_EQ(full, GetParam().full_strength_at_once) << Darkness(target.Handle());
+    // Watched from the strips' coming until they are at full strength: a fade
+    // passes through the shades between none and full over its three
+    // seconds, a strip that does not fade shows at full strength at once.
+    std::vector<int> seen;
+    const bool full = testsupport::WaitUntil(
+        [&] {
+            seen.push_back(Darkness(target.Handle()));
+            return seen.back() > 90;
+        },
+        30s);
+    std::string shades;
+    for (int shade : seen) {
+        shades += " " + std::to_string(shade);
+    }
+    ASSERT_TRUE(full) << "never at full strength:" << shades;
+    const bool faded = std::any_of(seen.begin(), seen.end(), [](int shade) { return shade > 10 && shade <= 90; });
+    EXPECT_EQ(faded, !GetParam().full_strength_at_once) << "the shades seen:" << shades;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Animations,

@@ -84,15 +84,25 @@ TEST_F(SelfUpdateInAwkwardFolder, SwapsTheProgramUnpacksItsFoldersAndKeepsTheSet
 TEST_F(SelfUpdate, ANewExecutableHeldForGoodIsReportedAndTheFolderIsAsItWasAfterTheNextStart) {
     ServeRelease();
     const FolderSnapshot before = SnapshotOf(fFolder);
+    // Held as a scanner would hold it: readable, not deletable or renamable.
+    // The program itself is held as well until the new one is, so that the
+    // new one is held before the batch can place it.
+    testsupport::HeldFiles program({fExe}, testsupport::HoldMode::Read);
+    ASSERT_TRUE(program.Holding()) << program.Account();
     ProgramProcess sombrix(fExe, L"/a", fFolder);
     OfferAndStartUpdate(sombrix, kNextVersion);
+    ASSERT_FALSE(HasFatalFailure());
     {
-        // Held as a scanner would hold it: readable, not deletable or renamable.
         testsupport::HeldFiles held({fExe + L"_"}, testsupport::HoldMode::Read, testsupport::kHoldForever,
                                     testsupport::WhenMissing::WaitForIt);
-        ASSERT_TRUE(held.WaitUntilHolding());
+        ASSERT_TRUE(held.WaitUntilHolding(std::chrono::seconds(60))) << held.Account();
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return ProcessesOfCopy().empty(); }, std::chrono::seconds(60)))
+            << "the updater still runs";
+        ASSERT_TRUE(program.Release()) << program.Account();
+        ASSERT_TRUE(WaitForTheBatchToTryAgain()) << "the batch never had to try again to place the new program";
         // The batch gives up and starts the old program, which says so.
         ExpectFailureReportedAndOldProgramBack();
+        EXPECT_TRUE(held.Release()) << "let go of before the old program was back: " << held.Account();
     }
     // What it could not put back while the file was held goes at the next start, without a word.
     for (HWND main : MainWindowsOfCopy()) {
@@ -159,7 +169,9 @@ TEST_F(SelfUpdate, AStaleNewExecutableFromAnEarlierRunIsNeverSwappedIn) {
     // Only a document changed: the program goes on, started again as it was.
     ASSERT_NE(WaitForRestartedCopy(), nullptr);
     EXPECT_TRUE(testsupport::FileExists(fFolder + L"\\docs\\only-docs.txt"));
-    testsupport::PumpMessages(std::chrono::milliseconds(500));
+    // The program that runs again removes the stale one: from then on
+    // nothing can swap it in.
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !testsupport::FileExists(fExe + L"_"); }));
     EXPECT_EQ(VersionOfCopy(), kOwnVersion);
     ExpectNoLeftovers();
 }
@@ -171,7 +183,8 @@ TEST_F(SelfUpdate, AnArchiveUrlNamingTheSettingsFileIsNeitherOfferedNorFetched) 
         ProgramProcess sombrix(fExe, L"/a", fFolder);
         HWND main = OpenVersionPageAndCheck(sombrix, L"9.9.9.9");
         ASSERT_NE(main, nullptr);
-        testsupport::PumpMessages(std::chrono::milliseconds(300));
+        // Done with the check's result (it answers): the button is as the check left it.
+        ASSERT_TRUE(AnswersMessages(main));
         EXPECT_FALSE(::IsWindowEnabled(testsupport::FindDescendant(main, L"Button", L"自動更新")));
         ::PostMessageW(main, WM_CLOSE, 0, 0);
         ASSERT_TRUE(sombrix.WaitForExit());

@@ -64,12 +64,16 @@ TEST_F(SombrixShadows, FollowTheWindowAndGoWhenItGoes) {
     // A closed window takes its shadow with it.
     const std::vector<HWND> strips = set.strips;
     target.reset();
-    // The activation that leaves with the window never lands on a strip that lay beneath it.
-    testsupport::PumpMessages(std::chrono::milliseconds(200));
-    EXPECT_EQ(std::count(strips.begin(), strips.end(), ::GetForegroundWindow()), 0);
+    // The activation that leaves with the window never lands on a strip that
+    // lay beneath it, watched until the strips have gone.
+    HWND strip_in_front = nullptr;
     EXPECT_TRUE(testsupport::WaitUntil([&] {
+        if (std::count(strips.begin(), strips.end(), ::GetForegroundWindow()) != 0) {
+            strip_in_front = ::GetForegroundWindow();
+        }
         return std::none_of(strips.begin(), strips.end(), [](HWND w) { return ::IsWindow(w) != FALSE; });
     }));
+    EXPECT_EQ(strip_in_front, nullptr);
 
     EXPECT_TRUE(sombrix.Close());
 }
@@ -185,7 +189,7 @@ TEST_F(SombrixShadows, WindowsTheRulesRejectGetNone) {
     RunningProgram sombrix(L"", fDirectory);
     ASSERT_NE(sombrix.MainWindow(), nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return HasStrips(accepted.Handle(), sombrix.Id()); }));
-    testsupport::PumpMessages(200ms);  // a few more passes
+    ASSERT_TRUE(SeesAWindowMadeNow(sombrix.Id()));
     EXPECT_TRUE(StripsBelow(hidden.Handle(), sombrix.Id()).strips.empty());
     EXPECT_TRUE(StripsBelow(popup.Handle(), sombrix.Id()).strips.empty());
     EXPECT_TRUE(StripsBelow(excluded.Handle(), sombrix.Id()).strips.empty());

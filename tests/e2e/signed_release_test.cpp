@@ -43,9 +43,11 @@ protected:
         ASSERT_NE(update, nullptr);
         EXPECT_FALSE(::IsWindowEnabled(update));
         EXPECT_FALSE(::IsWindowEnabled(testsupport::FindDescendant(main, L"Button", L"管理者権限で実行する")));
+        // The click is handled before the message returns, and an updater
+        // would have been started by then (the shell starts it before it
+        // returns): none runs beside the copy.
         ::SendMessageW(update, BM_CLICK, 0, 0);
-        testsupport::PumpMessages(std::chrono::milliseconds(1500));
-        EXPECT_EQ(WaitForUpdateWindow(std::chrono::milliseconds(500)), nullptr);
+        EXPECT_EQ(ProcessesOfCopy().size(), 1u) << "an updater was started";
         EXPECT_EQ(MainWindowsOfCopy().size(), 1u);
     }
 
@@ -126,12 +128,14 @@ TEST_F(ReleaseForABuildWithoutKey, IsNeverOfferedNorAnnouncedAndThePageSaysWhy) 
         ASSERT_TRUE(testsupport::WriteFileBytes(fFolder + L"\\property.ini", core::EncodeSettings(settings)));
         testsupport::ClearHttpRequestLog();
         ProgramProcess sombrix(fExe, L"", fFolder);
+        ThreadWatch threads(sombrix.Id());  // from its start: the check comes and goes quickly
         HWND main = sombrix.WaitForMainWindow();
         ASSERT_NE(main, nullptr);
         ASSERT_TRUE(testsupport::WaitUntil(
             [] { return Contains(testsupport::HttpRequestLog(), L"GET /sombrix/" + kVersionFile); },
             std::chrono::seconds(30)));
-        testsupport::PumpMessages(std::chrono::milliseconds(1500));
+        // The check's thread has ended: its result has been handled.
+        ASSERT_TRUE(threads.WaitForAWorkerToEnd()) << "the check never ended";
         EXPECT_FALSE(::IsWindowVisible(main));
         EXPECT_TRUE(sombrix.TrayIconShown());
         EXPECT_FALSE(Contains(testsupport::HttpRequestLog(), L"HEAD /sombrix/" + kVersionFile + L".sig"));

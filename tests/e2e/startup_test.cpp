@@ -9,12 +9,11 @@
 #include "core/settings_file.h"
 #include "program_process.h"
 #include "running_program.h"
+#include "strip_probe.h"
 #include "win32/window_enum.h"
 #include "wine_test_support.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 std::vector<unsigned char> DefaultImage() {
     core::ShadowSettings s(core::CompareTextOrdinalIgnoreCase);
@@ -77,8 +76,10 @@ TEST_F(SombrixStartup, SecondStartSaysItEndsAndBothProcessesEnd) {
     EXPECT_EQ(testsupport::WindowText(box), L"Sombrix");
     const auto texts = testsupport::StaticTextsOf(box);
     EXPECT_NE(std::find(texts.begin(), texts.end(), L"終了します。"), texts.end());
-    // The running one stays until the user has read the box.
-    EXPECT_FALSE(first.WaitForExit(300));
+    // The running one stays until the user has read the box: it still
+    // answers once the box is up (a close request would have ended it first).
+    EXPECT_TRUE(AnswersMessages(first.MainWindow()));
+    EXPECT_FALSE(first.WaitForExit(0));
     EXPECT_TRUE(testsupport::TopLevelWindowsOf(second.Id(), L"TFormMain_Sombrix").empty());
 
     PressOk(box);
@@ -103,9 +104,10 @@ TEST_F(SombrixStartup, SwitchAOpensTheWindowAndHidesTheTrayIcon) {
     HWND main = sombrix.MainWindow();
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowVisible(main) != FALSE; }));
-    // The icon goes right after the window comes, and stays away.
+    // The icon goes right after the window comes, and stays away while the
+    // program goes on running.
     EXPECT_TRUE(testsupport::WaitUntil([&] { return !sombrix.TrayIconShown(); }));
-    testsupport::PumpMessages(200ms);
+    ASSERT_TRUE(SeesAWindowMadeNow(sombrix.Id()));
     EXPECT_FALSE(sombrix.TrayIconShown());
     EXPECT_TRUE(sombrix.Close());
 }
@@ -114,7 +116,8 @@ TEST_F(SombrixStartup, SwitchHLeavesNoVisibleTrace) {
     RunningProgram sombrix(L"/hide", fDirectory);
     HWND main = sombrix.MainWindow();
     ASSERT_NE(main, nullptr);
-    testsupport::PumpMessages(300ms);  // time for a window or an icon to come, if one would
+    // Up and running, its start long done: no window or icon came.
+    ASSERT_TRUE(SeesAWindowMadeNow(sombrix.Id()));
     EXPECT_FALSE(::IsWindowVisible(main));
     EXPECT_FALSE(sombrix.TrayIconShown());
     // Only a further start reaches it.

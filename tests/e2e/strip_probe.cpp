@@ -48,3 +48,16 @@ int Darkness(HWND target) {
     ::GetWindowRect(target, &w);
     return DarknessAt(w.right + 1, (w.top + w.bottom) / 2);
 }
+
+bool SeesAWindowMadeNow(DWORD pid) {
+    HWND witness = ::CreateWindowExW(0, L"STATIC", L"a window made now", WS_OVERLAPPEDWINDOW, 980, 580, 240, 160,
+                                     nullptr, nullptr, nullptr, nullptr);
+    if (!witness) {
+        return false;
+    }
+    ::ShowWindow(witness, SW_SHOWNOACTIVATE);
+    const bool seen = testsupport::WaitUntil([&] { return StripsBelow(witness, pid).strips.size() == 4; },
+                                             std::chrono::seconds(30));
+    ::DestroyWindow(witness);
+    return seen;
+}

@@ -29,3 +29,9 @@ int DarknessAt(int x, int y);
 
 // How dark the shadow is just outside the window's right edge, half-way down.
 int Darkness(HWND target);
+
+// Shows that Sombrix (process pid) has run a pass over the whole desktop
+// since the call: a captioned window made now, in the screen's lower right
+// corner and left inactive, gets its four strips (and goes again). What the
+// program had not done by then, it did not do in that pass either.
+bool SeesAWindowMadeNow(DWORD pid);

@@ -4,6 +4,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <set>
 
 #include "core/path_text.h"
 #include "core/settings_file.h"
@@ -108,6 +109,96 @@ std::vector<std::string> NamesOf(const FolderSnapshot& files) {
     return names;
 }
 
+FolderChanges::FolderChanges(const std::wstring& folder)
+    : fFolder(::CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr)),
+      fStop(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    if (fFolder == INVALID_HANDLE_VALUE) {
+        fSeen.push_back(L"(the folder cannot be watched)");
+        return;
+    }
+    fThread = std::thread([this] { Watch(); });
+}
+
+FolderChanges::~FolderChanges() {
+    ::SetEvent(fStop);
+    if (fThread.joinable()) {
+        fThread.join();
+    }
+    if (fFolder != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(fFolder);
+    }
+    ::CloseHandle(fStop);
+}
+
+void FolderChanges::Watch() {
+    alignas(DWORD) static thread_local unsigned char buffer[64 * 1024];
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const DWORD filter = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME;
+    for (;;) {
+        ::ResetEvent(overlapped.hEvent);
+        if (!::ReadDirectoryChangesW(fFolder, buffer, sizeof buffer, TRUE, filter, nullptr, &overlapped, nullptr)) {
+            const std::lock_guard lock(fLock);
+            fSeen.push_back(L"(the watch failed: error " + std::to_wstring(::GetLastError()) + L")");
+            break;
+        }
+        const HANDLE handles[] = {overlapped.hEvent, fStop};
+        if (::WaitForMultipleObjects(2, handles, FALSE, INFINITE) != WAIT_OBJECT_0) {
+            ::CancelIoEx(fFolder, &overlapped);
+            DWORD ignored = 0;
+            ::GetOverlappedResult(fFolder, &overlapped, &ignored, TRUE);
+            break;
+        }
+        DWORD size = 0;
+        ::GetOverlappedResult(fFolder, &overlapped, &size, FALSE);
+        const std::lock_guard lock(fLock);
+        if (size == 0) {
+            fSeen.push_back(L"(changes were lost)");  // more than the buffer held
+            continue;
+        }
+        for (DWORD at = 0;;) {
+            const auto* info = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(buffer + at);
+            const std::wstring name(info->FileName, info->FileNameLength / sizeof(wchar_t));
+            const bool appears = info->Action == FILE_ACTION_ADDED || info->Action == FILE_ACTION_RENAMED_NEW_NAME;
+            const bool goes = info->Action == FILE_ACTION_REMOVED || info->Action == FILE_ACTION_RENAMED_OLD_NAME;
+            if (appears || goes) {
+                fSeen.push_back((appears ? L"+" : L"-") + name);
+            }
+            if (info->NextEntryOffset == 0) {
+                break;
+            }
+            at += info->NextEntryOffset;
+        }
+    }
+    ::CloseHandle(overlapped.hEvent);
+}
+
+bool FolderChanges::WaitFor(const std::vector<std::wstring>& changes, std::chrono::milliseconds timeout) const {
+    return testsupport::WaitUntil(
+        [&] {
+            const std::lock_guard lock(fLock);
+            auto next = changes.begin();
+            for (const std::wstring& seen : fSeen) {
+                if (next != changes.end() && ::CompareStringOrdinal(seen.c_str(), -1, next->c_str(), -1, TRUE) ==
+                                                 CSTR_EQUAL) {
+                    ++next;
+                }
+            }
+            return next == changes.end();
+        },
+        timeout);
+}
+
+std::string FolderChanges::Text() const {
+    const std::lock_guard lock(fLock);
+    std::string text = "the changes seen in the folder:";
+    for (const std::wstring& seen : fSeen) {
+        text += "\n  " + Narrow(seen);
+    }
+    return text;
+}
+
 void SelfUpdate::SetUp() {
     fFolder = MakeProgramFolder();
     ASSERT_FALSE(fFolder.empty());
@@ -134,28 +225,14 @@ void SelfUpdate::TearDown() {
     // Whatever a failed test left running of the copy (an updater with its
     // message box, a start from the update still waiting) would outlive the
     // test and hold the instance's mutex for the next one.
-    HANDLE processes = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = ::Process32FirstW(processes, &entry); more; more = ::Process32NextW(processes, &entry)) {
-        HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
-                                       entry.th32ProcessID);
-        if (!process) {
-            continue;
+    for (DWORD id : ProcessesOfCopy()) {
+        HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+        if (process) {
+            ::TerminateProcess(process, 1);
+            ::WaitForSingleObject(process, 5000);
+            ::CloseHandle(process);
         }
-        wchar_t path[MAX_PATH] = {};
-        DWORD size = MAX_PATH;
-        if (::QueryFullProcessImageNameW(process, 0, path, &size)) {
-            const std::u16string dos =
-                core::DosPathOfModule(std::u16string(reinterpret_cast<const char16_t*>(path), size));
-            if (SamePath(std::wstring(dos.begin(), dos.end()), fExe)) {
-                ::TerminateProcess(process, 1);
-                ::WaitForSingleObject(process, 5000);
-            }
-        }
-        ::CloseHandle(process);
     }
-    ::CloseHandle(processes);
     ::DeleteFileW(HttpRootPath(L"\\sombrix\\" + kVersionFile).c_str());
 }
 
@@ -214,6 +291,65 @@ std::vector<HWND> SelfUpdate::WindowsOfCopy(const wchar_t* class_name) const {
         return true;
     });
     return found;
+}
+
+std::vector<DWORD> SelfUpdate::ProcessesOfCopy() const {
+    std::vector<DWORD> found;
+    HANDLE processes = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Process32FirstW(processes, &entry); more; more = ::Process32NextW(processes, &entry)) {
+        HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        if (!process) {
+            continue;
+        }
+        wchar_t path[MAX_PATH] = {};
+        DWORD size = MAX_PATH;
+        if (::QueryFullProcessImageNameW(process, 0, path, &size)) {
+            const std::u16string dos =
+                core::DosPathOfModule(std::u16string(reinterpret_cast<const char16_t*>(path), size));
+            if (SamePath(std::wstring(dos.begin(), dos.end()), fExe)) {
+                found.push_back(entry.th32ProcessID);
+            }
+        }
+        ::CloseHandle(process);
+    }
+    ::CloseHandle(processes);
+    return found;
+}
+
+namespace {
+std::set<DWORD> PausesOfTheBatch() {
+    std::set<DWORD> found;
+    HANDLE processes = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Process32FirstW(processes, &entry); more; more = ::Process32NextW(processes, &entry)) {
+        // Nothing else in the tests pings.
+        if (::CompareStringOrdinal(entry.szExeFile, -1, L"ping.exe", -1, TRUE) == CSTR_EQUAL) {
+            found.insert(entry.th32ProcessID);
+        }
+    }
+    ::CloseHandle(processes);
+    return found;
+}
+}  // namespace
+
+bool SelfUpdate::WaitForTheBatchToTryAgain(std::chrono::milliseconds timeout) const {
+    // A pause lasts about a second, far longer than a round of this wait: a
+    // process seen now and not in the round before has just begun.
+    std::set<DWORD> before = PausesOfTheBatch();
+    int begun = 0;
+    return testsupport::WaitUntil(
+        [&] {
+            const std::set<DWORD> now = PausesOfTheBatch();
+            for (DWORD id : now) {
+                begun += before.count(id) == 0 ? 1 : 0;
+            }
+            before = now;
+            return begun >= 2;
+        },
+        timeout);
 }
 
 HWND SelfUpdate::WaitForRestartedCopy() const {
@@ -324,8 +460,14 @@ void SelfUpdate::ExpectNoLeftovers() const {
 }
 
 void SelfUpdate::ExpectFolderAsBefore(const FolderSnapshot& before) const {
-    // The batch removes itself just after it has started the program.
-    testsupport::WaitUntil([&] { return !testsupport::FileExists(fFolder + L"\\clearn.bat"); });
+    // The batch removes itself just after it has started the program; one of
+    // the user's that the update could not replace stays as it was.
+    const std::wstring batch = fFolder + L"\\clearn.bat";
+    const auto users = before.find(L"\\clearn.bat");
+    testsupport::WaitUntil([&] {
+        return !testsupport::FileExists(batch) ||
+               (users != before.end() && testsupport::ReadFileBytes(batch) == users->second);
+    });
     const FolderSnapshot after = SnapshotOf(fFolder);
     EXPECT_EQ(NamesOf(after), NamesOf(before));
     EXPECT_TRUE(after == before) << "a file's bytes changed";

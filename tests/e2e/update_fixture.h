@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "program_process.h"
@@ -33,6 +35,34 @@ std::string Narrow(const std::wstring& text);
 using FolderSnapshot = std::map<std::wstring, std::vector<unsigned char>>;
 FolderSnapshot SnapshotOf(const std::wstring& folder);
 std::vector<std::string> NamesOf(const FolderSnapshot& files);
+
+// The names that come and go in a folder and below it, in the order the
+// system reports them: "+name" when a file or folder appears under it (made,
+// or renamed to that name), "-name" when one goes (deleted, or renamed away);
+// names relative to the folder. A record, so that a step that happened and
+// was undone in a moment is still seen.
+class FolderChanges {
+public:
+    explicit FolderChanges(const std::wstring& folder);
+    ~FolderChanges();
+    FolderChanges(const FolderChanges&) = delete;
+    FolderChanges& operator=(const FolderChanges&) = delete;
+
+    // Whether these changes have come, in this order (others may lie between).
+    bool WaitFor(const std::vector<std::wstring>& changes,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
+    // What has come so far, one change a line, for a failure message.
+    std::string Text() const;
+
+private:
+    void Watch();
+
+    HANDLE fFolder = INVALID_HANDLE_VALUE;
+    HANDLE fStop = nullptr;
+    mutable std::mutex fLock;
+    std::vector<std::wstring> fSeen;
+    std::thread fThread;
+};
 
 class SelfUpdate : public testing::Test {
 public:
@@ -62,6 +92,12 @@ protected:
     // The main windows of Sombrix processes that run the copy in the folder.
     std::vector<HWND> MainWindowsOfCopy() const;
     std::vector<HWND> WindowsOfCopy(const wchar_t* class_name) const;
+    // The processes that run the copy in the folder (the updater among them).
+    std::vector<DWORD> ProcessesOfCopy() const;
+    // The batch pauses (ping.exe) before it tries a step that failed again:
+    // true once two pauses have begun after this call, so that a try of the
+    // batch after the call has been refused.
+    bool WaitForTheBatchToTryAgain(std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
     // The copy, started again with "/a" (its settings window shows).
     HWND WaitForRestartedCopy() const;
     // The update window of the copy once it shows, or null.

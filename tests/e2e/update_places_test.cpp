@@ -112,6 +112,45 @@ void SetFrozen(DWORD process_id, bool frozen) {
     ::CloseHandle(threads);
 }
 
+// A hidden window of the running instance's class in this process: an
+// updater that looks for the instance and finds it still there asks every
+// such window to close, once. That it asked this one shows that it looked
+// after the window came.
+class InstanceStandIn {
+public:
+    InstanceStandIn() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = kSombrixMainWindowClass;
+        ::RegisterClassW(&wc);  // the first stand-in registers the class
+        fWindow = ::CreateWindowExW(0, kSombrixMainWindowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                    wc.hInstance, nullptr);
+        ::SetWindowLongPtrW(fWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&fAskedToClose));
+    }
+    ~InstanceStandIn() { ::DestroyWindow(fWindow); }
+    InstanceStandIn(const InstanceStandIn&) = delete;
+    InstanceStandIn& operator=(const InstanceStandIn&) = delete;
+
+    bool WaitUntilAskedToClose() const {
+        return fWindow && testsupport::WaitUntil([&] { return fAskedToClose; }, std::chrono::seconds(30));
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+        if (message == WM_CLOSE) {
+            if (auto* asked = reinterpret_cast<bool*>(::GetWindowLongPtrW(window, GWLP_USERDATA))) {
+                *asked = true;
+            }
+            return 0;  // a stand-in stays
+        }
+        return ::DefWindowProcW(window, message, wparam, lparam);
+    }
+
+    HWND fWindow = nullptr;
+    bool fAskedToClose = false;
+};
+
 TEST_F(SelfUpdate, TheUpdateWindowShowsAndAnswersWhileTheRunningInstanceHangs) {
     ServeRelease();
     ProgramProcess running(fExe, L"", fFolder);
@@ -122,6 +161,7 @@ TEST_F(SelfUpdate, TheUpdateWindowShowsAndAnswersWhileTheRunningInstanceHangs) {
     const std::size_t digest_at = text.find("$sha256=") + 8;
     const std::wstring digest(text.begin() + static_cast<std::ptrdiff_t>(digest_at),
                               text.begin() + static_cast<std::ptrdiff_t>(digest_at + 64));
+    FolderChanges changes(fFolder);
     ProgramProcess updater(fExe, L"/update \"" + testsupport::HttpURL(L"/release/" + kNextArchive) + L"\" " + digest,
                            fFolder);
 
@@ -129,10 +169,15 @@ TEST_F(SelfUpdate, TheUpdateWindowShowsAndAnswersWhileTheRunningInstanceHangs) {
     HWND window = WaitForUpdateWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s) << "the window shows without waiting for the instance";
-    for (int i = 0; i < 3; ++i) {
-        testsupport::PumpMessages(500ms);
-        DWORD_PTR ignored = 0;
-        EXPECT_NE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored), 0) << "it answers";
+    // Ready: everything unpacked, the download gone. From then on only the
+    // instance's end is missing, and the updater looks for it again and
+    // again, answering all the while.
+    ASSERT_TRUE(changes.WaitFor({L"+~sombrix-update.staging\\new\\docs\\お知らせ.txt", L"-~sombrix-update.download"}))
+        << changes.Text();
+    for (int look = 0; look < 2; ++look) {
+        InstanceStandIn stand_in;
+        EXPECT_TRUE(stand_in.WaitUntilAskedToClose()) << "the updater did not look for the instance again";
+        EXPECT_TRUE(AnswersMessages(window)) << "it answers";
     }
     EXPECT_EQ(VersionOfCopy(), kOwnVersion) << "nothing changes while the instance runs";
 

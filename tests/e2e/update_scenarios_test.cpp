@@ -55,7 +55,14 @@ TEST_F(UpdateScenarios, StartedAgainWhileItDownloadsTheNewVersionStillRunsAtTheE
         },
         90s);
     ASSERT_NE(restarted, nullptr) << "the new version runs at the end";
-    testsupport::PumpMessages(1s);
+    // The impatient start has ended and the batch is done: nothing else can
+    // start a copy now.
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] {
+            AnswerBoxes();
+            return impatient.WaitForExit(0) && !testsupport::FileExists(fFolder + L"\\clearn.bat");
+        },
+        60s));
     EXPECT_EQ(MainWindowsOfCopy().size(), 1u);
     EXPECT_EQ(VersionOfCopy(), NextVersion());
 }

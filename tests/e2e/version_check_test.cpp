@@ -74,8 +74,10 @@ TEST_F(SombrixVersionCheck, AnotherVersionOpensTheSettingsOnTheVersionTabWithout
 
 TEST_F(SombrixVersionCheck, AnotherVersionThatTheMakerDidNotSignIsNotAnnounced) {
     Serve("$version=0.4.0.0\r\n新しい版\r\n", /*signed_by_maker=*/false);
-    RunningProgram sombrix(L"", fDirectory);
-    HWND main = sombrix.MainWindow();
+    // Watched from its start: the check's thread comes and goes quickly.
+    ProgramProcess sombrix(L"", fDirectory);
+    ThreadWatch threads(sombrix.Id());
+    HWND main = sombrix.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(testsupport::WaitUntil(
         [] {
@@ -83,24 +85,30 @@ TEST_F(SombrixVersionCheck, AnotherVersionThatTheMakerDidNotSignIsNotAnnounced) 
             return std::find(log.begin(), log.end(), L"HEAD /sombrix/" SOMBRIX_VERSION_FILE_NAME L".sig") != log.end();
         },
         std::chrono::seconds(30)));
-    testsupport::PumpMessages(std::chrono::milliseconds(1500));
+    // The check's thread has ended: its result has been handled, and only
+    // now does "nothing shown" mean anything.
+    ASSERT_TRUE(threads.WaitForAWorkerToEnd()) << "the check never ended";
     EXPECT_FALSE(::IsWindowVisible(main));
     EXPECT_TRUE(sombrix.TrayIconShown());
-    EXPECT_TRUE(sombrix.Close());
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(sombrix.WaitForExit());
 }
 
 TEST_F(SombrixVersionCheck, TheSameVersionShowsNothingAndEachBuildAsksItsOwnChannel) {
     // A 64-bit install must never be offered the 32-bit archive, nor the other way round.
     EXPECT_STREQ(SOMBRIX_VERSION_FILE_NAME, sizeof(void*) == 8 ? "version64.txt" : "version32.txt");
     Serve("$version=" SOMBRIX_VERSION "\r\n");
-    RunningProgram sombrix(L"", fDirectory);
-    HWND main = sombrix.MainWindow();
+    // Watched from its start: the check's thread comes and goes quickly.
+    ProgramProcess sombrix(L"", fDirectory);
+    ThreadWatch threads(sombrix.Id());
+    HWND main = sombrix.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(testsupport::WaitUntil(VersionFileFetched, std::chrono::seconds(30)));
-    testsupport::PumpMessages(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(threads.WaitForAWorkerToEnd()) << "the check never ended";
     EXPECT_FALSE(::IsWindowVisible(main));
     EXPECT_TRUE(sombrix.TrayIconShown());
-    EXPECT_TRUE(sombrix.Close());
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(sombrix.WaitForExit());
 }
 
 TEST_F(SombrixVersionCheck, CheckingAgainstADeadServerSaysSoAndChangesNothingElse) {

@@ -36,6 +36,26 @@ public:
         : PopupWindow(class_name, caption, at, WS_BORDER) {}
 };
 
+// A window of this process with a border that comes while WinLister is
+// active: made hidden, then shown without taking the activation.
+class ComesLater : public ui::Window {
+public:
+    ComesLater(const wchar_t* class_name, const char16_t* caption, RECT at) {
+        CreateCustom(class_name, WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, nullptr, caption, at.left, at.top,
+                     at.right - at.left, at.bottom - at.top);
+    }
+    ~ComesLater() override { Destroy(); }
+    void Show() const { ::ShowWindow(Handle(), SW_SHOWNOACTIVATE); }
+};
+
+std::size_t CountOf(const std::wstring& text, const std::wstring& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
 // Makes a window's program the active one with a click, as a user does (a
 // program in the background may not take the foreground for another).
 // A program that has just shown its window may still take the activation
@@ -70,11 +90,14 @@ protected:
 TEST_F(WinListerFinder, DroppedOnAWindowSelectsItsRowAndCtrlCCopiesItsClass) {
     WinListerProcess lister(fDirectory);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return lister.Main() && ::IsWindowVisible(lister.Main()); }));
-    Driven target(L"FinderTarget", u"見つける", RECT{200, 420, 500, 620});
     ASSERT_TRUE(Activate(lister));
-    testsupport::PumpMessages(1500ms);
+    // Done with its activation (it answers): from now on its list stands still.
+    ASSERT_TRUE(AnswersMessages(lister.Main()));
+    ComesLater target(L"FinderTarget", u"見つける", RECT{200, 420, 500, 620});
+    target.Show();
+    ASSERT_EQ(::GetForegroundWindow(), lister.Main()) << "the new window took the activation";
     const int rows_before = lister.RowCount();
-    const int row_before = lister.RowOf(L"FinderTarget");
+    ASSERT_LT(lister.RowOf(L"FinderTarget"), 0) << "listed before the drop: the list did not stand still";
 
     HWND finder = lister.Control(kFinderClass);
     ASSERT_NE(finder, nullptr);
@@ -86,9 +109,7 @@ TEST_F(WinListerFinder, DroppedOnAWindowSelectsItsRowAndCtrlCCopiesItsClass) {
         return row >= 0 && lister.SelectedRow() == row;
     })) << "selected "
         << lister.SelectedRow() << ", target row " << lister.RowOf(L"FinderTarget");
-    if (row_before < 0) {
-        EXPECT_GT(lister.RowCount(), rows_before) << "the list was not refreshed for the new window";
-    }
+    EXPECT_GT(lister.RowCount(), rows_before) << "the list was not refreshed for the new window";
     EXPECT_EQ(lister.Cell(row, 4), L"e2e_tests.exe");
     EXPECT_EQ(lister.Cell(row, 5), std::to_wstring(::GetCurrentProcessId()));
     EXPECT_EQ(lister.Focus(), lister.List());
@@ -131,7 +152,10 @@ TEST_F(WinListerFinder, FallsThroughSombrixStripsAndEscapeCancels) {
         PressKeys({VK_ESCAPE});
     });
     EXPECT_TRUE(outlined) << "no overlay over the window under the pointer";
-    testsupport::PumpMessages(200ms);
+    // Input that comes after the button's release: once WinLister has handled
+    // it (Ctrl+F takes the focus to the filter box), it has had the release.
+    PressKeys({VK_CONTROL, 'F'});
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return lister.Focus() == lister.Control(L"Edit"); }));
     EXPECT_EQ(lister.SelectedRow(), selected);
     EXPECT_FALSE(lister.Overlay() && ::IsWindowVisible(lister.Overlay()));
 
@@ -180,8 +204,8 @@ TEST_F(WinListerFinder, TheFilterHidesAndShowsRowsAndSurvivesARefresh) {
     SendTo(filter, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"окно"));
     ASSERT_TRUE(ClickToFront(latin.Handle()));
     const std::wstring caption = testsupport::WindowText(lister.Main());
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return testsupport::WindowText(lister.Main()) != caption; }, 3s));
-    testsupport::PumpMessages(200ms);
+    // The caption is set last in a refresh: the rows are the refreshed ones.
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return testsupport::WindowText(lister.Main()) != caption; }, 30s));
     EXPECT_EQ(lister.Column(0), std::vector<std::wstring>{L"FilterCyrillic"});
 
     // The keyboard: Ctrl+F goes to the filter box, Escape empties it.
@@ -199,6 +223,7 @@ TEST_F(WinListerFinder, TheFilterHidesAndShowsRowsAndSurvivesARefresh) {
 TEST_F(WinListerFinder, TheRulePagesFinderAddsAClassOnceAndEnablesApply) {
     ui::Application app(u"テスト");
     Driven picked(L"PickedForTheRule", u"規則に", RECT{60, 420, 360, 620});
+    Driven next(L"PickedNext", u"次に", RECT{60, 640, 360, 760});
     RunningProgram sombrix(L"/a", fDirectory);
     HWND main = sombrix.MainWindow();
     ASSERT_NE(main, nullptr);
@@ -236,9 +261,14 @@ TEST_F(WinListerFinder, TheRulePagesFinderAddsAClassOnceAndEnablesApply) {
     const std::wstring once = EditText(memo);
     EXPECT_EQ(once.rfind(before, 0), 0u) << "the lines before were changed";
 
+    // Dropped on it again, then on another window: once the other's class is
+    // there, the drop before it has been handled.
     DragMouse(CentreOf(finder), CentreOf(picked.Handle()));
-    testsupport::PumpMessages(300ms);
-    EXPECT_EQ(EditText(memo), once);
+    DragMouse(CentreOf(finder), CentreOf(next.Handle()));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return EditText(memo).find(L"PickedNext") != std::wstring::npos; }));
+    const std::wstring after = EditText(memo);
+    EXPECT_EQ(after.rfind(once, 0), 0u) << "the lines before were changed";
+    EXPECT_EQ(CountOf(after, L"PickedForTheRule"), 1u) << std::string(after.begin(), after.end());
 
     EXPECT_TRUE(sombrix.Close());
 }

@@ -13,6 +13,7 @@
 
 #include "program_process.h"
 #include "running_program.h"
+#include "strip_probe.h"
 #include "test_window.h"
 #include "win32/clipboard.h"
 #include "win32/unique_handle.h"
@@ -68,8 +69,17 @@ TEST_F(WinListerApp, TheShadowStripsAndTheOverlayAreNeverListedAndTheOverlayCove
     ASSERT_NE(sombrix.MainWindow(), nullptr);
     WinListerProcess lister(fDirectory);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return lister.Main() && lister.RowOf(L"DrivenTarget") >= 0; }));
-    // Let Sombrix's strips come and a refresh or two see them.
-    testsupport::PumpMessages(std::chrono::milliseconds(2500));
+    // Sombrix's strips are there (beneath WinLister's own window), and
+    // WinLister, in the background, has refreshed its list since: its caption
+    // says when, and it is set last in a refresh.
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return StripsBelow(lister.Main(), sombrix.Id()).strips.size() == 4; },
+                                       std::chrono::seconds(30)));
+    ::SetForegroundWindow(target.Handle());
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return ::GetForegroundWindow() == target.Handle(); }));
+    const std::wstring caption = testsupport::WindowText(lister.Main());
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return testsupport::WindowText(lister.Main()) != caption; },
+                                       std::chrono::seconds(30)))
+        << "no refresh came";
     const auto names = lister.Column(0);
     EXPECT_EQ(std::count(names.begin(), names.end(), L"TFormDusklet_1"), 0);
 

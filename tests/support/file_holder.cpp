@@ -2,17 +2,17 @@
 // does, so that tests can show what the update does when it cannot write,
 // rename or delete them:
 //
-//   file_holder.exe [--ready EVENT] [--owner PID] [--wait] <milliseconds|forever> <read|none> <path>...
+//   file_holder.exe [--ready EVENT] [--status MAPPING] [--owner PID] [--wait] <milliseconds|forever> <read|none> <path>...
 //
 //   read     GENERIC_READ, sharing read only: others may read, not write, rename or delete
 //   none     sharing nothing: others cannot even open the file
 //   --ready  signals the named event once every path is held (created if the test has not)
+//   --status the test's shared FileHolderStatus: the path being opened, failed tries, the last error
 //   --owner  ends the hold early when that process ends, so a test that dies leaves nothing held
-//   --wait   a path that does not exist or cannot be opened yet is tried again for up to 10 s
+//   --wait   a path that does not exist or cannot be opened yet is tried again for up to a minute
 //            (the test starts the holder before the update writes the file)
 //
-// Exit codes: 0 held for the whole time (or until the owner ended), 1 bad
-// command line, 2 a path could not be opened, 3 the event could not be signalled.
+// Exit codes: see file_holder_status.h.
 // Its signal is an event, not a marker file: a file would change the folders
 // that the tests compare.
 #include <windows.h>
@@ -22,12 +22,17 @@
 #include <string>
 #include <vector>
 
+#include "file_holder_status.h"
+
+using namespace testsupport;
+
 namespace {
 
-constexpr ULONGLONG kWaitForFilesMs = 10000;
+constexpr ULONGLONG kWaitForFilesMs = 60000;
 
 struct Arguments {
     std::wstring ready_event;
+    std::wstring status;
     DWORD owner = 0;
     bool wait = false;
     DWORD milliseconds = INFINITE;
@@ -57,6 +62,8 @@ bool Parse(int argc, wchar_t** argv, Arguments& out) {
             out.wait = true;
         } else if (option == L"--ready" && i + 1 < argc) {
             out.ready_event = argv[++i];
+        } else if (option == L"--status" && i + 1 < argc) {
+            out.status = argv[++i];
         } else if (option == L"--owner" && i + 1 < argc) {
             out.owner = static_cast<DWORD>(std::wcstoul(argv[++i], nullptr, 10));
         } else {
@@ -90,15 +97,26 @@ bool MayStillAppear(DWORD error) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     Arguments arguments;
     if (!Parse(__argc, __wargv, arguments)) {
-        return 1;
+        return kHolderBadCommandLine;
     }
     HANDLE owner = arguments.owner ? ::OpenProcess(SYNCHRONIZE, FALSE, arguments.owner) : nullptr;
     if (arguments.owner && !owner) {
-        return 1;  // the owner has already gone: nobody would ever release the files
+        return kHolderBadCommandLine;  // the owner has already gone: nobody would ever release the files
+    }
+    FileHolderStatus ignored{};
+    FileHolderStatus* status = &ignored;
+    if (!arguments.status.empty()) {
+        HANDLE mapping = ::OpenFileMappingW(FILE_MAP_WRITE, FALSE, arguments.status.c_str());
+        void* view = mapping ? ::MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(FileHolderStatus)) : nullptr;
+        if (!view) {
+            return kHolderBadCommandLine;
+        }
+        status = static_cast<FileHolderStatus*>(view);  // mapped for the holder's whole life
     }
     const ULONGLONG deadline = ::GetTickCount64() + kWaitForFilesMs;
     std::vector<HANDLE> held;
     for (const auto& path : arguments.paths) {
+        ::InterlockedExchange(&status->PathIndex, static_cast<LONG>(held.size()));
         for (;;) {
             // Backup semantics: a folder can be held as well as a file.
             HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, arguments.share, nullptr, OPEN_EXISTING,
@@ -107,16 +125,21 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                 held.push_back(file);
                 break;
             }
-            if (!arguments.wait || !MayStillAppear(::GetLastError()) || ::GetTickCount64() > deadline) {
-                return 2;
+            const DWORD error = ::GetLastError();
+            ::InterlockedExchange(&status->LastError, static_cast<LONG>(error));
+            ::InterlockedIncrement(&status->FailedTries);
+            if (!arguments.wait || !MayStillAppear(error) || ::GetTickCount64() > deadline) {
+                return kHolderGaveUp;
             }
-            ::Sleep(10);
+            // Soon again: a file that the update makes can be renamed away
+            // again a moment later.
+            ::Sleep(1);
         }
     }
     if (!arguments.ready_event.empty()) {
         HANDLE ready = ::CreateEventW(nullptr, TRUE, FALSE, arguments.ready_event.c_str());
         if (!ready || !::SetEvent(ready)) {
-            return 3;
+            return kHolderCannotSignal;
         }
         ::CloseHandle(ready);
     }
@@ -128,5 +151,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     for (HANDLE file : held) {
         ::CloseHandle(file);
     }
-    return 0;
+    return kHolderHeldForTheWholeTime;
 }

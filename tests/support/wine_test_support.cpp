@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "file_holder_status.h"
+
 #include "win32/file_io.h"
 #include "win32/http_client.h"
 #include "win32/window_enum.h"
@@ -247,17 +249,33 @@ std::wstring Quoted(const std::wstring& argument) {
     return quoted + L"\"";
 }
 
+std::string Utf8(const std::wstring& text) {
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(std::max(size, 1)) - 1, '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
 }  // namespace
 
 HeldFiles::HeldFiles(const std::vector<std::wstring>& paths, HoldMode mode, std::chrono::milliseconds duration,
-                     WhenMissing missing) {
+                     WhenMissing missing)
+    : fPaths(paths) {
     static unsigned counter = 0;
-    const std::wstring event_name =
+    const std::wstring name =
         L"sombrix_test_file_holder_" + std::to_wstring(::GetCurrentProcessId()) + L"_" + std::to_wstring(++counter);
-    fReady = ::CreateEventW(nullptr, TRUE, FALSE, event_name.c_str());
+    fReady = ::CreateEventW(nullptr, TRUE, FALSE, name.c_str());
+    const std::wstring status_name = name + L"_status";
+    fStatusMapping = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(FileHolderStatus),
+                                          status_name.c_str());
+    if (fStatusMapping) {
+        // Zeroed by the system; read here, written by the holder.
+        fStatus = static_cast<const FileHolderStatus*>(
+            ::MapViewOfFile(fStatusMapping, FILE_MAP_READ, 0, 0, sizeof(FileHolderStatus)));
+    }
     const std::wstring holder = WindowsPathFromUnixPath(FILE_HOLDER_UNIX_PATH);
-    std::wstring command =
-        Quoted(holder) + L" --ready " + event_name + L" --owner " + std::to_wstring(::GetCurrentProcessId());
+    std::wstring command = Quoted(holder) + L" --ready " + name + L" --status " + status_name + L" --owner " +
+                           std::to_wstring(::GetCurrentProcessId());
     if (missing == WhenMissing::WaitForIt) {
         command += L" --wait";
     }
@@ -272,8 +290,9 @@ HeldFiles::HeldFiles(const std::vector<std::wstring>& paths, HoldMode mode, std:
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (fReady && ::CreateProcessW(holder.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                                   &startup, &process)) {
+    if (fReady && fStatus &&
+        ::CreateProcessW(holder.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                         &process)) {
         ::CloseHandle(process.hThread);
         fProcess = process.hProcess;
     }
@@ -284,8 +303,13 @@ HeldFiles::HeldFiles(const std::vector<std::wstring>& paths, HoldMode mode, std:
 
 HeldFiles::~HeldFiles() {
     Release();
-    if (fReady) {
-        ::CloseHandle(fReady);
+    if (fStatus) {
+        ::UnmapViewOfFile(fStatus);
+    }
+    for (HANDLE handle : {fProcess, fReady, fStatusMapping}) {
+        if (handle) {
+            ::CloseHandle(handle);
+        }
     }
 }
 
@@ -304,17 +328,40 @@ bool HeldFiles::WaitUntilHolding(std::chrono::milliseconds timeout) const {
     return Holding();
 }
 
-void HeldFiles::Release() {
+bool HeldFiles::WaitForAFailedTry(std::chrono::milliseconds timeout) const {
+    if (!fProcess) {
+        return false;
+    }
+    // The try counted next may have begun before this call; the one after
+    // it began after the count was taken.
+    const LONG before = fStatus->FailedTries;
+    const bool failed_again = WaitUntil(
+        [&] {
+            return fStatus->FailedTries - before >= 2 || Holding() || ::WaitForSingleObject(fProcess, 0) != WAIT_TIMEOUT;
+        },
+        timeout);
+    return failed_again && fStatus->FailedTries - before >= 2 && !Holding() &&
+           ::WaitForSingleObject(fProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool HeldFiles::Release() {
     if (fProcess && ::WaitForSingleObject(fProcess, 0) == WAIT_TIMEOUT) {
-        ::TerminateProcess(fProcess, 1);
+        const bool holding = Holding();
+        ::TerminateProcess(fProcess, kHolderReleased);
         // The handles are closed only once the process has ended.
         ::WaitForSingleObject(fProcess, 10000);
+        if (!fReleased) {
+            fHeldUntilReleased = holding;
+        }
     }
+    const bool first = !fReleased;
+    fReleased = true;
+    return first && fHeldUntilReleased;
 }
 
 bool HeldFiles::WaitForEnd(std::chrono::milliseconds timeout) const {
     return fProcess && ::WaitForSingleObject(fProcess, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0 &&
-           ExitCode() == 0u;
+           ExitCode() == kHolderHeldForTheWholeTime;
 }
 
 std::optional<DWORD> HeldFiles::ExitCode() const {
@@ -323,6 +370,32 @@ std::optional<DWORD> HeldFiles::ExitCode() const {
         return std::nullopt;
     }
     return code;
+}
+
+std::string HeldFiles::Account() const {
+    if (!fProcess) {
+        return "the file holder could not be started";
+    }
+    const LONG index = fStatus->PathIndex;
+    const std::string path =
+        index >= 0 && static_cast<size_t>(index) < fPaths.size() ? Utf8(fPaths[static_cast<size_t>(index)]) : "?";
+    const std::string tries = std::to_string(fStatus->FailedTries) + " failed tries, the last with error " +
+                              std::to_string(static_cast<DWORD>(fStatus->LastError));
+    const auto code = ExitCode();
+    if (!code) {
+        return Holding() ? "holding every path" : "still trying to open " + path + " (" + tries + ")";
+    }
+    switch (*code) {
+        case kHolderHeldForTheWholeTime:
+            return "held every path for the whole time";
+        case kHolderGaveUp:
+            return "gave up on " + path + " (" + tries + ")";
+        case kHolderReleased:
+            return fHeldUntilReleased ? "held every path until it was released"
+                                      : "released while it was still trying to open " + path + " (" + tries + ")";
+        default:
+            return "ended with exit code " + std::to_string(*code);
+    }
 }
 
 std::wstring ReadOnlyProgramFolder(std::string* why_not) {

@@ -81,9 +81,12 @@ enum class HoldMode {
     None,  // others cannot even open them (a sync client)
 };
 // What the holder does with a path that does not exist yet, or is still open
-// for writing: fail at once, or try again for up to 10 seconds.
+// for writing: fail at once, or try again for up to a minute (the update may
+// take a while to make it on a busy machine).
 enum class WhenMissing { Fail, WaitForIt };
 inline constexpr std::chrono::milliseconds kHoldForever = std::chrono::milliseconds::max();
+
+struct FileHolderStatus;
 
 // Files (or folders) held open by another process, file_holder.exe, for a
 // while or until Release(); the holder also lets go when this process ends.
@@ -101,18 +104,33 @@ public:
     // Whether every path is held right now.
     bool Holding() const;
     bool WaitUntilHolding(std::chrono::milliseconds timeout = std::chrono::seconds(15)) const;
-    // Ends the holder at once; the files are free when it returns.
-    void Release();
+    // Waits until a try to open a path that is not held yet fails, a try
+    // that began after this call: the proof that the holder could not take
+    // the file at this moment. False when it holds, has ended, or tried
+    // nothing in time.
+    bool WaitForAFailedTry(std::chrono::milliseconds timeout = std::chrono::seconds(15)) const;
+    // Ends the holder at once; the files are free when it returns. The first
+    // call says whether every path was still held up to then: a hold for
+    // good that lasted as long as the test needed it.
+    bool Release();
     // Waits for a timed hold to run out; true when the holder ended by itself
     // having held every path for the whole time.
     bool WaitForEnd(std::chrono::milliseconds timeout) const;
-    // The holder's exit code once it has ended (see file_holder.cpp); nothing
-    // while it runs or when it could not be started.
+    // The holder's exit code once it has ended (file_holder_status.h);
+    // nothing while it runs or when it could not be started.
     std::optional<DWORD> ExitCode() const;
+    // What the holder did, for a failure message: holding, still trying to
+    // open which path and with which error, gave up, held to the end.
+    std::string Account() const;
 
 private:
+    std::vector<std::wstring> fPaths;
     HANDLE fProcess = nullptr;
     HANDLE fReady = nullptr;
+    HANDLE fStatusMapping = nullptr;
+    const FileHolderStatus* fStatus = nullptr;
+    bool fReleased = false;
+    bool fHeldUntilReleased = false;
 };
 
 // The program folder of the readonly_folder fixture as a Windows path

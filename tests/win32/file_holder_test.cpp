@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "file_holder_status.h"
 #include "win32/staged_install.h"
 #include "wine_test_support.h"
 
@@ -66,7 +67,7 @@ class FileHolderModes : public FileHolderTest, public testing::WithParamInterfac
 
 TEST_P(FileHolderModes, OthersDoOnlyWhatTheModeAllowsUntilTheRelease) {
     HeldFiles held({fFile, fOther, fSubfolder}, GetParam().mode);
-    ASSERT_TRUE(held.Holding()) << "exit code " << held.ExitCode().value_or(0);
+    ASSERT_TRUE(held.Holding()) << held.Account();
     for (const auto& file : {fFile, fOther}) {
         SCOPED_TRACE(testing::Message() << "file " << testing::PrintToString(file));
         EXPECT_EQ(CanOpen(file, GENERIC_READ), GetParam().others_may_read);
@@ -76,7 +77,7 @@ TEST_P(FileHolderModes, OthersDoOnlyWhatTheModeAllowsUntilTheRelease) {
     }
     EXPECT_FALSE(Moves(fSubfolder));
 
-    held.Release();
+    EXPECT_TRUE(held.Release()) << held.Account();
     EXPECT_FALSE(held.Holding());
     EXPECT_TRUE(Moves(fFile));
     EXPECT_TRUE(Moves(fSubfolder));
@@ -90,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Table, FileHolderModes,
 
 TEST_F(FileHolderTest, ATimedHoldEndsByItself) {
     HeldFiles held({fFile}, HoldMode::None, 1500ms);
-    ASSERT_TRUE(held.Holding());
+    ASSERT_TRUE(held.Holding()) << held.Account();
     EXPECT_FALSE(::DeleteFileW(fFile.c_str()));
-    EXPECT_TRUE(held.WaitForEnd(10s));
+    EXPECT_TRUE(held.WaitForEnd(10s)) << held.Account();
     EXPECT_TRUE(::DeleteFileW(fFile.c_str()));
 }
 
@@ -101,20 +102,29 @@ TEST_F(FileHolderTest, AMissingFileFailsAtOnceUnlessItIsWaitedFor) {
     {
         HeldFiles held({fFile, later}, HoldMode::Read);
         EXPECT_FALSE(held.Holding());
-        EXPECT_NE(held.ExitCode().value_or(0), 0u);
+        EXPECT_EQ(held.ExitCode(), testsupport::kHolderGaveUp) << held.Account();
+        EXPECT_NE(held.Account().find("Sombrix.exe_"), std::string::npos) << held.Account();
     }
     HeldFiles held({later}, HoldMode::Read, testsupport::kHoldForever, testsupport::WhenMissing::WaitForIt);
-    testsupport::PumpMessages(300ms);
-    EXPECT_FALSE(held.Holding());
+    EXPECT_TRUE(held.WaitForAFailedTry()) << held.Account();
     // Made the way the update writes a file: open without sharing while the
     // bytes go in, so the holder can only take it once it is complete.
     HANDLE writer = ::CreateFileW(later.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-    testsupport::PumpMessages(300ms);
-    EXPECT_FALSE(held.Holding());
+    EXPECT_TRUE(held.WaitForAFailedTry()) << "taken while it was being written: " << held.Account();
     ::CloseHandle(writer);
-    EXPECT_TRUE(held.WaitUntilHolding());
+    EXPECT_TRUE(held.WaitUntilHolding()) << held.Account();
     EXPECT_FALSE(::DeleteFileW(later.c_str()));
+    EXPECT_TRUE(held.Release()) << held.Account();
+}
+
+TEST_F(FileHolderTest, AHoldThatNeverTookSaysSoWhenReleased) {
+    HeldFiles held({fFolder + L"\\never.txt"}, HoldMode::Read, testsupport::kHoldForever,
+                   testsupport::WhenMissing::WaitForIt);
+    ASSERT_TRUE(held.WaitForAFailedTry()) << held.Account();
+    EXPECT_FALSE(held.Release());
+    EXPECT_EQ(held.ExitCode(), testsupport::kHolderReleased);
+    EXPECT_NE(held.Account().find("never.txt"), std::string::npos) << held.Account();
 }
 
 }  // namespace

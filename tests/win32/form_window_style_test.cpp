@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "control_test_form.h"
@@ -245,19 +244,38 @@ TEST(FormWindowStyle, TheCloseBoxCancelsAndKeepsTheDialogForTheNextUse) {
 TEST(FormWindowStyle, EnterAndEscapeDoNotCloseTheDialog) {
     Dialog dlg;
     std::atomic<bool> visible_after_keys{false};
+    std::atomic<bool> keys_handled{false};
     testsupport::DialogDriver driver(L"TFormWindowStyle", nullptr, [&](HWND dialog) {
-        for (HWND target : {ListOf(dialog), HexFieldOf(dialog)}) {
+        HWND field = HexFieldOf(dialog);
+        ::SendMessageW(field, EM_SETSEL, 0, 0);
+        for (HWND target : {ListOf(dialog), field}) {
             for (UINT key : {VK_RETURN, VK_ESCAPE}) {
                 ::PostMessageW(target, WM_KEYDOWN, key, 1);
                 ::PostMessageW(target, WM_KEYUP, key, 1 | (1u << 30) | (1u << 31));
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // Posted after the keys to the same thread: once the field shows this
+        // selection, the keys have been handled.
+        ::PostMessageW(field, EM_SETSEL, 1, 2);
+        keys_handled = testsupport::WaitUntil(
+            [&] {
+                DWORD start = 0;
+                DWORD end = 0;
+                DWORD_PTR ignored = 0;
+                // With a timeout: a dialog that has ended answers nothing.
+                ::SendMessageTimeoutW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                                      reinterpret_cast<LPARAM>(&end), SMTO_NORMAL, 1000, &ignored);
+                return start == 1 && end == 2;
+            },
+            std::chrono::seconds(30));
         visible_after_keys = ::IsWindowVisible(dialog) != FALSE;
-        Press(ButtonOf(dialog, L"キャンセル"));
+        if (visible_after_keys) {
+            Press(ButtonOf(dialog, L"キャンセル"));
+        }
     });
     EXPECT_FALSE(dlg.form.ShowModal(dlg.page.form.Handle()));
     ASSERT_TRUE(driver.Found());
+    EXPECT_TRUE(keys_handled) << "the dialog did not get as far as a message posted after the keys";
     EXPECT_TRUE(visible_after_keys);
 }
 

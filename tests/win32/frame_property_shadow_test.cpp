@@ -194,9 +194,10 @@ TEST(ShadowPage, PickingTheSampleBackgroundAlwaysGivesAnOpaqueColourAndRedrawsTh
     EXPECT_EQ(page.sample_back_color, 0xFF0080FFu);
     EXPECT_EQ(page.changes, 1);
 
-    // Right of the shadow the background shows, inside the black frame.
-    testsupport::PumpMessages(std::chrono::milliseconds(200));
-    EXPECT_EQ(SamplePixel(page.controls.PBSample(), 75, 25), 0x0080FFu);
+    // Right of the shadow the background shows, inside the black frame, once
+    // the sample has been painted again.
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return SamplePixel(page.controls.PBSample(), 75, 25) == 0x0080FFu; }))
+        << std::hex << SamplePixel(page.controls.PBSample(), 75, 25);
     EXPECT_EQ(SamplePixel(page.controls.PBSample(), 0, 0), 0x000000u);
     // The window piece at the left is light grey.
     EXPECT_EQ(SamplePixel(page.controls.PBSample(), 5, 25), 0xEBEBEBu);

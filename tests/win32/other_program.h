@@ -14,6 +14,7 @@ public:
     OtherProgram& operator=(const OtherProgram&) = delete;
 
     bool Started() const { return fProcess.hProcess != nullptr; }
+    DWORD Id() const { return fProcess.dwProcessId; }
     // Its shown window, waited for; null when none came.
     HWND Window();
 

@@ -3,24 +3,50 @@
 // pressing it carries the pages into the settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/form_window_style.h"
 #include "control_test_form.h"
 #include "core/settings_file.h"
+#include "other_program.h"
 #include "shadow_page_probe.h"
+#include "sombrix/form_dusklet.h"
 #include "sombrix/form_main.h"
 #include "sombrix/frame_property_shadow.h"
 #include "sombrix/frame_property_version.h"
 #include "sombrix/frame_property_window.h"
 #include "win32/application.h"
 #include "win32/thread.h"
+#include "win32/wide.h"
 #include "wine_test_support.h"
 
 namespace {
 
 using controltest::TypeText;
+
+std::vector<HWND> VisibleStripsOfThisProcess() {
+    std::vector<HWND> strips;
+    for (HWND strip :
+         testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), ui::W(sombrix::TFormDusklet_1::kClassName.data()))) {
+        if (::IsWindowVisible(strip)) {
+            strips.push_back(strip);
+        }
+    }
+    return strips;
+}
+
+bool PumpUntil(const std::function<bool()>& done) {
+    return testsupport::WaitUntil(
+        [&] {
+            testsupport::PumpMessages(std::chrono::milliseconds(20));
+            return done();
+        },
+        std::chrono::seconds(30));
+}
 
 class SettingsWindow : public testing::Test {
 protected:
@@ -130,11 +156,24 @@ TEST_F(SettingsWindow, ACloseRequestDuringAnApplyRestartEndsTheProgram) {
 }
 
 TEST_F(SettingsWindow, AnApplyDuringACloseRestartsTheEngineAndTheWindowStays) {
+    OtherProgram other(L"/captioned");  // a window for the engine to shadow
+    ASSERT_NE(other.Window(), nullptr);
+    std::vector<HWND> first;
+    ASSERT_TRUE(PumpUntil([&] {
+        first = VisibleStripsOfThisProcess();
+        return first.size() >= 4;
+    }));
     const HWND window = Form().Handle();
     Form().NCloseClick();
     Form().RestartShadowManager();
-    // Long enough for the stopped engine to end and a new one to run passes.
-    testsupport::PumpMessages(std::chrono::milliseconds(300));
+    // The stopped engine took its strips with it, and a new one has run a
+    // pass: the strips are all new ones.
+    EXPECT_TRUE(PumpUntil([&] {
+        const std::vector<HWND> now = VisibleStripsOfThisProcess();
+        return now.size() >= 4 && std::none_of(now.begin(), now.end(), [&](HWND strip) {
+                   return std::find(first.begin(), first.end(), strip) != first.end();
+               });
+    }));
     EXPECT_TRUE(::IsWindow(window));
     EXPECT_TRUE(Form().EngineRunning());
 }

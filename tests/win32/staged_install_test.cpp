@@ -141,11 +141,12 @@ TEST_F(HandedOnUpdate, AFileHeldOpenIsPutBackAtALaterStartAndNoUpdateStagesMeanw
     CommitAndHandOn(u"2.0.0.0");
     {
         testsupport::HeldFiles held({fRoot + L"\\readme.txt"}, testsupport::HoldMode::Read);
-        ASSERT_TRUE(held.Holding());
+        ASSERT_TRUE(held.Holding()) << held.Account();
         EXPECT_EQ(ui::SettleStagedUpdate(U(fRoot), u"~staging", VersionOf(u"1.0.0.0")), ui::StagedUpdateEnd::Unfinished);
         EXPECT_TRUE(Exists(L"\\~staging")) << "kept for the next start";
         ui::StagedInstall another(U(fRoot), u"~staging");
         EXPECT_FALSE(another.Ready()) << "an update that is not settled is never overwritten";
+        EXPECT_TRUE(held.Release()) << "let go of while the update was settled: " << held.Account();
     }
     EXPECT_EQ(ui::SettleStagedUpdate(U(fRoot), u"~staging", VersionOf(u"1.0.0.0")), ui::StagedUpdateEnd::Undone);
     ExpectAsBefore();

@@ -122,7 +122,22 @@ TEST(Strip, ShowsThePremultipliedBitmapBlendedOverWhatIsBehind) {
 TEST(Strip, StaysInvisibleUntilItsDelayHasPassed) {
     StripScene scene;
     scene.Show(0xFF000000, core::ShadowMode::Solid, 100000, 300);
-    testsupport::PumpMessages(300ms);
+    // Its fade's timer has looked at the clock a good many times, over longer
+    // than a fade would take, well within the delay.
+    HWND hwnd = scene.strip.ui::Window::Handle();
+    const auto start = std::chrono::steady_clock::now();
+    int ticks = 0;
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] {
+            MSG msg;
+            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ticks += msg.hwnd == hwnd && msg.message == WM_TIMER ? 1 : 0;
+                ::DispatchMessageW(&msg);
+            }
+            return ticks >= 20 && std::chrono::steady_clock::now() - start >= 300ms;
+        },
+        30s))
+        << ticks << " ticks of the fade's timer";
     EXPECT_TRUE(::IsWindowVisible(scene.strip.ui::Window::Handle()));
     EXPECT_EQ(scene.strip.Layer().AlphaInternal(), 0);
     for (auto pixel : testsupport::CaptureScreen(scene.StripRect())) {
@@ -155,9 +170,13 @@ TEST(Strip, HidesWithoutLosingItsFadeAndShowsAgainWhenPlaced) {
 TEST(Strip, ClicksGoToTheWindowBehind) {
     StripScene scene;
     scene.Show(0xFF000000, core::ShadowMode::Solid, 0);
-    testsupport::PumpMessages(100ms);
     const RECT r = scene.StripRect();
     const POINT inside{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    // The strip is there, over the backdrop, where the click goes.
+    HWND hwnd = scene.strip.ui::Window::Handle();
+    RECT placed{};
+    ASSERT_TRUE(::IsWindowVisible(hwnd));
+    ASSERT_TRUE(::GetWindowRect(hwnd, &placed) && ::PtInRect(&placed, inside));
     EXPECT_EQ(::WindowFromPoint(inside), scene.backdrop.Handle());
 }
 

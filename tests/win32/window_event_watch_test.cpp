@@ -45,8 +45,15 @@ TEST(WindowEventWatch, SleepsThroughItsOwnWindowsComingAndMoving) {
     ASSERT_NE(own, nullptr);
     ::SetWindowPos(own, nullptr, 30, 30, 60, 60, SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_FALSE(Woke(scene.watch.Wait({300, false})));
-    ::DestroyWindow(own);
     EXPECT_GE(Clock::now() - start, 290ms) << "the wait ended early without an event";
+    // News that comes after our window's, however late its events arrive:
+    // the wait ends for this window, not before it is there.
+    OtherProgram captioned(L"/captioned");
+    ASSERT_TRUE(captioned.Started());
+    EXPECT_TRUE(Woke(scene.watch.Wait({30000, false})));
+    EXPECT_FALSE(testsupport::TopLevelWindowsOf(captioned.Id(), L"Static").empty())
+        << "woken before the other program's window came: by our own";
+    ::DestroyWindow(own);
 }
 
 TEST(WindowEventWatch, WakesWhenAnotherProgramMakesAWindowThatMayCarryAShadow) {
@@ -60,11 +67,18 @@ TEST(WindowEventWatch, WakesWhenAnotherProgramMakesAWindowThatMayCarryAShadow) {
 TEST(WindowEventWatch, SleepsThroughAnotherProgramsBarePopup) {
     WatchScene scene;
     scene.Settle();
-    OtherProgram program(L"");  // a caption-less tool window, as a tooltip is
-    ASSERT_TRUE(program.Started());
-    const auto start = Clock::now();
-    EXPECT_FALSE(Woke(scene.watch.Wait({1500, false})));
-    EXPECT_GE(Clock::now() - start, 1400ms);
+    OtherProgram popup(L"");  // a caption-less tool window, as a tooltip is
+    ASSERT_TRUE(popup.Started());
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !testsupport::TopLevelWindowsOf(popup.Id(), L"Static").empty(); },
+                                       30s))
+        << "the popup never came";
+    // News that comes after the popup's: the wait must end for this window,
+    // not before it is there.
+    OtherProgram captioned(L"/captioned");
+    ASSERT_TRUE(captioned.Started());
+    EXPECT_TRUE(Woke(scene.watch.Wait({30000, false})));
+    EXPECT_FALSE(testsupport::TopLevelWindowsOf(captioned.Id(), L"Static").empty())
+        << "woken before the captioned window came: by the popup";
 }
 
 TEST(WindowEventWatch, APreciseWaitEndsOnTime) {

@@ -54,7 +54,7 @@ struct FinderScene {
         form.Show();  // centred the first time: moved after
         ::SetWindowPos(form.Handle(), nullptr, 700, 380, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         ::SetForegroundWindow(form.Handle());
-        testsupport::PumpMessages(100ms);
+        testsupport::WaitUntil([&] { return ::GetForegroundWindow() == form.Handle(); });
     }
 
     // Forgets what the last drag reported.
@@ -190,9 +190,12 @@ TEST(WindowFinder, EscapeOrALostMouseCaptureEndsTheDragWithNoWindow) {
         for (HWND overlay : testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), L"TFormDusklet_1")) {
             EXPECT_FALSE(::IsWindowVisible(overlay));
         }
-        // Letting go of the button afterwards picks nothing.
+        // Letting go of the button afterwards picks nothing: checked once the
+        // system has the button up and this thread has no input left to handle.
         SetLeftButton(false);
-        testsupport::PumpMessages(200ms);
+        EXPECT_TRUE(testsupport::WaitUntil([] {
+            return (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0 && HIWORD(::GetQueueStatus(QS_INPUT)) == 0;
+        }));
         EXPECT_FALSE(scene.found.has_value());
         EXPECT_EQ(scene.cancels, 1);
     }

@@ -81,6 +81,28 @@ struct Scene {
     }
 };
 
+// Runs this thread's messages until one posted now comes up: everything
+// posted to the thread before it has been handled by then.
+bool PumpPastWhatIsPostedNow() {
+    constexpr UINT kMarker = WM_APP + 0x3A;
+    if (!::PostThreadMessageW(::GetCurrentThreadId(), kMarker, 0, 0)) {
+        return false;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.hwnd == nullptr && msg.message == kMarker) {
+                return true;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return false;
+}
+
 TEST(WorkerLink, AWorkerThatEndsFirstReportsOnceAndTheEndMayStartTheNext) {
     Scene scene;
     ui::WorkerLink<GatedWorker> link;
@@ -123,9 +145,11 @@ TEST(WorkerLink, AnOwnerThatGoesWhileItsWorkerRunsIsNeverCalledBack) {
         ASSERT_TRUE(scene.Start(link, 3));
         EXPECT_TRUE(link.Running());
     }
-    // The worker was asked to stop: it ends without its gate, unheard, and frees itself.
+    // The worker was asked to stop: it ends without its gate, unheard, and
+    // frees itself. Whatever it handed over on its way has been handled once
+    // a message posted after its end has.
     EXPECT_TRUE(scene.PumpUntil([&] { return scene.alive == 0; }));
-    testsupport::PumpMessages(100ms);
+    ASSERT_TRUE(PumpPastWhatIsPostedNow());
     EXPECT_EQ(scene.ended, 0);
     EXPECT_EQ(scene.progress, 0);
 
