@@ -73,6 +73,8 @@ TEST_F(ScreenShadows, RoundedCornersHaveTheirCutOutsShadedAlongTheArc) {
     const int r = 8;
     ::SetWindowRgn(target.Handle(),
                    ::CreateRoundRectRgn(0, 0, w.right - w.left + 1, w.bottom - w.top + 1, 2 * r, 2 * r), TRUE);
+    // The foreground window's shadow is the one measured.
+    ASSERT_TRUE(testsupport::BringToFront(target.Handle()));
     RunningProgram sombrix(L"", fDirectory);
     ASSERT_NE(sombrix.MainWindow(), nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return StripsBelow(target.Handle(), sombrix.Id()).strips.size() == 4; }));
@@ -155,6 +157,9 @@ TEST_P(Animations, DecideWhetherStripsFadeIn) {
     ui::Application app(u"テスト");
     ColourWindow backdrop(RGB(255, 255, 255), RECT{0, 0, 900, 700}, ColourWindow::Layer::kBottom);
     CaptionedWindow target(RECT{200, 150, 600, 450});
+    // In front from the start: an inactive window's lighter shadow, then the
+    // active one's, would look like a fade.
+    ASSERT_TRUE(testsupport::BringToFront(target.Handle()));
     RunningProgram sombrix(L"", fDirectory);
     ASSERT_NE(sombrix.MainWindow(), nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return HasStrips(target.Handle(), sombrix.Id()); }));

@@ -159,7 +159,7 @@ TEST_F(SombrixShadows, TheForegroundWindowHasTheDarkerShadow) {
     ColourWindow backdrop(RGB(255, 255, 255), RECT{0, 0, 1000, 700}, ColourWindow::Layer::kBottom);
     TargetWindow a(RECT{100, 100, 400, 300});
     TargetWindow b(RECT{550, 100, 850, 300});
-    ::SetForegroundWindow(a.Handle());
+    ASSERT_TRUE(testsupport::BringToFront(a.Handle()));
     RunningProgram sombrix(L"", fDirectory);
     ASSERT_NE(sombrix.MainWindow(), nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return HasStrips(a.Handle(), sombrix.Id()) && HasStrips(b.Handle(), sombrix.Id()); }));
@@ -168,7 +168,7 @@ TEST_F(SombrixShadows, TheForegroundWindowHasTheDarkerShadow) {
     EXPECT_TRUE(testsupport::WaitUntil([&] { return Darkness(a.Handle()) > 90 && Darkness(b.Handle()) > 40; }));
     EXPECT_GT(Darkness(a.Handle()), Darkness(b.Handle()) + 30);
 
-    ::SetForegroundWindow(b.Handle());
+    ASSERT_TRUE(testsupport::BringToFront(b.Handle()));
     EXPECT_TRUE(testsupport::WaitUntil([&] { return Darkness(b.Handle()) > Darkness(a.Handle()) + 30; }))
         << Darkness(a.Handle()) << " " << Darkness(b.Handle());
 }

@@ -116,6 +116,10 @@ TEST_F(WinListerFinder, DroppedOnAWindowSelectsItsRowAndCtrlCCopiesItsClass) {
     EXPECT_FALSE(lister.Overlay() && ::IsWindowVisible(lister.Overlay())) << "the overlay stayed after the drop";
 
     ui::SetClipboardText(nullptr, u"");
+    // The keys go to the foreground window: on a busy machine Wine can hand
+    // the activation to the new window late, after the drop.
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return ::GetForegroundWindow() == lister.Main(); }, 5s) ||
+                Activate(lister));
     PressKeys({VK_CONTROL, 'C'});
     EXPECT_TRUE(testsupport::WaitUntil([&] { return ui::ClipboardText(nullptr) == u"FinderTarget\r\n"; }));
 }

@@ -30,6 +30,18 @@ void SendKey(WORD key, bool up) {
     ::SendInput(1, &input, sizeof input);
 }
 
+// The thread of the window at a screen point: the one a press there reaches.
+DWORD ThreadAt(POINT at) {
+    HWND window = ::WindowFromPoint(at);
+    return window ? ::GetWindowThreadProcessId(window, nullptr) : 0;
+}
+
+bool HoldsTheCapture(DWORD thread) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return thread != 0 && ::GetGUIThreadInfo(thread, &info) && info.hwndCapture != nullptr;
+}
+
 }  // namespace
 
 void MoveMouseTo(POINT at) {
@@ -58,12 +70,17 @@ void ClickMouse(POINT at) {
 
 void DragMouse(POINT from, POINT to, const std::function<void()>& while_held) {
     MoveMouseTo(from);
+    const DWORD thread = ThreadAt(from);
     SendMouse(MOUSEEVENTF_LEFTDOWN, from);
+    // A busy machine hands the press over late: the moves start once the
+    // window pressed on holds the capture and so follows the pointer.
+    testsupport::WaitUntil([&] { return HoldsTheCapture(thread); }, 20s);
     MoveMouseInSteps(to);
     testsupport::PumpMessages(100ms);
     while_held();
     SendMouse(MOUSEEVENTF_LEFTUP, to);
-    testsupport::PumpMessages(100ms);
+    // Let go once the window has handled the release.
+    testsupport::WaitUntil([&] { return !HoldsTheCapture(thread); }, 20s);
 }
 
 void PressKeys(std::initializer_list<WORD> keys) {

@@ -19,8 +19,9 @@ void SetLeftButton(bool down);
 void ClickMouse(POINT at);
 
 // Presses the left button at from, moves in small steps to to (so that every
-// window on the way sees the pointer pass), runs while_held with the button
-// still down, then lets go at to.
+// window on the way sees the pointer pass) once the window pressed on holds
+// the capture, runs while_held with the button still down, then lets go at
+// to and returns once that window has let the capture go.
 void DragMouse(
     POINT from, POINT to, const std::function<void()>& while_held = [] {});
 

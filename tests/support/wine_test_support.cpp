@@ -30,6 +30,17 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     return true;
 }
 
+bool BringToFront(HWND window, std::chrono::milliseconds timeout) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    do {
+        ::SetForegroundWindow(window);
+        if (WaitUntil([&] { return ::GetForegroundWindow() == window; }, std::chrono::seconds(2))) {
+            return true;
+        }
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
 std::vector<HWND> TopLevelWindowsOf(DWORD process_id, const wchar_t* class_name) {
     std::vector<HWND> found;
     ui::ForEachTopLevelWindow([&](HWND hwnd) {

@@ -18,6 +18,11 @@ inline std::u16string U(const std::wstring& text) { return {text.begin(), text.e
 // Polls until done() or the timeout; true when done() held.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+// Makes window the foreground window and waits until the system says it is
+// (Wine hands the activation over late on a busy machine, and a window that
+// another thread shows meanwhile can take it back): asked again until then.
+bool BringToFront(HWND window, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
 // Top-level windows of a process, optionally only of one class.
 std::vector<HWND> TopLevelWindowsOf(DWORD process_id, const wchar_t* class_name = nullptr);
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/shadow_bitmap.h"
@@ -140,9 +141,18 @@ TEST(Strip, StaysInvisibleUntilItsDelayHasPassed) {
         << ticks << " ticks of the fade's timer";
     EXPECT_TRUE(::IsWindowVisible(scene.strip.ui::Window::Handle()));
     EXPECT_EQ(scene.strip.Layer().AlphaInternal(), 0);
-    for (auto pixel : testsupport::CaptureScreen(scene.StripRect())) {
-        ASSERT_EQ(pixel, 0xFFFFFFu);
-    }
+    // The white backdrop beneath may reach the screen late on a busy machine;
+    // a strip that shows would keep it from ever being all white.
+    std::vector<std::uint32_t> pixels;
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] {
+            pixels = testsupport::CaptureScreen(scene.StripRect());
+            return std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p == 0xFFFFFFu; });
+        },
+        10s))
+        << "a pixel of " << std::hex
+        << *std::find_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0xFFFFFFu; });
+    EXPECT_EQ(scene.strip.Layer().AlphaInternal(), 0);
 }
 
 // A cloaked window's strips leave the screen and come back as they were: the

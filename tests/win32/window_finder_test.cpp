@@ -53,8 +53,7 @@ struct FinderScene {
         finder.OnCancel = [this] { ++cancels; };
         form.Show();  // centred the first time: moved after
         ::SetWindowPos(form.Handle(), nullptr, 700, 380, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        ::SetForegroundWindow(form.Handle());
-        testsupport::WaitUntil([&] { return ::GetForegroundWindow() == form.Handle(); });
+        testsupport::BringToFront(form.Handle());
     }
 
     // Forgets what the last drag reported.
@@ -67,16 +66,16 @@ struct FinderScene {
     bool Press() {
         MoveMouseInSteps(CentreOf(WindowRectOf(finder.Handle())));
         SetLeftButton(true);
-        return testsupport::WaitUntil([&] { return finder.Dragging(); }, 3s);
+        return testsupport::WaitUntil([&] { return finder.Dragging(); }, 20s);
     }
     // Onto `to` with the button held; true once the finder has looked there.
     bool DragTo(POINT to, HWND expected_under_pointer) {
         MoveMouseInSteps(to);
-        return testsupport::WaitUntil([&] { return !hovered.empty() && hovered.back() == expected_under_pointer; }, 3s);
+        return testsupport::WaitUntil([&] { return !hovered.empty() && hovered.back() == expected_under_pointer; }, 20s);
     }
     void Release() {
         SetLeftButton(false);
-        testsupport::WaitUntil([&] { return found.has_value() || cancels > 0; }, 3s);
+        testsupport::WaitUntil([&] { return found.has_value() || cancels > 0; }, 20s);
     }
     // What the centre of the finder shows on the screen, 0x00RRGGBB.
     std::uint32_t CentrePixel() {
@@ -184,7 +183,7 @@ TEST(WindowFinder, EscapeOrALostMouseCaptureEndsTheDragWithNoWindow) {
         ASSERT_TRUE(scene.Press());
         ASSERT_TRUE(scene.DragTo({260, 210}, target));
         interruption.interrupt(scene.finder.Handle());
-        EXPECT_TRUE(testsupport::WaitUntil([&] { return scene.cancels == 1; }, 3s));
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return scene.cancels == 1; }, 20s));
         EXPECT_FALSE(scene.finder.Dragging());
         EXPECT_EQ(::GetCapture(), nullptr);
         for (HWND overlay : testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), L"TFormDusklet_1")) {
