@@ -15,7 +15,7 @@ struct Weight {
 // Moves and raises are what a desktop does most; a change of monitors or of
 // high contrast is rare.
 constexpr std::array<Weight, 22> kWeights = {{
-    {SoakKind::Create, 10},        {SoakKind::Destroy, 6},      {SoakKind::ShowHide, 6},
+    {SoakKind::Create, 10},        {SoakKind::Destroy, 4},      {SoakKind::ShowHide, 6},
     {SoakKind::Minimize, 4},       {SoakKind::Maximize, 3},     {SoakKind::Restyle, 4},
     {SoakKind::Topmost, 4},        {SoakKind::Owner, 4},        {SoakKind::Cloak, 3},
     {SoakKind::Move, 12},          {SoakKind::Drag, 2},         {SoakKind::Raise, 8},
@@ -93,7 +93,9 @@ std::vector<SoakEvent> GenerateSoak(std::uint64_t seed, std::size_t events) {
     out.reserve(events + events / 3);
     std::size_t made = 0;
     while (made < events) {
-        const int burst = rng.In(1, 8);
+        // Now and then a long burst: a program that opens and closes a
+        // dozen windows before the engine gets to look.
+        const int burst = rng.In(0, 9) == 0 ? rng.In(9, 40) : rng.In(1, 8);
         for (int k = 0; k < burst && made < events; ++k, ++made) {
             SoakEvent e;
             e.Kind = PickKind(rng);
@@ -105,8 +107,9 @@ std::vector<SoakEvent> GenerateSoak(std::uint64_t seed, std::size_t events) {
             switch (e.Kind) {
                 case SoakKind::Create:
                 case SoakKind::Move:
-                    e.b = rng.In(-400, 3000);
-                    e.c = rng.In(-300, 1500);
+                    // Mostly on the first monitor, now and then across its edges.
+                    e.b = rng.In(0, 3) == 0 ? rng.In(-400, 3000) : rng.In(-100, 1700);
+                    e.c = rng.In(0, 3) == 0 ? rng.In(-300, 1500) : rng.In(-50, 800);
                     e.d = rng.In(120, 1200);
                     // A move now and then fills a monitor: a full-screen window.
                     e.e = e.Kind == SoakKind::Move && rng.In(0, 9) == 0 ? 0 : rng.In(1, 1 << 20);

@@ -100,10 +100,12 @@ private:
     void SetRect(WindowHandle h, const Rect& r);
     void Pass();
     bool Settle(std::string& message);
-    // A handle whose window has gone is free again once a pass has seen it
-    // gone: real handles come back only after many other windows had them.
+    // Notes the windows that have gone since the last call.
     void NoteDestroyed();
 
+    // A toggle goes back to the usual state always, away from it one time in
+    // three: a desktop mostly shows its windows.
+    static bool Toward(const SoakEvent& e, bool back_to_usual) { return back_to_usual || e.b % 3 == 0; }
     void Create(const SoakEvent& e);
     void Minimize(WindowHandle h);
     void Maximize(WindowHandle h);
@@ -114,6 +116,8 @@ private:
     std::size_t fPasses = 0;
     std::array<bool, kSlots> fAlive{};
     std::array<std::optional<std::size_t>, kSlots> fGoneAtPass{};
+    std::array<int, kSlots> fRefusedLast{};    // the live window's refusals as last seen
+    std::array<int, kSlots> fRefusedBefore{};  // those of the window that had the handle last
     std::array<Rect, kSlots> fRestore{};  // the normal rectangle of a minimized or maximized window
     std::array<bool, kSlots> fFramed{};   // the system reports a visible frame
     std::array<bool, kSlots> fThin{};     // a thin-framed dialog
@@ -144,10 +148,14 @@ void SoakWorld::NoteDestroyed() {
         const bool alive = Exists(SlotHandle(s));
         if (fAlive[s] && !alive) {
             fGoneAtPass[s] = fPasses;
+            fRefusedBefore[s] = fRefusedLast[s];
             // A refusal belongs to the window, not to its handle.
             fDesktop.AllowPlacementsBelow(SlotHandle(s));
         }
         fAlive[s] = alive;
+        if (alive) {
+            fRefusedLast[s] = fDesktop.Window(SlotHandle(s)).PlacementsRefused;
+        }
     }
 }
 
@@ -181,7 +189,10 @@ bool SoakWorld::Settle(std::string& message) {
 void SoakWorld::Create(const SoakEvent& e) {
     std::vector<std::size_t> free;
     for (std::size_t s = 0; s < kSlots; ++s) {
-        if (!fAlive[s] && (!fGoneAtPass[s] || fPasses > *fGoneAtPass[s] + 1)) {
+        // A handle may come back at once, before any pass has seen its window
+        // gone; except that of a window the system refused, which to the
+        // engine would still be the one it gave up on.
+        if (!fAlive[s] && (fRefusedBefore[s] == 0 || (fGoneAtPass[s] && fPasses > *fGoneAtPass[s]))) {
             free.push_back(s);
         }
     }
@@ -212,7 +223,7 @@ void SoakWorld::Create(const SoakEvent& e) {
     SetRect(w.Handle, {e.b, e.c, e.b + e.d, e.c + f.In(90, 900)});
     if (f.In(0, 2) == 0) {
         // Made at one place, moved at once, before the engine looks.
-        const std::int32_t x = f.In(-400, 3000), y = f.In(-300, 1500);
+        const std::int32_t x = f.In(-400, 2400), y = f.In(-300, 1200);
         SetRect(w.Handle, {x, y, x + f.In(120, 1200), y + f.In(90, 900)});
     }
     if (f.In(0, 1) == 0) {
@@ -260,17 +271,17 @@ bool SoakWorld::Apply(const SoakEvent& e, std::string& message) {
             }
             break;
         case SoakKind::ShowHide:
-            if (!none) {
+            if (!none && Toward(e, (fDesktop.Window(h).Style & style::Visible) == 0)) {
                 fDesktop.Window(h).Style ^= style::Visible;
             }
             break;
         case SoakKind::Minimize:
-            if (!none) {
+            if (!none && Toward(e, (fDesktop.Window(h).Style & style::Minimize) != 0)) {
                 Minimize(h);
             }
             break;
         case SoakKind::Maximize:
-            if (!none) {
+            if (!none && Toward(e, (fDesktop.Window(h).Style & style::Maximize) != 0)) {
                 Maximize(h);
             }
             break;
@@ -294,7 +305,7 @@ bool SoakWorld::Apply(const SoakEvent& e, std::string& message) {
             }
             break;
         case SoakKind::Cloak:
-            if (!none) {
+            if (!none && Toward(e, fDesktop.Window(h).Cloaked)) {
                 fDesktop.Window(h).Cloaked = !fDesktop.Window(h).Cloaked;
             }
             break;
