@@ -58,31 +58,21 @@ std::span<const WindowHandle> WindowEnumerator::Below(std::size_t rank, std::siz
     return std::span<const WindowHandle>(fZOrder).subspan(rank + 1, std::min(count, fZOrder.size() - rank - 1));
 }
 
-std::u16string_view WindowEnumerator::ClassNameOf(WindowHandle window) {
-    if (fNameCount == fNames.size()) {
-        fNames.emplace_back();
-    }
-    KnownName& known = fNames[fNameCount++];
-    known.Handle = window;
+const WindowEnumerator::KnownName* WindowEnumerator::LastName(WindowHandle window) const {
     // Mostly the window stands where it stood last pass.
-    const KnownName* last = nullptr;
     const std::size_t hint = fNameCount - 1;
     if (hint < fLastNameCount && fLastNames[hint].Handle == window) {
-        last = &fLastNames[hint];
-    } else {
-        for (std::size_t i = 0; i < fLastNameCount; ++i) {
-            if (fLastNames[i].Handle == window) {
-                last = &fLastNames[i];
-                break;
-            }
+        return &fLastNames[hint];
+    }
+    for (std::size_t i = 0; i < fLastNameCount; ++i) {
+        if (fLastNames[i].Handle == window) {
+            return &fLastNames[i];
         }
     }
-    if (last) {
-        if (!SameClassName(known.Name, last->Name)) {
-            known.Name.assign(last->Name);
-        }
-        return known.Name;
-    }
+    return nullptr;
+}
+
+std::u16string_view WindowEnumerator::ReadClassName(KnownName& known, WindowHandle window) {
     // The desktop promises room for the terminator; a failed read is an empty name.
     const std::size_t length = std::min(fDesktop.ClassName(window, fBuffer), fBuffer.size() - 1);
     known.Name.assign(fBuffer.data(), length);
@@ -90,13 +80,41 @@ std::u16string_view WindowEnumerator::ClassNameOf(WindowHandle window) {
 }
 
 void WindowEnumerator::Visit(WindowHandle window) {
-    const std::u16string_view name = ClassNameOf(window);
+    if (fNameCount == fNames.size()) {
+        fNames.emplace_back();
+    }
+    KnownName& known = fNames[fNameCount++];
+    known.Handle = window;
+    known.Styled = false;
+    const KnownName* last = LastName(window);
+    std::u16string_view name;
+    if (last) {
+        if (!SameClassName(known.Name, last->Name)) {
+            known.Name.assign(last->Name);
+        }
+        name = known.Name;
+    } else {
+        name = ReadClassName(known, window);
+    }
     // Strips are the bulk of the windows: skip them before the style reads.
     if (SameClassName(name, StripClassName)) {
         fZOrder.push_back(window);
         return;
     }
     const std::uint32_t style = fDesktop.Style(window);
+    const std::uint32_t ex_style = fDesktop.ExStyle(window);
+    if (last && (!last->Styled || last->Style != style || last->ExStyle != ex_style)) {
+        // Restyled, or another window under a handle that came back: a
+        // restyle is rare enough to pay for the name.
+        name = ReadClassName(known, window);
+        if (SameClassName(name, StripClassName)) {
+            fZOrder.push_back(window);
+            return;
+        }
+    }
+    known.Style = style;
+    known.ExStyle = ex_style;
+    known.Styled = true;
     // Whatever the rules' masks say, a shadow around a hidden window would be
     // a ghost. Nor does it stand between a window and its strips: it shows
     // nothing there (Wine keeps a hidden IME window beneath a thread's first
@@ -105,7 +123,6 @@ void WindowEnumerator::Visit(WindowHandle window) {
         return;
     }
     fZOrder.push_back(window);
-    const std::uint32_t ex_style = fDesktop.ExStyle(window);
     if (!AcceptWindow(name, style, ex_style, fSettings)) {
         return;
     }

@@ -71,10 +71,17 @@ private:
     struct KnownName {
         WindowHandle Handle = 0;
         std::u16string Name;
+        // The style words the walk read with the name (strips: none read);
+        // other words under the same handle mean another window has it.
+        std::uint32_t Style = 0;
+        std::uint32_t ExStyle = 0;
+        bool Styled = false;
     };
 
     void Visit(WindowHandle window);
-    std::u16string_view ClassNameOf(WindowHandle window);
+    // The name as last pass read it, when it had one for this window.
+    const KnownName* LastName(WindowHandle window) const;
+    std::u16string_view ReadClassName(KnownName& known, WindowHandle window);
 
     Desktop& fDesktop;
     const ShadowSettings& fSettings;
@@ -84,10 +91,11 @@ private:
     std::vector<WindowHandle> fZOrder;  // its capacity is kept from pass to pass
     std::array<char16_t, ClassNameCapacity> fBuffer{};
     // The class names of the windows met by this walk and by the last one,
-    // in z-order. A window keeps its class for life, and a handle
-    // comes back only after many other windows have had it: a name read last
-    // pass is taken again instead of asking the system, which is a round trip
-    // on some systems. Entries past the counts keep their string capacity.
+    // in z-order. A window keeps its class for life: a name read last pass
+    // is taken again instead of asking the system, which is a round trip on
+    // some systems. A handle can come back between two passes for another
+    // window, though; the name is asked for again when the style words read
+    // with it differ. Entries past the counts keep their string capacity.
     std::vector<KnownName> fNames;
     std::vector<KnownName> fLastNames;
     std::size_t fNameCount = 0;

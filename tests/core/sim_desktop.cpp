@@ -23,6 +23,14 @@ std::size_t CopyText(const std::u16string& text, std::span<char16_t> buffer) {
 // button, layered.
 constexpr std::uint32_t StripExStyle = 0x00000020 | 0x00000080 | 0x00080000;
 constexpr std::u16string_view StripClass = StripClassName;
+constexpr std::uint32_t ExTopmost = 0x00000008;
+
+bool IsTopmost(const SimWindow& window) {
+    return (window.ExStyle & ExTopmost) != 0;
+}
+void SetTopmostBit(SimWindow& window, bool topmost) {
+    window.ExStyle = topmost ? window.ExStyle | ExTopmost : window.ExStyle & ~ExTopmost;
+}
 }  // namespace
 
 // A strip window of the simulated desktop; closing it takes the window away.
@@ -58,17 +66,25 @@ private:
 SimDesktop::~SimDesktop() = default;
 
 SimWindow& SimDesktop::AddWindow(const SimWindow& window) {
-    return Insert(window, fZOrder.size()).window;
+    return Insert(window, false).window;
 }
 
 SimWindow& SimDesktop::AddWindowOnTop(const SimWindow& window) {
-    return Insert(window, 0).window;
+    return Insert(window, true).window;
 }
 
 void SimDesktop::DestroyWindow(WindowHandle window) {
-    Unlink(window);
-    if (fForeground == window) {
-        fForeground = 0;
+    if (Lookup(window) == nullptr) {
+        return;
+    }
+    // Windows takes the owned windows along.
+    for (const WindowHandle gone : GroupOf(window)) {
+        if (auto entry = Unlink(gone); entry && entry->window.Owner != 0) {
+            --fOwnedWindows;
+        }
+        if (fForeground == gone) {
+            fForeground = 0;
+        }
     }
 }
 
@@ -76,37 +92,166 @@ void SimDesktop::StackBelow(WindowHandle window, WindowHandle above) {
     if (window == above || Lookup(above) == nullptr) {
         throw std::logic_error("StackBelow: no such window to stack below");
     }
-    auto entry = Unlink(window);
-    if (!entry) {
-        throw std::logic_error("StackBelow: no such window");
-    }
-    Relink(std::move(entry), Lookup(above)->z + 1);
+    Restack(window, Where::Below, above);
 }
 
 void SimDesktop::StackAbove(WindowHandle window, WindowHandle below) {
     if (window == below || Lookup(below) == nullptr) {
         throw std::logic_error("StackAbove: no such window to stack above");
     }
-    auto entry = Unlink(window);
-    if (!entry) {
-        throw std::logic_error("StackAbove: no such window");
-    }
-    Relink(std::move(entry), Lookup(below)->z);
+    Restack(window, Where::Above, below);
 }
 
 void SimDesktop::Raise(WindowHandle window) {
-    auto entry = Unlink(window);
-    if (!entry) {
+    const Entry* entry = Lookup(window);
+    if (entry == nullptr) {
         throw std::logic_error("Raise: no such window");
     }
-    Relink(std::move(entry), 0);
+    // Activating an owned window brings its whole family up, the window on top.
+    WindowHandle root = window;
+    for (const Entry* e = entry; e != nullptr && e->window.Owner != 0; e = Lookup(e->window.Owner)) {
+        root = e->window.Owner;
+    }
+    Restack(root, Where::Top, 0);
+    if (root != window) {
+        Restack(window, Where::Top, 0);
+    }
 }
 
-void SimDesktop::Relink(std::unique_ptr<Entry> entry, std::size_t at) {
-    Entry* raw = entry.get();
-    fZOrder.insert(fZOrder.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
-    fByHandle[raw->window.Handle] = raw;
-    Renumber(at);
+void SimDesktop::SetTopmost(WindowHandle window, bool topmost) {
+    if (Lookup(window) == nullptr) {
+        throw std::logic_error("SetTopmost: no such window");
+    }
+    Restack(window, topmost ? Where::TopmostOn : Where::TopmostOff, 0);
+}
+
+bool SimDesktop::SetOwner(WindowHandle window, WindowHandle owner) {
+    Entry* entry = Lookup(window);
+    if (entry == nullptr) {
+        throw std::logic_error("SetOwner: no such window");
+    }
+    if (owner == 0) {
+        if (entry->window.Owner != 0) {
+            entry->window.Owner = 0;
+            --fOwnedWindows;
+        }
+        return true;
+    }
+    if (Lookup(owner) == nullptr) {
+        throw std::logic_error("SetOwner: no such owner");
+    }
+    const auto group = GroupOf(window);
+    if (std::find(group.begin(), group.end(), owner) != group.end()) {
+        return false;
+    }
+    entry = Lookup(window);
+    if (entry->window.Owner == 0) {
+        ++fOwnedWindows;
+    }
+    entry->window.Owner = owner;
+    Restack(window, Where::Above, owner);
+    return true;
+}
+
+std::vector<WindowHandle> SimDesktop::GroupOf(WindowHandle window) const {
+    std::vector<WindowHandle> group = {window};
+    if (fOwnedWindows == 0) {
+        return group;
+    }
+    for (std::size_t k = 0; k < group.size(); ++k) {
+        for (const auto& entry : fZOrder) {
+            if (entry->window.Owner == group[k]) {
+                group.push_back(entry->window.Handle);
+            }
+        }
+    }
+    std::sort(group.begin() + 1, group.end(), [&](WindowHandle a, WindowHandle b) { return Lookup(a)->z < Lookup(b)->z; });
+    std::rotate(group.begin(), group.begin() + 1, group.end());
+    return group;
+}
+
+std::size_t SimDesktop::TopmostCount() const {
+    std::size_t band = 0;
+    while (band < fZOrder.size() && IsTopmost(fZOrder[band]->window)) {
+        ++band;
+    }
+    return band;
+}
+
+void SimDesktop::Restack(WindowHandle window, Where where, WindowHandle relative) {
+    const auto group = GroupOf(window);
+    if (relative != 0 && std::find(group.begin(), group.end(), relative) != group.end()) {
+        return;
+    }
+    std::vector<std::unique_ptr<Entry>> moved;
+    for (const WindowHandle member : group) {
+        moved.push_back(Unlink(member));
+    }
+    bool topmost = IsTopmost(moved.back()->window);
+    const std::size_t band = TopmostCount();
+    std::size_t at = 0;
+    switch (where) {
+        case Where::Top:
+            at = topmost ? 0 : band;
+            break;
+        case Where::Below: {
+            const Entry* above = Lookup(relative);
+            topmost = IsTopmost(above->window);
+            at = above->z + 1;
+            break;
+        }
+        case Where::Above: {
+            const Entry* below = Lookup(relative);
+            topmost = IsTopmost(below->window);
+            at = below->z;
+            break;
+        }
+        case Where::TopmostOn:
+            topmost = true;
+            at = 0;
+            break;
+        case Where::TopmostOff:
+            topmost = false;
+            at = band;
+            break;
+    }
+    // An owned window goes no lower than directly above its owner.
+    if (const WindowHandle owner = moved.back()->window.Owner; owner != 0) {
+        if (const Entry* o = Lookup(owner); o != nullptr && at > o->z) {
+            at = o->z;
+            topmost = IsTopmost(o->window);
+        }
+    }
+    const std::size_t from = at;
+    for (auto& entry : moved) {
+        SetTopmostBit(entry->window, topmost);
+        Entry* raw = entry.get();
+        fZOrder.insert(fZOrder.begin() + static_cast<std::ptrdiff_t>(at++), std::move(entry));
+        fByHandle[raw->window.Handle] = raw;
+    }
+    Renumber(from);
+}
+
+std::string SimDesktop::ZOrderRuleBroken() const {
+    bool below_the_band = false;
+    for (const auto& entry : fZOrder) {
+        const SimWindow& w = entry->window;
+        if (!IsTopmost(w)) {
+            below_the_band = true;
+        } else if (below_the_band) {
+            return "topmost window " + std::to_string(w.Handle) + " lies below one that is not";
+        }
+        if (w.Owner != 0) {
+            const Entry* owner = Lookup(w.Owner);
+            if (owner == nullptr) {
+                return "window " + std::to_string(w.Handle) + " outlived its owner";
+            }
+            if (owner->z < entry->z) {
+                return "window " + std::to_string(w.Handle) + " lies below its owner";
+            }
+        }
+    }
+    return {};
 }
 
 SimWindow& SimDesktop::Window(WindowHandle window) {
@@ -281,7 +426,7 @@ std::unique_ptr<ShadowStrip> SimDesktop::CreateStrip() {
     window.WindowRect = {0, 0, 1, 1};
     window.ClientRect = {0, 0, 1, 1};
     // New windows come in on top, hidden.
-    Insert(window, 0).strip.emplace();
+    Insert(window, true).strip.emplace();
     ++fCounters.StripsCreated;
     return std::make_unique<SimStrip>(*this, window.Handle);
 }
@@ -296,8 +441,12 @@ bool SimDesktop::PlaceStripBelow(ShadowStrip& strip, WindowHandle target, const 
     if (!entry->strip->LookSet) {
         ++fLookMisuses;
     }
-    const Entry* below = Lookup(target);
-    if (below == nullptr || fRefusedTargets.contains(target)) {
+    Entry* below = Lookup(target);
+    if (below == nullptr) {
+        return false;
+    }
+    if (fRefusedTargets.contains(target)) {
+        ++below->window.PlacementsRefused;
         return false;
     }
     if (entry->strip->Shape.Width != bounds.Width() || entry->strip->Shape.Height != bounds.Height()) {
@@ -310,6 +459,7 @@ bool SimDesktop::PlaceStripBelow(ShadowStrip& strip, WindowHandle target, const 
     entry->window.Style |= style::Visible;
     // The system says yes either way; it is the z-order that tells.
     if (higher_band) {
+        ++below->window.PlacementsRefused;
         StackAbove(strip.Handle(), target);
     } else {
         StackBelow(strip.Handle(), target);
@@ -329,12 +479,27 @@ SimDesktop::Entry* SimDesktop::Lookup(WindowHandle window) const {
     return fLast;
 }
 
-SimDesktop::Entry& SimDesktop::Insert(const SimWindow& window, std::size_t at) {
+SimDesktop::Entry& SimDesktop::Insert(const SimWindow& window, bool on_top) {
     if (fByHandle.contains(window.Handle)) {
         throw std::logic_error("a window with this handle exists already");
     }
     auto entry = std::make_unique<Entry>();
     entry->window = window;
+    bool topmost = IsTopmost(window);
+    const std::size_t band = TopmostCount();
+    std::size_t at = on_top ? (topmost ? 0 : band) : (topmost ? band : fZOrder.size());
+    if (window.Owner != 0) {
+        const Entry* owner = Lookup(window.Owner);
+        if (owner == nullptr) {
+            throw std::logic_error("a window's owner must exist");
+        }
+        if (at > owner->z) {
+            at = owner->z;
+            topmost = IsTopmost(owner->window);
+        }
+        ++fOwnedWindows;
+    }
+    SetTopmostBit(entry->window, topmost);
     Entry* raw = entry.get();
     fZOrder.insert(fZOrder.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
     fByHandle[window.Handle] = raw;

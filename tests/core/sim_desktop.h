@@ -41,6 +41,12 @@ struct SimWindow {
     int Band = 0;
     CornerPreference Corners = CornerPreference::Default;  // what the window asks of its corners
     std::uint32_t ProcessId = 0;                           // the process that owns it
+    // The window that owns it, which it stays above in z-order; set at
+    // creation or through SetOwner, never by hand.
+    WindowHandle Owner = 0;
+    // Placements of strips below it that the system refused or put above it
+    // instead (a higher band), in this window's life.
+    int PlacementsRefused = 0;
 };
 
 // What the engine did to one strip.
@@ -80,6 +86,15 @@ struct SimCounters {
 // band and a quota of strip windows, and it has monitors (one of 1920 x 1080
 // at 96 DPI unless the test says otherwise), rounded corners and the system's
 // animation and high-contrast settings.
+//
+// Its z-order keeps the rules of real Windows that Wine does not show:
+// topmost windows (WS_EX_TOPMOST) lie above all others; a window placed
+// directly below a topmost window becomes topmost, and placed below one that
+// is not it stops being topmost; a window that stops being topmost goes to
+// the top of the others; owned windows lie above their owner and move with
+// it, all of them taking the flag of where their owner lands; destroying a
+// window destroys the windows it owns. A test that edits ExStyle's topmost
+// bit by hand gets a window that keeps its place.
 class SimDesktop final : public Desktop {
 public:
     SimDesktop() = default;
@@ -89,20 +104,35 @@ public:
 
     // Arranging the scene. A handle may be used once at a time.
     SimWindow& AddWindow(const SimWindow& window);  // at the bottom of the z-order
+    // On top of the windows that are topmost as it is or not, as a new window comes.
     SimWindow& AddWindowOnTop(const SimWindow& window);
+    // With the windows it owns.
     void DestroyWindow(WindowHandle window);
-    // Restacks window directly below above.
+    // Restacks window (and what it owns) directly below above, taking above's
+    // topmost flag; an owned window stops directly above its owner. Placing a
+    // window against one it owns changes nothing.
     void StackBelow(WindowHandle window, WindowHandle above);
-    // Restacks window directly above below.
+    // Restacks window directly above below, taking below's topmost flag.
     void StackAbove(WindowHandle window, WindowHandle below);
-    // Brings window alone to the top of the z-order, as activating it does.
+    // Brings window to the top of its band (topmost or not), its owners and
+    // their owned windows with it, as activating it does.
     void Raise(WindowHandle window);
+    // "Always on top" on: to the very top. Off: to the top of the windows
+    // that are not topmost, below every topmost one.
+    void SetTopmost(WindowHandle window, bool topmost);
+    // A new owner (0: none). Given one, the window and what it owns go
+    // directly above it; losing it, the window stays where it is. An owner
+    // that the window owns itself, directly or not, is refused (false).
+    bool SetOwner(WindowHandle window, WindowHandle owner);
+    // What of the z-order rules above the current order breaks; empty when none.
+    std::string ZOrderRuleBroken() const;
     void SetForeground(WindowHandle window) { fForeground = window; }
     // Placements of strips below target fail from now on.
     void RefusePlacementsBelow(WindowHandle target) { fRefusedTargets.insert(target); }
     void AllowPlacementsBelow(WindowHandle target) { fRefusedTargets.erase(target); }
     // The next count strip creations fail (no window to be had).
     void FailStripCreations(int count) { fFailingStripCreations = count; }
+    int PendingStripCreationFailures() const { return fFailingStripCreations; }
     // Strip creations fail while this many strips live (the process's
     // window quota); closing one leaves room for another.
     void SetStripQuota(std::size_t live_strips_max) { fStripQuota = live_strips_max; }
@@ -167,11 +197,18 @@ private:
         std::size_t z = 0;  // position in fZOrder
     };
 
+    // Where Restack puts a window.
+    enum class Where { Top, Below, Above, TopmostOn, TopmostOff };
+
     Entry* Lookup(WindowHandle window) const;
-    Entry& Insert(const SimWindow& window, std::size_t at);
+    // A new window on top of its band, or at the bottom of it.
+    Entry& Insert(const SimWindow& window, bool on_top);
+    // The window and the windows it owns, directly or not, in z-order, the
+    // window itself last.
+    std::vector<WindowHandle> GroupOf(WindowHandle window) const;
+    std::size_t TopmostCount() const;
+    void Restack(WindowHandle window, Where where, WindowHandle relative);
     std::unique_ptr<Entry> Unlink(WindowHandle window);
-    // Puts an unlinked entry back at position at of the z-order.
-    void Relink(std::unique_ptr<Entry> entry, std::size_t at);
     void Renumber(std::size_t from);
     // Calls from a strip object, with its window (null once destroyed).
     void OnStripLook(Entry* strip, const core::StripLook& look);
@@ -197,6 +234,8 @@ private:
     int fLookMisuses = 0;
     int fFailingStripCreations = 0;
     std::optional<std::size_t> fStripQuota;
+    // Windows that have an owner: none, and moves need not look for owned windows.
+    std::size_t fOwnedWindows = 0;
     std::vector<Monitor> fMonitors = {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 96}};
     std::int32_t fCornerRadius = 0;
     bool fClientAreaAnimation = true;

@@ -1,0 +1,160 @@
+#include "tests/core/shadow_invariant.h"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "core/window_rules.h"
+
+namespace core {
+
+namespace {
+
+constexpr std::uint32_t kThinFrameRequired = 0x14C00000;
+constexpr std::uint32_t kThinFrameForbidden = 0x6935DE32;
+
+bool Empty(const Rect& r) {
+    return r.Width() <= 0 || r.Height() <= 0;
+}
+
+std::string Hex(WindowHandle h) {
+    std::ostringstream out;
+    out << "0x" << std::hex << h;
+    return out.str();
+}
+
+std::string Text(const Rect& r) {
+    std::ostringstream out;
+    out << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+    return out.str();
+}
+
+bool IsStrip(SimDesktop& desktop, WindowHandle w) {
+    return SameClassName(desktop.Window(w).ClassName, StripClassName);
+}
+
+// Whether the window should carry a shadow now.
+bool ShouldHaveShadow(SimDesktop& desktop, const SimWindow& w, const ShadowSettings& settings) {
+    if ((w.Style & style::Visible) == 0 || !AcceptWindow(w.ClassName, w.Style, w.ExStyle, settings)) {
+        return false;
+    }
+    if ((w.Style & (style::Minimize | style::Maximize)) != 0 || w.Cloaked || desktop.HighContrast() ||
+        Empty(w.WindowRect) || (w.PlacementsRefused > 0 && w.Band == 0)) {
+        return false;
+    }
+    const auto monitors = desktop.Monitors();
+    const bool covers = CoversAMonitor(w.WindowRect, monitors) &&
+                        (!w.VisibleFrame || CoversAMonitor(*w.VisibleFrame, monitors));
+    return !covers;
+}
+
+std::string Around(SimDesktop& desktop, const std::vector<WindowHandle>& order, std::size_t at) {
+    std::ostringstream out;
+    const std::size_t from = at >= 2 ? at - 2 : 0;
+    for (std::size_t i = from; i < std::min(order.size(), at + 7); ++i) {
+        const SimWindow& w = desktop.Window(order[i]);
+        out << (i == at ? " [" : " ") << Hex(w.Handle) << (IsStrip(desktop, w.Handle) ? " strip" : "")
+            << ((w.Style & style::Visible) != 0 ? "" : " hidden") << ((w.ExStyle & 8) != 0 ? " topmost" : "")
+            << (i == at ? "]" : "");
+    }
+    return out.str();
+}
+
+}  // namespace
+
+std::array<StripPlacement, kStripSides.size()> ExpectedStrips(SimDesktop& desktop, const SimWindow& w,
+                                                              const ShadowSettings& settings) {
+    Box g = ToBox(w.WindowRect);
+    if (w.VisibleFrame) {
+        g = ToBox(*w.VisibleFrame);
+    } else if ((w.Style & kThinFrameRequired) == kThinFrameRequired && (w.Style & kThinFrameForbidden) == 0) {
+        // A thin fixed frame a little wider than the client area: the shadow
+        // goes 5 pixels further out.
+        const std::int64_t slack = g.Width() - w.ClientRect.Width();
+        if (slack < 16 && slack != 0) {
+            g.Inflate(5);
+        }
+    }
+    const Rect frame = ToRect(g);
+    const auto monitors = desktop.Monitors();
+    const auto monitor = MonitorOf(frame, monitors);
+    const std::uint32_t dpi = monitor ? monitors[*monitor].Dpi : kBaseDpi;
+    const std::int64_t shift = ScaleForDpi(settings.InnerShift, dpi);
+    g.Inflate(-shift);
+    std::int64_t radius = 0;
+    if (desktop.SystemCornerRadius() > 0) {
+        const std::int64_t corner = ScaleForDpi(CornerRadiusAt96(desktop.SystemCornerRadius(), w.Corners), dpi);
+        radius = corner > 0 ? std::max<std::int64_t>(corner - shift, 0) : 0;
+    }
+    return LayOutStrips(g, ScaleForDpi(settings.ShadowSize, dpi), radius, frame, monitors);
+}
+
+std::string CheckShadowInvariant(SimDesktop& desktop, const ShadowSettings& settings) {
+    if (std::string broken = desktop.ZOrderRuleBroken(); !broken.empty()) {
+        return "model: " + broken;
+    }
+    const std::vector<WindowHandle> order = desktop.ZOrder();
+    std::set<WindowHandle> claimed;
+    std::size_t accepted_windows = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (IsStrip(desktop, order[i])) {
+            continue;
+        }
+        const SimWindow& w = desktop.Window(order[i]);
+        if ((w.Style & style::Visible) != 0 && AcceptWindow(w.ClassName, w.Style, w.ExStyle, settings)) {
+            ++accepted_windows;
+        }
+        if (!ShouldHaveShadow(desktop, w, settings)) {
+            continue;
+        }
+        const auto expected = ExpectedStrips(desktop, w, settings);
+        std::size_t wanted = 0;
+        for (const auto& p : expected) {
+            wanted += Empty(p.Bounds) ? 0 : 1;
+        }
+        std::set<StripSide> seen;
+        std::size_t j = i + 1;
+        while (seen.size() < wanted) {
+            while (j < order.size() && !IsStrip(desktop, order[j]) && !desktop.IsShown(order[j])) {
+                ++j;  // a hidden window of another program shows nothing
+            }
+            const bool strip_here = j < order.size() && IsStrip(desktop, order[j]) && desktop.IsShown(order[j]);
+            if (!strip_here) {
+                if (seen.empty() && w.Band > 0) {
+                    break;  // a window of a higher band may go without: its strips cannot go beneath
+                }
+                return "missing: window " + Hex(w.Handle) + " has " + std::to_string(seen.size()) + " of its " +
+                       std::to_string(wanted) + " strips beneath it;" + Around(desktop, order, i);
+            }
+            const WindowHandle s = order[j];
+            const StripSide side = desktop.Strip(s).Look.Side;
+            const Rect& at = desktop.Window(s).WindowRect;
+            if (seen.contains(side) || Empty(expected[SlotOf(side)].Bounds)) {
+                return "extra: window " + Hex(w.Handle) + " has a second or a cut-away strip " + Hex(s) +
+                       " of side " + std::to_string(SlotOf(side)) + " beneath it;" + Around(desktop, order, j);
+            }
+            if (at != expected[SlotOf(side)].Bounds) {
+                return "rect: strip " + Hex(s) + " of side " + std::to_string(SlotOf(side)) + " of window " +
+                       Hex(w.Handle) + " at " + Text(at) + ", not " + Text(expected[SlotOf(side)].Bounds) +
+                       " (window " + Text(w.WindowRect) + ")";
+            }
+            seen.insert(side);
+            claimed.insert(s);
+            ++j;
+        }
+    }
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (IsStrip(desktop, order[i]) && desktop.IsShown(order[i]) && !claimed.contains(order[i])) {
+            return "stray: visible strip " + Hex(order[i]) + " at " + Text(desktop.Window(order[i]).WindowRect) +
+                   " belongs to no window that should have it;" + Around(desktop, order, i);
+        }
+    }
+    if (desktop.Strips().size() > 4 * accepted_windows) {
+        return "leak: " + std::to_string(desktop.Strips().size()) + " strips live for " +
+               std::to_string(accepted_windows) + " accepted windows";
+    }
+    return {};
+}
+
+}  // namespace core

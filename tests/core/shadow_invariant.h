@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/shadow_geometry.h"
+#include "core/shadow_settings.h"
+#include "tests/core/sim_desktop.h"
+
+namespace core {
+
+// Where the placement rules put a window's four strips on this desktop, in
+// slot order; a strip with no width or height is one the monitors cut away.
+// Worked out from the desktop's own data, not from the engine's.
+std::array<StripPlacement, kStripSides.size()> ExpectedStrips(SimDesktop& desktop, const SimWindow& window,
+                                                              const ShadowSettings& settings);
+
+// The engine's invariant on a desktop that has been still for a pass, judged
+// from the desktop's truth: every window that should have a shadow has its
+// strips directly beneath it (hidden windows that are not strips passed
+// over) at the rules' rectangles, and no other strip shows anywhere; nor does
+// the engine keep more strips than its windows could use. Empty when it
+// holds; otherwise what is wrong, starting with a word that names the kind.
+std::string CheckShadowInvariant(SimDesktop& desktop, const ShadowSettings& settings);
+
+}  // namespace core
