@@ -8,6 +8,8 @@ version file that offers it: make_test_archives.py OUT_DIR BASE_URL NEXT_EXE
   property.ini        offered as the archive itself ($url names the settings file)
   settings-entry.zip  the next program with a document and a "property.ini" of its own
   not-a-program.zip   an executable entry that is no Windows program
+  headers-only.zip    the next program cut after its headers: it looks like a
+                      program for this machine, but it has no version to read
   cannot-start.zip    the next program with its code missing from the file: its
                       headers and its version read as the next program's, so
                       the update swaps it in, but the system cannot start it
@@ -74,6 +76,10 @@ announce("settings-entry-version.txt", f"{base_url}/settings-entry.zip", digest_
 
 path = write_archive("not-a-program.zip", [("Sombrix.exe", b"MZ this is no program " * 64)])
 announce("not-a-program-version.txt", f"{base_url}/not-a-program.zip", digest_of(path))
+
+path = write_archive("headers-only.zip", [("Sombrix.exe", program[:4096])])
+announce("headers-only-version.txt", f"{base_url}/headers-only.zip", digest_of(path))
+
 
 def without_code(image):
     """The image with its code section's data placed past the end of the file."""

@@ -259,6 +259,15 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"new_executable_is_no_program", L"not-a-program-version.txt", "", nullptr,
                   [](UpdateFaults& t) { t.ExpectRequested(L"/hostile/not-a-program.zip"); },
                   Outcome::FailureReported},
+        // The swap: a new executable without a version to read is refused
+        // once the batch has been proven, before anything moves.
+        FaultCase{"new_executable_without_version", L"headers-only-version.txt", "", nullptr,
+                  [](UpdateFaults& t) {
+                      t.ExpectRequested(L"/hostile/headers-only.zip");
+                      t.ExpectChanges({L"+" + kStagedNewExe, L"+clearn.bat", L"-clearn.bat"},
+                                      "the batch was not written and proven for the new executable");
+                  },
+                  Outcome::FailureReported},
         // Moving the files in: one of them is held for good; the new program,
         // moved in first, goes back out.
         FaultCase{"commit_file_held_for_good", L"", "",

@@ -400,7 +400,10 @@ void SelfUpdate::OfferAndStartUpdate(ProgramProcess& sombrix, const std::wstring
     ASSERT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowEnabled(update) != FALSE; }));
     ::PostMessageW(update, BM_CLICK, 0, 0);
     // The update process asks this instance to close.
-    ASSERT_TRUE(sombrix.WaitForExit(30000));
+    ASSERT_TRUE(sombrix.WaitForExit(30000))
+        << "the running instance did not close: " << ProcessesOfCopy().size() << " processes of the copy, "
+        << WindowsOfCopy(L"TFormAutoUpdate").size() << " update windows, the button "
+        << (::IsWindowEnabled(update) ? "enabled" : "disabled");
 }
 
 HWND SelfUpdate::OpenVersionPageAndCheck(ProgramProcess& sombrix, const std::wstring& offered_version) {
