@@ -314,6 +314,24 @@ bool InPlace(const std::vector<RECT>& run, const RECT& window) {
     return false;
 }
 
+// The rectangles of the visible strips of pid directly beneath window,
+// hidden windows passed over: what a user sees of its shadow.
+std::vector<RECT> VisibleStripsBeneath(HWND window, DWORD pid) {
+    std::vector<RECT> rects;
+    for (HWND s = ::GetWindow(window, GW_HWNDNEXT); s; s = ::GetWindow(s, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(s)) {
+            continue;
+        }
+        if (!IsStripOf(s, pid)) {
+            break;
+        }
+        RECT r{};
+        ::GetWindowRect(s, &r);
+        rects.push_back(r);
+    }
+    return rects;
+}
+
 // Every visible strip of pid lies in a run of four directly beneath a
 // visible window (hidden windows passed over), at that window's rectangles
 // (see InPlace): none stands apart.
@@ -329,19 +347,7 @@ bool NoStrayStrips(DWORD pid) {
             }
             RECT r{};
             ::GetWindowRect(above, &r);
-            std::vector<RECT> rects;
-            for (HWND s = ::GetWindow(above, GW_HWNDNEXT); s; s = ::GetWindow(s, GW_HWNDNEXT)) {
-                if (!::IsWindowVisible(s)) {
-                    continue;
-                }
-                if (!IsStripOf(s, pid)) {
-                    break;
-                }
-                RECT sr{};
-                ::GetWindowRect(s, &sr);
-                rects.push_back(sr);
-            }
-            if (!InPlace(rects, r)) {
+            if (!InPlace(VisibleStripsBeneath(above, pid), r)) {
                 return false;
             }
         }
@@ -354,18 +360,7 @@ bool NoStrayStrips(DWORD pid) {
 bool HasStripsSeen(HWND target, DWORD pid) {
     RECT w{};
     ::GetWindowRect(target, &w);
-    std::vector<RECT> rects;
-    for (HWND s = ::GetWindow(target, GW_HWNDNEXT); s; s = ::GetWindow(s, GW_HWNDNEXT)) {
-        if (!::IsWindowVisible(s)) {
-            continue;
-        }
-        if (!IsStripOf(s, pid)) {
-            break;
-        }
-        RECT r{};
-        ::GetWindowRect(s, &r);
-        rects.push_back(r);
-    }
+    const std::vector<RECT> rects = VisibleStripsBeneath(target, pid);
     return !rects.empty() && InPlace(rects, w);
 }
 
