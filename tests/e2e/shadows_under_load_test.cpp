@@ -381,6 +381,17 @@ void Print(const std::wstring& text) {
     fflush(stdout);
 }
 
+// A line for each window that has no strips of pid beneath it.
+std::wstring WithoutStrips(const std::vector<HWND>& windows, DWORD pid) {
+    std::wstring lines;
+    for (HWND w : windows) {
+        if (!HasStripsSeen(w, pid)) {
+            lines += L"  no strips: " + Describe(w) + L"\n";
+        }
+    }
+    return lines;
+}
+
 int Rounds(int fallback) {
     const char* text = std::getenv("SOMBRIX_LOAD_ROUNDS");
     return text ? std::atoi(text) : fallback;
@@ -435,12 +446,7 @@ TEST_F(SombrixUnderLoad, WindowsMadeAsItStartsEachGetTheirStrips) {
             ok = testsupport::WaitUntil(all_shadowed, 10s);
             if (!ok) {
                 ++failed;
-                std::wstring missing;
-                for (HWND w : windows) {
-                    if (!HasStripsSeen(w, sombrix.Id())) {
-                        missing += L"  no strips: " + Describe(w) + L"\n";
-                    }
-                }
+                const std::wstring missing = WithoutStrips(windows, sombrix.Id());
                 const std::wstring first = ZOrderDump();
                 // For good, or only late?
                 const bool late = testsupport::WaitUntil(all_shadowed, 20s);
@@ -483,12 +489,7 @@ TEST_F(SombrixUnderLoad, ABurstOfWindowsThatComeAndGo) {
         const bool ok = testsupport::WaitUntil(all_shadowed, 10s);
         if (!ok) {
             ++failed;
-            std::wstring missing;
-            for (HWND w : windows) {
-                if (!HasStripsSeen(w, sombrix.Id())) {
-                    missing += L"  no strips: " + Describe(w) + L"\n";
-                }
-            }
+            const std::wstring missing = WithoutStrips(windows, sombrix.Id());
             ADD_FAILURE() << "burst round " << round;
             Print(L"=== burst round " + std::to_wstring(round) + L" sombrix pid " + std::to_wstring(sombrix.Id()) +
                   L"\n" + missing + L"--- z-order\n" + ZOrderDump());
