@@ -167,6 +167,15 @@ void ThreadWatch::Watch() {
     }
 }
 
+bool ThreadWatch::WaitForAWorker() {
+    return testsupport::WaitUntil(
+        [&] {
+            const std::lock_guard lock(fLock);
+            return !fWorkers.empty();
+        },
+        std::chrono::seconds(30));
+}
+
 bool ThreadWatch::WaitForAWorkerToEnd() {
     return testsupport::WaitUntil(
         [&] {

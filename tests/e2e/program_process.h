@@ -67,6 +67,10 @@ public:
     ThreadWatch(const ThreadWatch&) = delete;
     ThreadWatch& operator=(const ThreadWatch&) = delete;
 
+    // Waits until a thread that the program started itself has been seen.
+    // A worker may come and go between two looks on a busy machine: hold it
+    // (its request unanswered) until this returns.
+    bool WaitForAWorker();
     // Waits until a thread that the program started itself (its start lies
     // in the program's own code, not the system's) has ended. The threads of
     // our programs that end on their own are workers, and a worker ends only

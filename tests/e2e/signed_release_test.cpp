@@ -127,10 +127,18 @@ TEST_F(ReleaseForABuildWithoutKey, IsNeverOfferedNorAnnouncedAndThePageSaysWhy) 
         settings.AutoCheck = true;
         ASSERT_TRUE(testsupport::WriteFileBytes(fFolder + L"\\property.ini", core::EncodeSettings(settings)));
         testsupport::ClearHttpRequestLog();
+        testsupport::HoldHttpPath(L"/sombrix/" + kVersionFile);
         ProgramProcess sombrix(fExe, L"", fFolder);
-        ThreadWatch threads(sombrix.Id());  // from its start: the check comes and goes quickly
+        // Watched from its start, and held at its first request until seen:
+        // the check comes and goes quickly.
+        ThreadWatch threads(sombrix.Id());
         HWND main = sombrix.WaitForMainWindow();
         ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(testsupport::WaitUntil(
+            [] { return Contains(testsupport::HttpRequestLog(), L"HEAD /sombrix/" + kVersionFile); },
+            std::chrono::seconds(30)));
+        ASSERT_TRUE(threads.WaitForAWorker()) << "the check's thread was never seen";
+        testsupport::ReleaseHttpPath(L"/sombrix/" + kVersionFile);
         ASSERT_TRUE(testsupport::WaitUntil(
             [] { return Contains(testsupport::HttpRequestLog(), L"GET /sombrix/" + kVersionFile); },
             std::chrono::seconds(30)));

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kVersionTab = 3;
+constexpr wchar_t kVersionFile[] = L"/sombrix/" SOMBRIX_VERSION_FILE_NAME;
 
 class SombrixVersionCheck : public testing::Test {
 protected:
@@ -43,10 +44,12 @@ protected:
             ASSERT_TRUE(testsupport::SignHttpFile(L"/sombrix/" SOMBRIX_VERSION_FILE_NAME));
         }
     }
-    static bool VersionFileFetched() {
+    // Whether the server was asked for the version file, by "HEAD " or "GET ".
+    static bool Asked(const wchar_t* method) {
         const auto log = testsupport::HttpRequestLog();
-        return std::find(log.begin(), log.end(), L"GET /sombrix/" SOMBRIX_VERSION_FILE_NAME) != log.end();
+        return std::find(log.begin(), log.end(), method + std::wstring(kVersionFile)) != log.end();
     }
+    static bool VersionFileFetched() { return Asked(L"GET "); }
     static HWND Tabs(HWND main) { return testsupport::FindDescendant(main, WC_TABCONTROLW); }
     static bool ShowsText(HWND main, const wchar_t* text) {
         const auto texts = testsupport::StaticTextsOf(main);
@@ -74,11 +77,16 @@ TEST_F(SombrixVersionCheck, AnotherVersionOpensTheSettingsOnTheVersionTabWithout
 
 TEST_F(SombrixVersionCheck, AnotherVersionThatTheMakerDidNotSignIsNotAnnounced) {
     Serve("$version=0.4.0.0\r\n新しい版\r\n", /*signed_by_maker=*/false);
-    // Watched from its start: the check's thread comes and goes quickly.
+    // Watched from its start, and held at its first request until seen: the
+    // check's thread comes and goes quickly.
+    testsupport::HoldHttpPath(kVersionFile);
     ProgramProcess sombrix(L"", fDirectory);
     ThreadWatch threads(sombrix.Id());
     HWND main = sombrix.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(testsupport::WaitUntil([] { return Asked(L"HEAD "); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(threads.WaitForAWorker()) << "the check's thread was never seen";
+    testsupport::ReleaseHttpPath(kVersionFile);
     ASSERT_TRUE(testsupport::WaitUntil(
         [] {
             const auto log = testsupport::HttpRequestLog();
@@ -98,11 +106,16 @@ TEST_F(SombrixVersionCheck, TheSameVersionShowsNothingAndEachBuildAsksItsOwnChan
     // A 64-bit install must never be offered the 32-bit archive, nor the other way round.
     EXPECT_STREQ(SOMBRIX_VERSION_FILE_NAME, sizeof(void*) == 8 ? "version64.txt" : "version32.txt");
     Serve("$version=" SOMBRIX_VERSION "\r\n");
-    // Watched from its start: the check's thread comes and goes quickly.
+    // Watched from its start, and held at its first request until seen: the
+    // check's thread comes and goes quickly.
+    testsupport::HoldHttpPath(kVersionFile);
     ProgramProcess sombrix(L"", fDirectory);
     ThreadWatch threads(sombrix.Id());
     HWND main = sombrix.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(testsupport::WaitUntil([] { return Asked(L"HEAD "); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(threads.WaitForAWorker()) << "the check's thread was never seen";
+    testsupport::ReleaseHttpPath(kVersionFile);
     ASSERT_TRUE(testsupport::WaitUntil(VersionFileFetched, std::chrono::seconds(30)));
     ASSERT_TRUE(threads.WaitForAWorkerToEnd()) << "the check never ended";
     EXPECT_FALSE(::IsWindowVisible(main));

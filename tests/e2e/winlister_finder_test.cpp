@@ -121,16 +121,9 @@ TEST_F(WinListerFinder, DroppedOnAWindowSelectsItsRowAndCtrlCCopiesItsClass) {
     // the activation to the new window late, after the drop.
     ASSERT_TRUE(testsupport::WaitUntil([&] { return ::GetForegroundWindow() == lister.Main(); }, 5s) ||
                 Activate(lister));
-    // Pressed again, as a user would, when the first press left the
-    // clipboard as it was: seen in a new prefix, when the test is the first
-    // to use the clipboard there (Wine, not yet explained).
-    const auto copied = [] { return ui::ClipboardText(nullptr) == u"FinderTarget\r\n"; };
     PressKeys({VK_CONTROL, 'C'});
-    if (!testsupport::WaitUntil(copied, 5s)) {
-        std::printf("the first Ctrl+C copied nothing; pressed again\n");
-        PressKeys({VK_CONTROL, 'C'});
-        EXPECT_TRUE(testsupport::WaitUntil(copied, 10s)) << "Ctrl+C copied nothing, twice";
-    }
+    EXPECT_TRUE(testsupport::WaitUntil([] { return ui::ClipboardText(nullptr) == u"FinderTarget\r\n"; }))
+        << "Ctrl+C copied nothing";
 }
 
 // Over a shadow strip of Sombrix the finder finds the window beneath it, and

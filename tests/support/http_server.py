@@ -20,8 +20,9 @@ server goes wrong:
   /silent/...         reads the request and never answers, the connection
                       left open (until the client goes away or 120 s pass)
   /__log              the requests so far, one "METHOD PATH" line each
-  /__clear            forgets them, and every path silenced
+  /__clear            forgets them, and every path silenced or held
   /__reset            as a new server: forgets the requests, every path silenced
+                      or held
                       and /__down, and puts its folder back as it was at the
                       start (files written since go, files changed come back)
   /__sign/KEY/rest    signs the file /rest as the release script does (openssl,
@@ -29,6 +30,9 @@ server goes wrong:
                       KEY of the keys folder, into /rest.sig
   /__silence/rest     from now on requests for /rest are read and never
                       answered, as /silent/ does
+  /__hold/rest        from now on requests for /rest wait, read and unanswered,
+                      until /__release/rest (or 120 s), then are answered as
+                      usual: a client caught while it waits
   /__down, /__up      from now on every other request has its connection
                       closed at once (a dead server), or is answered again
 """
@@ -55,7 +59,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
     keys = "."
     down = False
     silenced = set()
+    held = {}  # path: the event that lets its requests go on
     pristine = None
+
+    @classmethod
+    def release_all(cls):
+        """Lets every held request go on (the log lock is held)."""
+        for event in cls.held.values():
+            event.set()
+        cls.held.clear()
 
     def log_message(self, *args):  # quiet: the log is served, not printed
         pass
@@ -154,12 +166,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
             with Handler.log_lock:
                 Handler.requests.clear()
                 Handler.silenced.clear()
+                Handler.release_all()
             self.answer(200, send_body=not head)
             return
         if path == "/__reset":
             with Handler.log_lock:
                 Handler.requests.clear()
                 Handler.silenced.clear()
+                Handler.release_all()
                 Handler.down = False
                 Handler.pristine.restore()
             self.answer(200, send_body=not head)
@@ -172,6 +186,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 Handler.silenced.add(path[len("/__silence"):])
             self.answer(200, send_body=not head)
             return
+        if path.startswith("/__hold/"):
+            with Handler.log_lock:
+                Handler.held.setdefault(path[len("/__hold"):], threading.Event())
+            self.answer(200, send_body=not head)
+            return
+        if path.startswith("/__release/"):
+            with Handler.log_lock:
+                event = Handler.held.pop(path[len("/__release"):], None)
+            if event:
+                event.set()
+            self.answer(200 if event else 404, send_body=not head)
+            return
         if path in ("/__down", "/__up"):
             Handler.down = path == "/__down"
             self.answer(200, send_body=not head)
@@ -179,9 +205,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.record()
         with Handler.log_lock:
             silenced = path in Handler.silenced
+            hold = Handler.held.get(path)
         if silenced:
             self.hold_until_client_leaves()
             return
+        if hold:
+            hold.wait(LONGEST_HOLD)
         if Handler.down:
             self.close_connection = True
             self.connection.shutdown(2)

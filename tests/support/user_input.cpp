@@ -84,15 +84,29 @@ void DragMouse(POINT from, POINT to, const std::function<void()>& while_held) {
 }
 
 void PressKeys(std::initializer_list<WORD> keys) {
-    for (WORD key : keys) {
-        SendKey(key, false);
-    }
-    testsupport::PumpMessages(std::chrono::milliseconds(30));
     const std::vector<WORD> pressed(keys);
+    for (std::size_t i = 0; i + 1 < pressed.size(); ++i) {
+        SendKey(pressed[i], false);
+    }
+    if (pressed.size() > 1) {
+        // Wine re-reads the X server's keyboard when a window of its gets the
+        // X focus, and lets go of every key the server does not hold, which
+        // is every key we send; a program that got the focus just before does
+        // that as our first key wakes it, and the modifier is up before its
+        // key comes. A held key repeats: so do these, once that is past.
+        testsupport::PumpMessages(30ms);
+        for (std::size_t i = 0; i + 1 < pressed.size(); ++i) {
+            SendKey(pressed[i], false);
+        }
+    }
+    if (!pressed.empty()) {
+        SendKey(pressed.back(), false);
+    }
+    testsupport::PumpMessages(30ms);
     for (auto key = pressed.rbegin(); key != pressed.rend(); ++key) {
         SendKey(*key, true);
     }
-    testsupport::PumpMessages(std::chrono::milliseconds(100));
+    testsupport::PumpMessages(100ms);
 }
 
 POINT CentreOf(HWND window) {

@@ -231,6 +231,10 @@ void SilenceHttpPath(const std::wstring& path) {
     GetControlPath(L"/__silence" + path);
 }
 
+void HoldHttpPath(const std::wstring& path) { GetControlPath(L"/__hold" + path); }
+
+void ReleaseHttpPath(const std::wstring& path) { GetControlPath(L"/__release" + path); }
+
 bool DeleteHttpFile(const std::wstring& path) {
     const std::wstring file = HttpFilePath(path);
     ::DeleteFileW(file.c_str());

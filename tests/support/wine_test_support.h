@@ -68,6 +68,11 @@ bool SignHttpFile(const std::wstring& path, const std::wstring& key = L"release"
 // From now on the server reads requests for path and never answers them
 // (until ClearHttpRequestLog).
 void SilenceHttpPath(const std::wstring& path);
+// From now on requests for path wait, unanswered, until ReleaseHttpPath
+// (or ClearHttpRequestLog): the client is caught in the middle of asking.
+void HoldHttpPath(const std::wstring& path);
+// Lets the held requests for path go on, answered as usual.
+void ReleaseHttpPath(const std::wstring& path);
 // Removes a file from the server's folder; true when it is not there after.
 bool DeleteHttpFile(const std::wstring& path);
 // The server as at its start: no requests logged, no path silenced, up, and
