@@ -3,6 +3,7 @@
 // median of each figure, one line per scenario. A figure that never came
 // about in any run is no figure: the run names it and ends with a failure.
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -91,10 +92,22 @@ Figures WineStill(std::int64_t phase) {
     return StillFigures(scene, from, 10.0);
 }
 
-Figures WindowsDrag(std::int64_t phase) {
+// The foreground window dragged by the user; `ours`: Sombrix's own settings
+// window, on top of the others.
+Figures Drag(std::int64_t phase, bool ours) {
     Scene scene(20, WaitClock::Ticks);
     WindowsModel& model = *scene.model;
-    const WindowHandle dragged = Scene::Window(0);
+    WindowHandle dragged = Scene::Window(0);
+    if (ours) {
+        dragged = 0x900;
+        scene.desktop.AddWindowOnTop({.Handle = dragged,
+                                      .ClassName = u"TFormProperty",
+                                      .Style = kSizable,
+                                      .WindowRect = {300, 200, 760, 680},
+                                      .ClientRect = {0, 0, 444, 441},
+                                      .ProcessId = SimDesktop::kOwnProcessId});
+        scene.desktop.SetForeground(dragged);
+    }
     const std::int64_t start = kSettle + phase;
     // A pixel a millisecond from the left edge: after a second the window and
     // its shadow are still well on the 1,920 px monitor. Off it the strips are
@@ -143,6 +156,225 @@ Figures WindowsDrag(std::int64_t phase) {
     return {{"max_passes_per_16ms", max_per_frame}, {"max_follow_ms", max_follow_ms}};
 }
 
+// Whether a window's strips are where it is now: the top strip at its
+// rectangle, all of them directly beneath it.
+bool Followed(Scene& scene, WindowHandle window) {
+    std::size_t at = 0;
+    if (!scene.model->List().Find(window, at)) {
+        return false;
+    }
+    const TVisibleWindowItem& item = scene.model->List().GetVisibleWindowItem(at);
+    const ShadowStrip* top = item.FormShadow(StripSide::Top);
+    if (top == nullptr) {
+        return false;
+    }
+    const std::int32_t offset = scene.settings.ShadowSize - scene.settings.InnerShift;
+    const Rect& strip = scene.desktop.Window(top->Handle()).WindowRect;
+    const Rect& rect = scene.desktop.Window(window).WindowRect;
+    if (strip.left + offset != rect.left || strip.top + offset != rect.top) {
+        return false;
+    }
+    // Beneath it: the first window shown below it is one of its strips.
+    const std::vector<WindowHandle> order = scene.desktop.ZOrder();
+    auto below = std::find(order.begin(), order.end(), window);
+    while (below != order.end() && ++below != order.end() && !scene.desktop.IsShown(*below)) {
+    }
+    if (below == order.end()) {
+        return false;
+    }
+    for (const StripSide side : {StripSide::Top, StripSide::Bottom, StripSide::Left, StripSide::Right}) {
+        if (const ShadowStrip* s = item.FormShadow(side); s != nullptr && s->Handle() == *below) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Changes at the given times, each followed (its strips caught up) before
+// the next: the longest wait from a change to the pass that shows it. One
+// change never followed makes the figure "never".
+Figure MaxFollowMs(Scene& scene, const std::vector<std::int64_t>& times, const std::function<void(int)>& change,
+                   const std::function<WindowHandle(int)>& changed, std::int64_t until) {
+    WindowsModel& model = *scene.model;
+    int pending = -1;
+    std::int64_t since = 0;
+    bool missed = false;
+    Figure longest = 0.0;
+    for (int k = 0; k < static_cast<int>(times.size()); ++k) {
+        model.At(times[k], [&, k] {
+            missed = missed || pending >= 0;
+            change(k);
+            pending = k;
+            since = times[k];
+        });
+    }
+    model.AfterPass = [&] {
+        if (pending >= 0 && Followed(scene, changed(pending))) {
+            longest = std::max(*longest, (model.NowUs() - since) / 1000.0);
+            pending = -1;
+        }
+    };
+    model.Run(until);
+    model.AfterPass = nullptr;
+    return missed || pending >= 0 ? Figure() : longest;
+}
+
+std::vector<std::int64_t> Every(std::int64_t from, std::int64_t gap, int count) {
+    std::vector<std::int64_t> times;
+    for (int k = 0; k < count; ++k) {
+        times.push_back(from + k * gap);
+    }
+    return times;
+}
+
+// The foreground window snapped by the keyboard (Win+Arrow, no move loop),
+// from one half of its monitor to the other, five times a second. (Within
+// the monitor: a strip its edge cuts to nothing is hidden, and would never
+// be seen to follow.)
+Figures WindowsSnap(std::int64_t phase) {
+    Scene scene(20, WaitClock::Ticks);
+    WindowsModel& model = *scene.model;
+    const WindowHandle snapped = Scene::Window(0);
+    model.MoveCursor(0, 5 * kSecond);
+    model.ShowTooltips(phase, 5 * kSecond, 5);
+    model.Run(kSettle + phase);
+    const auto times = Every(kSettle + phase + 3300, kSecond / 5, 10);
+    const Figure follow = MaxFollowMs(
+        scene, times,
+        [&](int k) { model.MoveWindow(snapped, k % 2 == 0 ? Rect{30, 30, 950, 1000} : Rect{970, 30, 1890, 1000}); },
+        [&](int) { return snapped; }, 5 * kSecond);
+    return {{"max_follow_ms", follow}};
+}
+
+// A background window placed by its program, ten times a second.
+Figures WindowsProgramMove(std::int64_t phase) {
+    Scene scene(20, WaitClock::Ticks);
+    WindowsModel& model = *scene.model;
+    const WindowHandle placed = Scene::Window(17);  // well inside its monitor
+    model.MoveCursor(0, 5 * kSecond);
+    model.ShowTooltips(phase, 5 * kSecond, 5);
+    model.Run(kSettle + phase);
+    const Rect first = scene.desktop.Window(placed).WindowRect;
+    const auto times = Every(kSettle + phase + 7100, kSecond / 10, 20);
+    const Figure follow = MaxFollowMs(
+        scene, times,
+        [&](int k) {
+            Rect rect = first;
+            rect.left += 40 * (k % 2 + 1);
+            rect.right += 40 * (k % 2 + 1);
+            rect.top += 25 * (k % 3);
+            rect.bottom += 25 * (k % 3);
+            model.MoveWindow(placed, rect);
+        },
+        [&](int) { return placed; }, 5 * kSecond);
+    return {{"max_follow_ms", follow}};
+}
+
+// Background windows raised above another without being activated (a
+// window switcher's preview, a program bringing its window up).
+Figures WindowsRestack(std::int64_t phase) {
+    constexpr int kWindows = 20;
+    Scene scene(kWindows, WaitClock::Ticks);
+    WindowsModel& model = *scene.model;
+    model.MoveCursor(0, 5 * kSecond);
+    model.ShowTooltips(phase, 5 * kSecond, 5);
+    model.Run(kSettle + phase);
+    // Windows 19 to 11, each above window 1 (not 10: at the monitor's left
+    // edge its top strip is cut, and is not where the check looks).
+    const auto raised = [](int k) { return Scene::Window(kWindows - 1 - k); };
+    const auto times = Every(kSettle + phase + 2900, kSecond / 4, 9);
+    const Figure follow = MaxFollowMs(
+        scene, times, [&](int k) { model.RestackAbove(raised(k), Scene::Window(1)); }, raised, 5 * kSecond);
+    return {{"max_follow_ms", follow}};
+}
+
+// Whether a strip lies above a window that its own window lies beneath:
+// the shadow drawn over a window that should cover it.
+bool AStripLiesTooHigh(Scene& scene) {
+    const std::vector<WindowHandle> order = scene.desktop.ZOrder();
+    std::map<WindowHandle, std::size_t> position;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        position[order[i]] = i;
+    }
+    for (std::size_t i = 0; i < scene.model->List().Count(); ++i) {
+        const TVisibleWindowItem& item = scene.model->List().GetVisibleWindowItem(i);
+        const auto window = position.find(item.Handle());
+        if (window == position.end()) {
+            continue;
+        }
+        for (const StripSide side : {StripSide::Top, StripSide::Bottom, StripSide::Left, StripSide::Right}) {
+            const ShadowStrip* strip = item.FormShadow(side);
+            if (strip == nullptr || !scene.desktop.IsShown(strip->Handle())) {
+                continue;
+            }
+            // Any window of others between the strip above and its window below.
+            for (std::size_t at = position[strip->Handle()] + 1; at < window->second; ++at) {
+                const SimWindow& between = scene.desktop.Window(order[at]);
+                if (between.ProcessId != SimDesktop::kOwnProcessId && scene.desktop.IsShown(order[at])) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// A window on top ("always on top") switched off while another topmost
+// window lies above it: its strips, topmost with it, must not stay above
+// the windows that now cover it.
+Figures WindowsTopmostOff(std::int64_t phase) {
+    Scene scene(20, WaitClock::Ticks);
+    WindowsModel& model = *scene.model;
+    const WindowHandle pinned = Scene::Window(4);
+    scene.desktop.SetTopmost(Scene::Window(0), true);
+    scene.desktop.SetTopmost(pinned, true);
+    scene.desktop.StackBelow(pinned, Scene::Window(0));
+    model.MoveCursor(0, 4 * kSecond);
+    model.ShowTooltips(phase, 4 * kSecond, 5);
+    model.Run(kSettle + phase);
+    const std::int64_t off = kSettle + phase + 4700;
+    Figure above_ms;
+    bool off_done = false;
+    model.At(off, [&] {
+        model.SetTopmost(pinned, false);
+        off_done = true;
+    });
+    model.AfterPass = [&] {
+        if (off_done && !above_ms && !AStripLiesTooHigh(scene)) {
+            above_ms = (model.NowUs() - off) / 1000.0;
+        }
+    };
+    model.Run(4 * kSecond);
+    return {{"strip_above_ms", above_ms}};
+}
+
+// One program moves its own background window by a pixel once a second (a
+// clock, a player): the engine must not stay awake for it.
+Figures WindowsSelfChanging(std::int64_t phase) {
+    Scene scene(20, WaitClock::Ticks);
+    WindowsModel& model = *scene.model;
+    const WindowHandle ticking = Scene::Window(9);
+    model.MoveCursor(0, 12 * kSecond);
+    model.ShowTooltips(phase, 12 * kSecond, 5);
+    for (std::int64_t t = kSettle + 500000; t < 12 * kSecond; t += kSecond) {
+        model.At(t + phase, [&] {
+            Rect rect = scene.desktop.Window(ticking).WindowRect;
+            rect.left += 1;
+            rect.right += 1;
+            model.MoveWindow(ticking, rect);
+        });
+    }
+    model.Run(kSettle + phase);
+    const Span from(model, scene.desktop);
+    model.Run(12 * kSecond + phase);
+    const Span to(model, scene.desktop);
+    return {{"engine_wakeups_per_s", (to.wakeups - from.wakeups) / 10.0},
+            {"passes_per_s", static_cast<double>(to.passes - from.passes) / 10.0}};
+}
+
+Figures WindowsDrag(std::int64_t phase) { return Drag(phase, false); }
+Figures WindowsOwnDrag(std::int64_t phase) { return Drag(phase, true); }
+
 // One window of a higher z-order band (an on-screen keyboard) at the top:
 // its strips land above it instead of beneath.
 Figures WindowsBand(std::int64_t phase) {
@@ -169,11 +401,7 @@ Figures RaiseBottom300(std::int64_t phase) {
     model.ShowTooltips(phase, 4 * kSecond, 5);
     const WindowHandle bottom = Scene::Window(kWindows - 1);
     const std::int64_t raised = kSettle + phase;
-    model.At(raised, [&] {
-        scene.desktop.Raise(bottom);
-        scene.desktop.SetForeground(bottom);
-        model.Raise(WindowEventKind::Foreground, bottom);
-    });
+    model.At(raised, [&] { model.Activate(bottom); });
     model.Run(raised - 1);
     const Span from(model, scene.desktop);
     model.Run(raised + kSecond);
@@ -189,8 +417,7 @@ Figures DesktopSwitch(std::int64_t phase) {
     model.ShowTooltips(phase, 5 * kSecond, 5);
     const auto cloak = [&](bool cloaked) {
         for (int i = 0; i < kWindows; ++i) {
-            scene.desktop.Window(Scene::Window(i)).Cloaked = cloaked;
-            model.Raise(cloaked ? WindowEventKind::Cloaked : WindowEventKind::Uncloaked, Scene::Window(i));
+            model.Cloak(Scene::Window(i), cloaked);
         }
     };
     const std::int64_t away = kSettle + phase;
@@ -212,11 +439,7 @@ Figures WindowsDestroy(std::int64_t phase) {
     model.ShowTooltips(phase, 4 * kSecond, 5);
     const WindowHandle closing = Scene::Window(10);
     const std::int64_t closed = kSettle + phase + 7000;
-    model.At(closed, [&] {
-        scene.desktop.DestroyWindow(closing);
-        model.Raise(WindowEventKind::Hide, closing);
-        model.Raise(WindowEventKind::Destroy, closing);
-    });
+    model.At(closed, [&] { model.Close(closing); });
     int passes = 0;
     bool gone = false;
     model.AfterPass = [&] {
@@ -285,6 +508,12 @@ int main() {
          WindowsStill,
          {"engine_wakeups_per_s", "passes_per_s", "listener_wakeups_per_s", "placements_per_s"}},
         {"wine-still", WineStill, {"engine_wakeups_per_s", "passes_per_s"}},
+        {"windows-snap", WindowsSnap, {"max_follow_ms"}},
+        {"windows-program-move", WindowsProgramMove, {"max_follow_ms"}},
+        {"windows-restack", WindowsRestack, {"max_follow_ms"}},
+        {"windows-topmost-off", WindowsTopmostOff, {"strip_above_ms"}},
+        {"windows-self-changing", WindowsSelfChanging, {"engine_wakeups_per_s", "passes_per_s"}},
+        {"windows-own-drag", WindowsOwnDrag, {"max_passes_per_16ms", "max_follow_ms"}},
         {"windows-drag", WindowsDrag, {"max_passes_per_16ms", "max_follow_ms"}},
         {"windows-band", WindowsBand, {"attempts", "placements_per_s_after"}},
         {"raise-bottom-300", RaiseBottom300, {"placements"}},

@@ -67,6 +67,9 @@ void PassPacer::PassDone(std::int64_t now, bool changed) {
 }
 
 std::int64_t PassPacer::PassInterval(std::int64_t now) const {
+    if (TrustsEvents(now)) {
+        return fTiming.TrustedPassInterval;
+    }
     return now - fLastActivity < fTiming.StillAfter ? fTiming.BusyPassInterval : fTiming.StillPassInterval;
 }
 
@@ -77,7 +80,9 @@ EngineWait PassPacer::NextWait(std::int64_t now) const {
     }
     std::int64_t next = fLastPass + PassInterval(now);
     if (!TrustsEvents(now)) {
-        next = std::min(next, fLastLook + fTiming.LookInterval);
+        // Looks come oftener than passes: a pass due waits for the next look,
+        // so that one wake-up does both.
+        next = fLastLook + fTiming.LookInterval;
     }
     return {std::max(next - now, fTiming.MinWait), false};
 }

@@ -21,6 +21,9 @@ struct PassTiming {
     std::int64_t FrameInterval = 16;
     std::int64_t BusyPassInterval = 16;    // ms between full passes while things change
     std::int64_t StillPassInterval = 100;  // ms between full passes on a still desktop
+    // ms between full passes while the system's events announce every
+    // change: a net for what no event tells (a restyle, say).
+    std::int64_t TrustedPassInterval = 1000;
     std::int64_t StillAfter = 1000;        // ms without a change before backing off
     std::int64_t MinWait = 2;              // ms of rest after a pass that ran long
 };

@@ -60,7 +60,7 @@ std::uint32_t NewsOf(WindowEventKind kind) {
 
 EventVerdict FilterWindowEvent(const WindowEventFacts& facts) {
     EventVerdict verdict;
-    if (!facts.WholeWindow || facts.Own) {
+    if (!facts.WholeWindow || facts.OurStrip) {
         return verdict;
     }
     if (facts.Exists && !facts.TopLevel) {
@@ -71,7 +71,7 @@ EventVerdict FilterWindowEvent(const WindowEventFacts& facts) {
         }
         return verdict;
     }
-    if (ProvesDelivery(facts.Kind)) {
+    if (ProvesDelivery(facts.Kind) && !facts.OwnProcess) {
         verdict.News = news::Delivered;
     }
     if (facts.Kind == WindowEventKind::Foreground) {
@@ -132,18 +132,6 @@ void IrrelevantWindows::Apply(EventVerdict::Memory memory, WindowHandle window) 
         case EventVerdict::Memory::Keep:
             break;
     }
-}
-
-bool EventHooks::OnEvent(WindowEventKind kind) {
-    const bool was = fFollowing;
-    if (kind == WindowEventKind::MoveSizeStart) {
-        fFollowing = true;
-    } else if (kind == WindowEventKind::MoveSizeEnd || kind == WindowEventKind::Foreground) {
-        // A drag ends with its own event; a focus change means it is over
-        // even if that event was lost.
-        fFollowing = false;
-    }
-    return fFollowing != was;
 }
 
 }  // namespace core

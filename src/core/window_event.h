@@ -20,6 +20,7 @@ enum class WindowEventKind : std::uint8_t {
     Show,
     Hide,
     Location,  // moved or sized; also carets and the cursor
+    Reorder,   // the children of a window restacked: the desktop's, for top-level windows
     Cloaked,
     Uncloaked,
 };
@@ -42,7 +43,8 @@ struct WindowEventFacts {
     bool WholeWindow = false;  // about a window itself, not a caret, the cursor or a part of it
     bool Exists = false;
     bool TopLevel = false;
-    bool Own = false;  // one of this process's windows: our strips above all
+    bool OurStrip = false;     // moved by the engine itself
+    bool OwnProcess = false;   // ours: what Wine tells a process of itself proves nothing of others
     // By the rules, as it stands (for a creation: once it shows).
     bool CouldCarryShadow = false;
     // Seen earlier as a window that never carries a shadow (a tooltip, an
@@ -77,17 +79,5 @@ private:
     std::size_t fNext = 0;
 };
 
-// The hooks the listener holds. Location events come for every caret and
-// cursor move, so they are heard only while the user drags or sizes a
-// window, which the system announces; everything else is always heard.
-class EventHooks {
-public:
-    bool LocationWanted() const { return fFollowing; }
-    // The event just heard; true when LocationWanted changed.
-    bool OnEvent(WindowEventKind kind);
-
-private:
-    bool fFollowing = false;
-};
 
 }  // namespace core

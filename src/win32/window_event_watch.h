@@ -6,17 +6,19 @@
 
 #include "core/pass_pacer.h"
 #include "core/shadow_settings.h"
-#include "core/window_event.h"
+#include "core/window_event_listener.h"
+#include "win32/system_listener_reader.h"
 #include "win32/unique_handle.h"
 
 namespace ui {
 
-// Hears what other programs do to their top-level windows: shown, hidden,
+// Hears what happens to top-level windows, ours among them: shown, hidden,
 // made, destroyed, minimized or restored, cloaked, brought to the
-// foreground, dragged or sized by the user. A thread of its own takes the
-// system's events and filters them (core::FilterWindowEvent), so that the
-// engine sleeps through tooltips, carets and the cursor; where the system
-// reports nothing (or that thread cannot start), Wait is just a timed wait.
+// foreground, moved, sized or restacked, by the user or by a program. A
+// thread of its own takes the system's events to the listener
+// (core::WindowEventListener), so that the engine sleeps through tooltips,
+// carets and the cursor; where the system reports nothing (or that thread
+// cannot start), Wait is just a timed wait.
 class WindowEventWatch {
 public:
     // `rules` say which windows may carry a shadow; they must not change
@@ -36,22 +38,19 @@ private:
     static void CALLBACK OnEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child,
                                  DWORD thread, DWORD time);
     // On the listener thread.
-    void Hear(core::WindowEventKind kind, HWND window, bool whole_window);
-    void HoldLocationHook(bool wanted);
+    void Hear(DWORD event, HWND window, LONG object, LONG child);
     // On the engine's thread.
     void WaitPrecisely(DWORD ms);
 
-    const core::ShadowSettings& fRules;
     // Waited on by address: a wait that costs no round trip where the system
     // serves other waits through a server. Set only for news worth a pass.
     volatile LONG fWake = 0;
     volatile LONG fNews = 0;  // core::news bits
-    // The listener's own.
-    core::IrrelevantWindows fIrrelevant;
-    core::EventHooks fHooks;
-    WinEventHook fLocationHook;
+    // The listener thread's own.
+    SystemListenerReader fReader;
+    core::WindowEventListener fListener;
     KernelHandle fListening;  // set once the listener can take its quit message
-    KernelHandle fListener;
+    KernelHandle fListenerThread;
     DWORD fListenerId = 0;
     // A timer that ends on time, not at the next tick of the system's clock;
     // null where the system has none (then precise waits are ordinary sleeps).

@@ -58,9 +58,9 @@ TEST_F(EngineModelTest, OtherProgramsTooltipsAndTheCursorLeaveAStillDesktopStill
     const int placements = desktop.Counters().Placements;
     model->Run(6 * kSecond);
     EXPECT_EQ(desktop.Counters().Placements, placements);
-    EXPECT_EQ(model->Pacer().PassInterval(model->NowUs() / kMs), PassTiming{}.StillPassInterval);
     EXPECT_TRUE(model->Pacer().TrustsEvents(model->NowUs() / kMs)) << "the system announces shows and hides";
-    EXPECT_LE(PassesBetween(2 * kSecond, 6 * kSecond), 4u * 11) << "only the still passes run";
+    EXPECT_EQ(model->Pacer().PassInterval(model->NowUs() / kMs), PassTiming{}.TrustedPassInterval);
+    EXPECT_LE(PassesBetween(2 * kSecond, 6 * kSecond), 4u * 2) << "only the net's passes run, about one a second";
 }
 
 TEST_F(EngineModelTest, ABackgroundWindowsLateDestroyEventTakesItsStripsAtOnce) {
@@ -69,12 +69,7 @@ TEST_F(EngineModelTest, ABackgroundWindowsLateDestroyEventTakesItsStripsAtOnce) 
     model->Run(2 * kSecond);
     ASSERT_TRUE(Tracked(Window(3)));
     const std::int64_t closed = 2 * kSecond + 7 * kMs;
-    model->At(closed, [&] {
-        desktop.DestroyWindow(Window(3));
-        // The events come once the window has gone.
-        model->Raise(WindowEventKind::Hide, Window(3));
-        model->Raise(WindowEventKind::Destroy, Window(3));
-    });
+    model->At(closed, [&] { model->Close(Window(3)); });  // its events come once it has gone
     std::int64_t gone_at = -1;
     model->AfterPass = [&] {
         if (gone_at < 0 && model->NowUs() >= closed && !Tracked(Window(3))) {
@@ -115,7 +110,6 @@ TEST_F(EngineModelTest, ADragIsFollowedOncePerFrame) {
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(desktop.Window(top->Handle()).WindowRect.left,
               rect.left + static_cast<std::int32_t>(settings.InnerShift - settings.ShadowSize));
-    EXPECT_FALSE(model->LocationHooked()) << "the drag is over: location changes are no longer heard";
 }
 
 TEST_F(EngineModelTest, WithoutEventsTheEngineStillSeesTheFocusAtOnceAndTheRestByItsStillPasses) {
@@ -176,7 +170,7 @@ TEST_P(EngineModelFocus, EveryFocusChangeIsShownWithinItsBound) {
         model->At(at, [&, k, at] {
             desktop.SetForeground(focus_of(k));
             if (c.announced) {
-                model->Raise(WindowEventKind::Foreground, focus_of(k));
+                model->Raise(winevent::SystemForeground, focus_of(k));
             }
             pending = k;
             pending_since = at;

@@ -61,20 +61,25 @@ TEST(PassPacer, LooksAtTheForegroundWindowOnlyWhileEventsCannotBeTrusted) {
     pacer.Heard(news::Delivered);
     EXPECT_TRUE(pacer.TrustsEvents(2001));
     EXPECT_FALSE(pacer.LookDue(2010));
-    EXPECT_EQ(pacer.NextWait(2000), (EngineWait{100, false})) << "the next still pass, or an event";
+    EXPECT_EQ(pacer.NextWait(2000), (EngineWait{1000, false})) << "the net's next pass, or an event";
 
     // A change that no event announced: the events miss something here, so look again.
-    ASSERT_TRUE(pacer.PassDue(2100));
-    pacer.PassDone(2100, true);
-    EXPECT_FALSE(pacer.TrustsEvents(2101));
-    EXPECT_TRUE(pacer.LookDue(2106));
-    EXPECT_TRUE(pacer.TrustsEvents(3100)) << "a still second later, trusted again";
+    ASSERT_FALSE(pacer.PassDue(2900));
+    ASSERT_TRUE(pacer.PassDue(3000));
+    pacer.PassDone(3000, true);
+    EXPECT_FALSE(pacer.TrustsEvents(3001));
+    EXPECT_TRUE(pacer.LookDue(3006));
+    EXPECT_EQ(pacer.PassInterval(3001), 16) << "and pass often while it lasts";
+    EXPECT_TRUE(pacer.TrustsEvents(4000)) << "a still second later, trusted again";
 
-    // An announced change keeps the trust.
+    // An announced change keeps the trust, and needs no passes after it:
+    // the next change will be announced too.
     pacer.Heard(news::Change);
-    ASSERT_TRUE(pacer.PassDue(3200));
-    pacer.PassDone(3200, true);
-    EXPECT_TRUE(pacer.TrustsEvents(3201));
+    ASSERT_TRUE(pacer.PassDue(4100));
+    pacer.PassDone(4100, true);
+    EXPECT_TRUE(pacer.TrustsEvents(4101));
+    EXPECT_EQ(pacer.PassInterval(4101), 1000);
+    EXPECT_EQ(pacer.NextWait(4101), (EngineWait{999, false}));
 }
 
 // At once, even within the frame of the last pass: looks come at most every

@@ -423,11 +423,14 @@ std::unique_ptr<ShadowStrip> SimDesktop::CreateStrip() {
     fNextStrip += 4;
     window.ClassName = StripClass;
     window.ExStyle = StripExStyle;
+    window.ProcessId = kOwnProcessId;
     window.WindowRect = {0, 0, 1, 1};
     window.ClientRect = {0, 0, 1, 1};
     // New windows come in on top, hidden.
     Insert(window, true).strip.emplace();
     ++fCounters.StripsCreated;
+    RaiseStripEvent(winevent::ObjectCreate, window.Handle);
+    RaiseStripEvent(winevent::ObjectReorder, kDesktopWindow);
     return std::make_unique<SimStrip>(*this, window.Handle);
 }
 
@@ -456,6 +459,7 @@ bool SimDesktop::PlaceStripBelow(ShadowStrip& strip, WindowHandle target, const 
     entry->window.WindowRect = bounds;
     entry->window.ClientRect = {0, 0, static_cast<std::int32_t>(bounds.Width()),
                                 static_cast<std::int32_t>(bounds.Height())};
+    const bool shown = (entry->window.Style & style::Visible) == 0;
     entry->window.Style |= style::Visible;
     // The system says yes either way; it is the z-order that tells.
     if (higher_band) {
@@ -463,6 +467,11 @@ bool SimDesktop::PlaceStripBelow(ShadowStrip& strip, WindowHandle target, const 
         StackAbove(strip.Handle(), target);
     } else {
         StackBelow(strip.Handle(), target);
+    }
+    RaiseStripEvent(winevent::ObjectLocationChange, strip.Handle());
+    RaiseStripEvent(winevent::ObjectReorder, kDesktopWindow);
+    if (shown) {
+        RaiseStripEvent(winevent::ObjectShow, strip.Handle());
     }
     return true;
 }
@@ -589,11 +598,21 @@ void SimDesktop::OnStripHide(Entry* entry) {
     }
     entry->window.Style &= ~style::Visible;
     ++fCounters.StripsHidden;
+    RaiseStripEvent(winevent::ObjectHide, entry->window.Handle);
 }
 
 void SimDesktop::OnStripClosed(WindowHandle strip) {
     if (Unlink(strip)) {
         ++fCounters.StripsClosed;
+        RaiseStripEvent(winevent::ObjectHide, strip);
+        RaiseStripEvent(winevent::ObjectDestroy, strip);
+        RaiseStripEvent(winevent::ObjectReorder, kDesktopWindow);
+    }
+}
+
+void SimDesktop::RaiseStripEvent(std::uint32_t event, WindowHandle strip) const {
+    if (StripEvent) {
+        StripEvent(event, strip);
     }
 }
 

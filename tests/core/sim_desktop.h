@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/desktop.h"
+#include "core/window_event_listener.h"
 #include "core/shadow_bitmap.h"
 
 namespace core {
@@ -95,8 +96,13 @@ struct SimCounters {
 // it, all of them taking the flag of where their owner lands; destroying a
 // window destroys the windows it owns. A test that edits ExStyle's topmost
 // bit by hand gets a window that keeps its place.
-class SimDesktop final : public Desktop {
+class SimDesktop final : public Desktop, public ListenerReader {
 public:
+    // The engine's own process, whose windows its strips are; and the
+    // desktop window, the parent of every window here.
+    static constexpr std::uint32_t kOwnProcessId = 0x5B;
+    static constexpr WindowHandle kDesktopWindow = 0x10010;
+
     SimDesktop() = default;
     SimDesktop(const SimDesktop&) = delete;
     SimDesktop& operator=(const SimDesktop&) = delete;
@@ -146,6 +152,9 @@ public:
     std::function<void(WindowHandle)> BeforeVisit;
     // Runs after each enumeration, before the engine looks at the windows.
     std::function<void()> AfterEnumeration;
+    // The system's events for what the engine does to its strips (made,
+    // placed, hidden, closed), as the system raises them: event, window.
+    std::function<void(std::uint32_t, WindowHandle)> StripEvent;
 
     // Looking at it.
     // The window's data, to read or change; valid while the window exists.
@@ -187,6 +196,10 @@ public:
     CornerPreference WindowCornerPreference(WindowHandle window) override;
     std::unique_ptr<ShadowStrip> CreateStrip() override;
     bool PlaceStripBelow(ShadowStrip& strip, WindowHandle target, const Rect& bounds) override;
+    // ListenerReader
+    WindowHandle DesktopWindow() override { return kDesktopWindow; }
+    bool IsTopLevel(WindowHandle window) override { return Lookup(window) != nullptr; }
+    std::uint32_t OwnProcessId() override { return kOwnProcessId; }
 
 private:
     friend class SimStrip;
@@ -217,6 +230,7 @@ private:
     void OnStripShape(Entry* strip, const core::StripShape& shape);
     void OnStripHide(Entry* strip);
     void OnStripClosed(WindowHandle strip);
+    void RaiseStripEvent(std::uint32_t event, WindowHandle strip) const;
 
     std::vector<std::unique_ptr<Entry>> fZOrder;
     std::unordered_map<WindowHandle, Entry*> fByHandle;

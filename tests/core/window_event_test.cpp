@@ -68,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                    M::Irrelevant},
         FilterCase{"a control inside a window moves", With(Window(K::Location), &WindowEventFacts::TopLevel, false),
                    0, M::Keep},
-        FilterCase{"one of our own strips", With(Window(K::Show), &WindowEventFacts::Own, true), 0, M::Keep}),
+        FilterCase{"our own settings window is shown: news, but no proof that others' events come",
+                   With(Window(K::Show), &WindowEventFacts::OwnProcess, true), news::Change, M::Forget},
+        FilterCase{"one of our own strips", With(Window(K::Show), &WindowEventFacts::OurStrip, true), 0, M::Keep}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name) {
@@ -94,20 +96,6 @@ TEST(IrrelevantWindows, RemembersTheLatestAndForgetsTheOldest) {
     EXPECT_FALSE(windows.Contains(0)) << "no window is handle 0";
 }
 
-TEST(EventHooks, HearLocationChangesOnlyWhileTheUserDragsOrSizes) {
-    EventHooks hooks;
-    EXPECT_FALSE(hooks.LocationWanted());
-    EXPECT_TRUE(hooks.OnEvent(K::MoveSizeStart));
-    EXPECT_TRUE(hooks.LocationWanted());
-    EXPECT_FALSE(hooks.OnEvent(K::Location));
-    EXPECT_FALSE(hooks.OnEvent(K::Show));
-    EXPECT_TRUE(hooks.OnEvent(K::MoveSizeEnd));
-    EXPECT_FALSE(hooks.LocationWanted());
-
-    hooks.OnEvent(K::MoveSizeStart);
-    EXPECT_TRUE(hooks.OnEvent(K::Foreground)) << "a lost end: the focus moved, so the drag is over";
-    EXPECT_FALSE(hooks.LocationWanted());
-}
 
 }  // namespace
 }  // namespace core

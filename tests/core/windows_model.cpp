@@ -1,10 +1,37 @@
 #include "tests/core/windows_model.h"
 
-#include <array>
-
-#include "core/window_rules.h"
+#include <algorithm>
 
 namespace core {
+
+// The events Windows raises for what happens on the desktop, as this model
+// raises them. Where the truth is not known, the model takes the side that
+// costs the engine most: the event it would want is not raised, the traffic
+// it must drop is.
+//
+// - A window object created, destroyed, shown or hidden: EVENT_OBJECT_CREATE,
+//   _DESTROY, _SHOW, _HIDE (Microsoft's "Event Constants" page). Destroy and
+//   hide may arrive after the window has gone, as out-of-context events are
+//   delivered later than they are raised ("In-Context and Out-of-Context Hook
+//   Functions"; seen in traces of closing windows).
+// - A window moved or sized, whatever moved it (a drag, a keyboard snap,
+//   maximize, its program): EVENT_OBJECT_LOCATIONCHANGE for the window
+//   itself, OBJID_WINDOW ("Event Constants": sent for caret and window
+//   objects, for the top-level object of what changed).
+// - The cursor and carets moving: EVENT_OBJECT_LOCATIONCHANGE with
+//   OBJID_CURSOR / OBJID_CARET, at mouse rate, to every location hook set
+//   (not known how the system thins them out: none is assumed).
+// - A drag: EVENT_SYSTEM_MOVESIZESTART, a location change per move,
+//   EVENT_SYSTEM_MOVESIZEEND ("Event Constants").
+// - A window restacked, made topmost or not, created or destroyed:
+//   EVENT_OBJECT_REORDER naming its parent, the desktop window ("Event
+//   Constants": "sent by a parent window when the Z-order for the child
+//   windows changes"). Whether the restacked window also raises a location
+//   change is not documented: it does not here.
+// - Activation: EVENT_SYSTEM_FOREGROUND, and the restack as it comes up.
+// - A virtual desktop switch: EVENT_OBJECT_CLOAKED / _UNCLOAKED per window.
+// - The engine's own strips: the same events, raised in our own process,
+//   which the listener hears too (it hooks without WINEVENT_SKIPOWNPROCESS).
 
 namespace {
 constexpr std::uint32_t kTooltipStyle = 0x80000000;    // a bare popup
@@ -12,14 +39,22 @@ constexpr std::uint32_t kTooltipExStyle = 0x00000088;  // tool window, topmost
 }  // namespace
 
 WindowsModel::WindowsModel(SimDesktop& desktop, const ShadowSettings& settings, WaitClock clock)
-    : fDesktop(desktop), fSettings(settings), fClock(clock), fList(desktop, settings) {}
+    : fDesktop(desktop), fSettings(settings), fClock(clock), fList(desktop, settings), fListener(desktop, settings) {
+    fDesktop.StripEvent = [this](std::uint32_t event, WindowHandle window) { Raise(event, window); };
+}
+
+WindowsModel::~WindowsModel() {
+    fDesktop.StripEvent = nullptr;
+}
 
 void WindowsModel::At(std::int64_t us, std::function<void()> step) {
     fSteps.emplace(us, std::move(step));
 }
 
-void WindowsModel::Raise(WindowEventKind kind, WindowHandle window, bool whole_window) {
-    if (kind == WindowEventKind::Location && !fHooks.LocationWanted()) {
+void WindowsModel::Raise(std::uint32_t event, WindowHandle window, std::int32_t object) {
+    const auto hooked = WindowEventListener::Hooked();
+    if (std::none_of(hooked.begin(), hooked.end(),
+                     [&](const winevent::Range& r) { return event >= r.First && event <= r.Last; })) {
         return;  // not hooked: the system does not even wake the listener
     }
     // Events raised at one moment reach the listener in one wake-up.
@@ -27,27 +62,9 @@ void WindowsModel::Raise(WindowEventKind kind, WindowHandle window, bool whole_w
         ++fListenerWakeups;
         fLastListenerWakeUs = fNowUs;
     }
-    WindowEventFacts facts;
-    facts.Kind = kind;
-    facts.WholeWindow = whole_window;
-    if (whole_window) {
-        std::array<char16_t, ClassNameCapacity> name{};
-        const std::size_t length = fDesktop.ClassName(window, name);
-        facts.Exists = length > 0;
-        facts.TopLevel = true;
-        const std::u16string_view class_name(name.data(), length);
-        // The strips are the only windows of this process on the desktop.
-        facts.Own = SameClassName(class_name, StripClassName);
-        const std::uint32_t shown = kind == WindowEventKind::Create ? style::Visible : 0;
-        facts.CouldCarryShadow = facts.Exists && AcceptWindow(class_name, fDesktop.Style(window) | shown,
-                                                              fDesktop.ExStyle(window), fSettings);
-        facts.KnownIrrelevant = fIrrelevant.Contains(window);
-    }
-    const EventVerdict verdict = FilterWindowEvent(facts);
-    fIrrelevant.Apply(verdict.Remember, window);
-    fHooks.OnEvent(kind);
-    fNews |= verdict.News;
-    if ((verdict.News & news::WakeMask) != 0) {
+    const std::uint32_t heard = fListener.Hear(event, window, object, winevent::ChildSelf);
+    fNews |= heard;
+    if ((heard & news::WakeMask) != 0) {
         fWake = true;
     }
 }
@@ -89,7 +106,7 @@ bool WindowsModel::RunPass(bool& changed) {
 
 void WindowsModel::MoveCursor(std::int64_t from_us, std::int64_t to_us) {
     for (std::int64_t t = from_us; t < to_us; t += 1000) {
-        At(t, [this] { Raise(WindowEventKind::Location, 0, false); });
+        At(t, [this] { Raise(winevent::ObjectLocationChange, 0, winevent::ObjectCursor); });
     }
 }
 
@@ -104,30 +121,61 @@ void WindowsModel::ShowTooltips(std::int64_t from_us, std::int64_t to_us, int pe
                                      .ExStyle = kTooltipExStyle,
                                      .WindowRect = {10, 10, 110, 30},
                                      .ClientRect = {0, 0, 100, 20}});
-            Raise(WindowEventKind::Create, tooltip);
+            Raise(winevent::ObjectCreate, tooltip);
+            Raise(winevent::ObjectReorder, SimDesktop::kDesktopWindow);
             fDesktop.Window(tooltip).Style |= style::Visible;
-            Raise(WindowEventKind::Show, tooltip);
+            Raise(winevent::ObjectShow, tooltip);
         });
-        At(t + shown_us, [this, tooltip] {
-            fDesktop.DestroyWindow(tooltip);
-            Raise(WindowEventKind::Hide, tooltip);
-            Raise(WindowEventKind::Destroy, tooltip);
-        });
+        At(t + shown_us, [this, tooltip] { Close(tooltip); });
     }
 }
 
 void WindowsModel::Drag(WindowHandle window, std::int64_t from_us, std::int64_t to_us) {
-    At(from_us, [this, window] { Raise(WindowEventKind::MoveSizeStart, window); });
+    At(from_us, [this, window] { Raise(winevent::SystemMoveSizeStart, window); });
     for (std::int64_t t = from_us + 1000; t < to_us; t += 1000) {
         At(t, [this, window] {
-            Rect& rect = fDesktop.Window(window).WindowRect;
+            Rect rect = fDesktop.Window(window).WindowRect;
             rect.left += 1;
             rect.right += 1;
-            Raise(WindowEventKind::Location, window);
-            Raise(WindowEventKind::Location, 0, false);  // the cursor moves along
+            MoveWindow(window, rect);
+            Raise(winevent::ObjectLocationChange, 0, winevent::ObjectCursor);  // the cursor moves along
         });
     }
-    At(to_us, [this, window] { Raise(WindowEventKind::MoveSizeEnd, window); });
+    At(to_us, [this, window] { Raise(winevent::SystemMoveSizeEnd, window); });
+}
+
+void WindowsModel::MoveWindow(WindowHandle window, const Rect& rect) {
+    fDesktop.Window(window).WindowRect = rect;
+    Raise(winevent::ObjectLocationChange, window);
+}
+
+void WindowsModel::RestackAbove(WindowHandle window, WindowHandle below) {
+    fDesktop.StackAbove(window, below);
+    Raise(winevent::ObjectReorder, SimDesktop::kDesktopWindow);
+}
+
+void WindowsModel::SetTopmost(WindowHandle window, bool topmost) {
+    fDesktop.SetTopmost(window, topmost);
+    Raise(winevent::ObjectReorder, SimDesktop::kDesktopWindow);
+}
+
+void WindowsModel::Activate(WindowHandle window) {
+    fDesktop.Raise(window);
+    fDesktop.SetForeground(window);
+    Raise(winevent::ObjectReorder, SimDesktop::kDesktopWindow);
+    Raise(winevent::SystemForeground, window);
+}
+
+void WindowsModel::Close(WindowHandle window) {
+    fDesktop.DestroyWindow(window);
+    Raise(winevent::ObjectReorder, SimDesktop::kDesktopWindow);
+    Raise(winevent::ObjectHide, window);
+    Raise(winevent::ObjectDestroy, window);
+}
+
+void WindowsModel::Cloak(WindowHandle window, bool cloaked) {
+    fDesktop.Window(window).Cloaked = cloaked;
+    Raise(cloaked ? winevent::ObjectCloaked : winevent::ObjectUncloaked, window);
 }
 
 }  // namespace core

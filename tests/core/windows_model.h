@@ -10,7 +10,7 @@
 #include "core/pass_pacer.h"
 #include "core/shadow_settings.h"
 #include "core/visible_window_item_list.h"
-#include "core/window_event.h"
+#include "core/window_event_listener.h"
 #include "tests/core/sim_desktop.h"
 
 namespace core {
@@ -22,29 +22,29 @@ enum class WaitClock {
 };
 
 // Real Windows as the engine meets it, in simulated time: the engine's own
-// loop and pacer over a simulated desktop, a listener that hears only the
-// events it has hooked and filters them as the program's does, waits that
-// round up to the timer tick, and scenario steps at given times. Nothing
-// runs on its own: Run advances the clock.
+// loop and pacer over a simulated desktop, the program's own listener fed the
+// events that Windows raises for what happens (windows_model.cpp lists them,
+// each with where the fact comes from), waits that round up to the timer
+// tick, and scenario steps at given times. Nothing runs on its own: Run
+// advances the clock.
 class WindowsModel final : public EngineHost {
 public:
     static constexpr std::int64_t kTickUs = 15625;
 
     WindowsModel(SimDesktop& desktop, const ShadowSettings& settings, WaitClock clock);
+    ~WindowsModel() override;
 
     // A scenario step at `us` microseconds; steps at one time run in the
     // order they were given.
     void At(std::int64_t us, std::function<void()> step);
-    // The system raises an event now (the listener hears it if hooked).
-    // `whole_window` false: a caret, the cursor, a part of a window.
-    void Raise(WindowEventKind kind, WindowHandle window, bool whole_window = true);
+    // The system raises an event now; the listener hears it if it hooked it.
+    void Raise(std::uint32_t event, WindowHandle window, std::int32_t object = winevent::ObjectWindow);
     // Runs the engine until `us`.
     void Run(std::int64_t until_us);
 
     std::int64_t NowUs() const { return fNowUs; }
     TVisibleWindowItemList& List() { return fList; }
     const PassPacer& Pacer() const { return fPacer; }
-    bool LocationHooked() const { return fHooks.LocationWanted(); }
 
     // Counted from the start, for the figures.
     int EngineWakeups() const { return fEngineWakeups; }
@@ -53,8 +53,8 @@ public:
     // Runs after every pass, at its time.
     std::function<void()> AfterPass;
 
-    // Traffic of a real desktop, from `from_us` to `to_us`.
-    // The cursor moving: a location event every millisecond.
+    // What happens on a real desktop, each with the events Windows raises for it.
+    // The cursor moving: a location event every millisecond, from `from_us` to `to_us`.
     void MoveCursor(std::int64_t from_us, std::int64_t to_us);
     // Tooltips of other programs, each made and shown, then hidden and
     // destroyed `shown_us` later, its last events arriving once it is gone.
@@ -62,6 +62,19 @@ public:
     // The user drags `window` with the mouse: the system's move loop, a move
     // of one pixel and its location event every millisecond.
     void Drag(WindowHandle window, std::int64_t from_us, std::int64_t to_us);
+    // Now: a window moved or sized without the move loop (a program placing
+    // it, a keyboard snap, maximize and restore).
+    void MoveWindow(WindowHandle window, const Rect& rect);
+    // Now: a window restacked directly above `below` without being activated.
+    void RestackAbove(WindowHandle window, WindowHandle below);
+    // Now: "always on top" switched on or off.
+    void SetTopmost(WindowHandle window, bool topmost);
+    // Now: the user activates a window: it comes to the top and to the foreground.
+    void Activate(WindowHandle window);
+    // Now: a window closes; its hide and destroy events come once it has gone.
+    void Close(WindowHandle window);
+    // Now: a window cloaked (another virtual desktop) or back.
+    void Cloak(WindowHandle window, bool cloaked);
 
     // EngineHost
     std::int64_t NowMs() override { return fNowUs / 1000; }
@@ -75,8 +88,7 @@ private:
     WaitClock fClock;
     TVisibleWindowItemList fList;
     PassPacer fPacer;
-    EventHooks fHooks;
-    IrrelevantWindows fIrrelevant;
+    WindowEventListener fListener;
 
     std::int64_t fNowUs = 0;
     std::int64_t fUntilUs = 0;
