@@ -1,7 +1,8 @@
-// The engine's ear for other programs' windows: it sleeps through a still
-// desktop, its own windows and other programs' bare popups (tooltips), and
+// The engine's ear for the desktop's windows: it sleeps through a still
+// desktop, its own strips and other programs' bare popups (tooltips), and
 // wakes when another program makes a window that may carry a shadow (window
-// creation is the one event Wine reports to other processes).
+// creation is the one event Wine reports to other processes) or when one of
+// its own windows that may carry one comes or moves.
 #include "win32/window_event_watch.h"
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "core/shadow_settings.h"
+#include "core/window_rules.h"
 #include "other_program.h"
 #include "win32/locale_compare.h"
 #include "wine_test_support.h"
@@ -36,24 +38,34 @@ struct WatchScene {
     ui::WindowEventWatch watch{rules};
 };
 
-TEST(WindowEventWatch, SleepsThroughItsOwnWindowsComingAndMoving) {
+// The strips are the engine's own doing: made, shown and moved, they are no
+// news. Our other windows are shadowed like any other: the settings window
+// that comes and moves is.
+TEST(WindowEventWatch, SleepsThroughItsStripsAndWakesForItsOwnCaptionedWindow) {
     WatchScene scene;
     scene.Settle();
+    WNDCLASSW strip_class{};
+    strip_class.lpfnWndProc = ::DefWindowProcW;
+    strip_class.hInstance = ::GetModuleHandleW(nullptr);
+    strip_class.lpszClassName = reinterpret_cast<const wchar_t*>(core::StripClassName.data());
+    ::RegisterClassW(&strip_class);
     const auto start = Clock::now();
-    HWND own = ::CreateWindowExW(0, L"STATIC", L"own", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 50, 50, nullptr,
-                                 nullptr, nullptr, nullptr);
-    ASSERT_NE(own, nullptr);
-    ::SetWindowPos(own, nullptr, 30, 30, 60, 60, SWP_NOZORDER | SWP_NOACTIVATE);
+    HWND strip = ::CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                                   strip_class.lpszClassName, L"", WS_POPUP, 10, 10, 50, 8, nullptr, nullptr,
+                                   strip_class.hInstance, nullptr);
+    ASSERT_NE(strip, nullptr);
+    ::SetWindowPos(strip, nullptr, 30, 30, 60, 8, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ::SetWindowPos(strip, nullptr, 40, 30, 60, 8, SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_FALSE(Woke(scene.watch.Wait({300, false})));
     EXPECT_GE(Clock::now() - start, 290ms) << "the wait ended early without an event";
-    // News that comes after our window's, however late its events arrive:
-    // the wait ends for this window, not before it is there.
-    OtherProgram captioned(L"/captioned");
-    ASSERT_TRUE(captioned.Started());
-    EXPECT_TRUE(Woke(scene.watch.Wait({30000, false})));
-    EXPECT_FALSE(testsupport::TopLevelWindowsOf(captioned.Id(), L"Static").empty())
-        << "woken before the other program's window came: by our own";
+
+    HWND own = ::CreateWindowExW(0, L"STATIC", L"own", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 150, 150, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(own, nullptr);
+    ::SetWindowPos(own, nullptr, 30, 30, 160, 160, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(Woke(scene.watch.Wait({30000, false}))) << "our own captioned window came and moved: no news";
     ::DestroyWindow(own);
+    ::DestroyWindow(strip);
 }
 
 TEST(WindowEventWatch, WakesWhenAnotherProgramMakesAWindowThatMayCarryAShadow) {
