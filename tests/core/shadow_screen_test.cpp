@@ -85,6 +85,26 @@ protected:
 
     Rect BoundsOf(WindowHandle strip) { return desktop.Window(strip).WindowRect; }
 
+    // Where the window's strips are, by slot.
+    std::array<Rect, 4> StripBoundsOf(WindowHandle window) {
+        std::array<Rect, 4> bounds{};
+        const auto strips = StripsOf(window);
+        for (std::size_t i = 0; i < 4; ++i) {
+            bounds[i] = strips[i] != 0 ? BoundsOf(strips[i]) : Rect{};
+        }
+        return bounds;
+    }
+
+    // The corner radius of the silhouette each strip draws, by slot.
+    std::array<std::int32_t, 4> RadiiOf(WindowHandle window) {
+        std::array<std::int32_t, 4> radii{};
+        const auto strips = StripsOf(window);
+        for (std::size_t i = 0; i < 4; ++i) {
+            radii[i] = strips[i] != 0 ? desktop.Strip(strips[i]).Shape.Radius : -1;
+        }
+        return radii;
+    }
+
     // What the window's strips show on screen, pixel by pixel, in region
     // (screen coordinates); no two strips may cover the same pixel.
     Bitmap Paint(WindowHandle window, const Rect& region) {
@@ -286,6 +306,127 @@ INSTANTIATE_TEST_SUITE_P(
                     SquareCase{"ArrangedWindowWhateverItAsks", 8, CornerPreference::Round, true, true},
                     SquareCase{"WindowAsksForSquareCornersTold", 8, CornerPreference::DoNotRound, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The system's 8 less the default inner shift of 3, at 96 DPI.
+constexpr std::array<std::int32_t, 4> kRounded = {5, 5, 5, 5};
+constexpr std::array<std::int32_t, 4> kSquare = {0, 0, 0, 0};
+constexpr std::uint32_t kWindows11Build = 22631;
+
+// Windows 11 draws a snapped window square: so do its strips, from the pass
+// that sees the snap move it, and rounded again once it leaves its place.
+TEST_F(ScreenTest, ASnappedWindowHasSquareStripsUntilItIsUnsnapped) {
+    desktop.SetCornerRadius(8);
+    const Rect floating = {400, 300, 1400, 1000};
+    AddWindow(0x100, floating);
+    list.Update();
+    ASSERT_EQ(RadiiOf(0x100), kRounded);
+    ASSERT_EQ(StripBoundsOf(0x100), StripRects(Grown(floating, -3), 18, 5));
+
+    // Snapped to the left half of the screen: moved and arranged at once.
+    desktop.Window(0x100).WindowRect = {0, 0, 960, 1040};
+    desktop.Window(0x100).Arranged = true;
+    EXPECT_TRUE(list.Update());
+    EXPECT_EQ(RadiiOf(0x100), kSquare);
+    // The classic strips, cut at the screen's left and top edges.
+    EXPECT_EQ(StripBoundsOf(0x100), (std::array<Rect, 4>{Rect{0, 0, 975, 3}, Rect{0, 1037, 975, 1055},
+                                                         Rect{0, 3, 3, 1037}, Rect{957, 3, 975, 1037}}));
+    ExpectStackedBelow(0x100);
+    desktop.ResetCounters();
+    EXPECT_FALSE(list.Update());
+
+    // Dragged away: its old size again, and no longer arranged.
+    desktop.Window(0x100).WindowRect = floating;
+    desktop.Window(0x100).Arranged = false;
+    EXPECT_TRUE(list.Update());
+    EXPECT_EQ(RadiiOf(0x100), kRounded);
+    EXPECT_EQ(StripBoundsOf(0x100), StripRects(Grown(floating, -3), 18, 5));
+    ExpectStackedBelow(0x100);
+}
+
+struct RestoreCase {
+    const char* name;
+    friend void PrintTo(const RestoreCase& c, std::ostream* os) { *os << c.name; }
+    Rect place;  // before it is maximized and once it is restored
+    bool arranged;
+    std::array<std::int32_t, 4> radii;
+};
+
+class MaximizedAndRestored : public ScreenTest, public testing::WithParamInterface<RestoreCase> {};
+
+// A maximized window has no shadow, though it does not cover its monitor
+// (its frame stops at the taskbar); restored, it has its strips again with
+// the corners of the place it went back to: rounded in the open, square in
+// the half of the screen it had been snapped to.
+TEST_P(MaximizedAndRestored, GetsTheCornersOfThePlaceItGoesBackTo) {
+    const auto& c = GetParam();
+    desktop.SetCornerRadius(8);
+    AddWindow(0x100, c.place).Arranged = c.arranged;
+    list.Update();
+    ASSERT_EQ(RadiiOf(0x100), c.radii);
+
+    desktop.Window(0x100).Style |= style::Maximize;
+    desktop.Window(0x100).WindowRect = {-8, -8, 1928, 1048};
+    EXPECT_TRUE(list.Update());
+    EXPECT_TRUE(ShownStripsOf(0x100).empty());
+
+    desktop.Window(0x100).Style &= ~style::Maximize;
+    desktop.Window(0x100).WindowRect = c.place;
+    EXPECT_TRUE(list.Update());
+    EXPECT_EQ(ShownStripsOf(0x100).size(), 4u);
+    EXPECT_EQ(RadiiOf(0x100), c.radii);
+    ExpectStackedBelow(0x100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MaximizedAndRestored,
+                         testing::Values(RestoreCase{"InTheOpen", {400, 300, 1400, 1000}, false, kRounded},
+                                         RestoreCase{"SnappedToTheRightHalf", {960, 0, 1920, 1040}, true, kSquare}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// In a remote session Windows 11 rounds no window: every shadow turns
+// square in the pass after the system said so, and rounded again once the
+// session is back at the console.
+TEST_F(ScreenTest, ARemoteSessionSquaresEveryShadowUntilItEnds) {
+    desktop.SetCornerRadius(SystemCornerRadiusAt96(kWindows11Build, false));
+    const std::array<Rect, 2> frames = {Rect{100, 100, 500, 400}, Rect{600, 100, 900, 400}};
+    AddWindow(0x100, frames[0]);
+    AddWindow(0x200, frames[1]);
+    list.Update();
+
+    desktop.SetCornerRadius(SystemCornerRadiusAt96(kWindows11Build, true));
+    EXPECT_TRUE(list.Update());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const WindowHandle window = 0x100 * (i + 1);
+        EXPECT_EQ(RadiiOf(window), kSquare);
+        EXPECT_EQ(StripBoundsOf(window), StripRects(Grown(frames[i], -3), 18));
+        ExpectStackedBelow(window);
+    }
+
+    desktop.SetCornerRadius(SystemCornerRadiusAt96(kWindows11Build, false));
+    EXPECT_TRUE(list.Update());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const WindowHandle window = 0x100 * (i + 1);
+        EXPECT_EQ(RadiiOf(window), kRounded);
+        EXPECT_EQ(StripBoundsOf(window), StripRects(Grown(frames[i], -3), 18, 5));
+    }
+}
+
+// A window that comes between a window and its strips has them placed
+// again with the corners they had: nothing of the window changed, so
+// nothing is asked of its corners.
+TEST_F(ScreenTest, ARestackPlacesTheStripsAgainWithoutAskingForTheCorners) {
+    desktop.SetCornerRadius(8);
+    AddWindow(0x100, {400, 300, 1400, 1000});
+    list.Update();
+    desktop.AddWindow({.Handle = 0x900, .ClassName = u"Popup", .Style = 0x94000000, .WindowRect = {0, 0, 40, 40}});
+    desktop.StackBelow(0x900, 0x100);
+    desktop.ResetCounters();
+    EXPECT_TRUE(list.Update());
+    EXPECT_EQ(desktop.Counters().Placements, 4);
+    EXPECT_EQ(desktop.Counters().CornerQueries, 0);
+    EXPECT_EQ(desktop.Counters().ArrangementQueries, 0);
+    EXPECT_EQ(RadiiOf(0x100), kRounded);
+    ExpectStackedBelow(0x100);
+}
 
 // --- DPI --------------------------------------------------------------------------
 
@@ -551,6 +692,17 @@ TEST_F(ScreenTest, TheSystemIsAskedOncePerPass) {
         EXPECT_FALSE(list.Update());
     }
     EXPECT_EQ(desktop.Counters().MonitorReads, 3);
+    EXPECT_EQ(desktop.Counters().CornerQueries, 0);
+    EXPECT_EQ(desktop.Counters().ArrangementQueries, 0);
+}
+
+// Where the system rounds nothing there is nothing to ask of any window.
+TEST_F(ScreenTest, NoCornerIsAskedAboutWhereTheSystemRoundsNone) {
+    AddWindow(0x100, {100, 100, 500, 400});
+    list.Update();
+    desktop.Window(0x100).WindowRect = {150, 100, 550, 400};
+    list.Update();
+    EXPECT_EQ(desktop.Counters().Placements, 8);
     EXPECT_EQ(desktop.Counters().CornerQueries, 0);
     EXPECT_EQ(desktop.Counters().ArrangementQueries, 0);
 }
