@@ -8,6 +8,7 @@
 
 #include "core/shadow_kind.h"
 #include "core/strip_shape.h"
+#include "core/window_corners.h"
 #include "core/window_reader.h"
 
 namespace core {
@@ -66,14 +67,6 @@ inline constexpr Monitor kEverywhereMonitor = {
      std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max()},
     96};
 
-// How a window asks the system to shape its corners (on systems that round them).
-enum class CornerPreference : std::uint8_t {
-    Default,     // as the system sees fit
-    Round,       // the system's radius
-    RoundSmall,  // the small radius
-    DoNotRound,  // square
-};
-
 // The desktop as the shadow engine sees it: the windows it reads, what the
 // compositor says of them, and the strip windows it makes and places. The
 // program implements it with the window manager; the tests with a simulated
@@ -103,9 +96,14 @@ public:
     virtual bool ClientAreaAnimation() { return true; }
     // Whether a high-contrast theme is on: the system then draws no shadows.
     virtual bool HighContrast() { return false; }
-    // The window's own wish for its corners; asked only where the system
-    // rounds them, and only when its strips are placed.
-    virtual CornerPreference WindowCornerPreference(WindowHandle /*window*/) { return CornerPreference::Default; }
+    // The window's own wish for its corners; none when the system will not
+    // say, as Windows 11 never does (the attribute can be set, not read).
+    // These two are asked only where the system rounds corners, and only when
+    // the window's strips are placed after it changed or came back on screen.
+    virtual std::optional<CornerPreference> WindowCornerPreference(WindowHandle /*window*/) { return std::nullopt; }
+    // Whether the system has arranged the window: snapped to a screen edge or
+    // into a layout. Windows 11 does not round such windows.
+    virtual bool IsArranged(WindowHandle /*window*/) { return false; }
 
     // A new, hidden strip window with no owner; null when no window could be made.
     virtual std::unique_ptr<ShadowStrip> CreateStrip() = 0;

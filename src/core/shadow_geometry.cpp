@@ -118,22 +118,6 @@ Rect ClipToMonitorsOf(const Rect& strip, const Rect& frame, std::span<const Moni
     return ToRect(cut);
 }
 
-std::int32_t CornerRadiusAt96(std::int32_t system_radius, CornerPreference preference) {
-    if (system_radius <= 0) {
-        return 0;
-    }
-    switch (preference) {
-        case CornerPreference::DoNotRound:
-            return 0;
-        case CornerPreference::RoundSmall:
-            return kSmallCornerRadius;
-        case CornerPreference::Default:
-        case CornerPreference::Round:
-            break;
-    }
-    return system_radius;
-}
-
 std::array<StripPlacement, kStripSides.size()> LayOutStrips(const Box& g, std::int64_t depth, std::int64_t radius,
                                                             const Rect& frame, std::span<const Monitor> monitors) {
     const std::int64_t s = depth;

@@ -17,8 +17,6 @@ namespace core {
 
 // The DPI at which the settings' sizes are pixels.
 inline constexpr std::uint32_t kBaseDpi = 96;
-// The radius, at 96 DPI, of the small rounded corners a window may ask for.
-inline constexpr std::int32_t kSmallCornerRadius = 4;
 
 // Geometry is done in 64 bits: rectangles and the sizes from the settings file
 // are taken as they come, and their sums must not overflow.
@@ -70,11 +68,6 @@ bool CoversAMonitor(const Rect& frame, std::span<const Monitor> monitors);
 // strip keeps the largest part that obeys both. Empty (no width or no height)
 // when nothing is left.
 Rect ClipToMonitorsOf(const Rect& strip, const Rect& frame, std::span<const Monitor> monitors);
-
-// The corner radius at 96 DPI that the system gives a window: its own radius
-// for ordinary windows, unless the window asks for small or square corners.
-// A system that rounds nothing (radius 0) rounds nothing for anybody.
-std::int32_t CornerRadiusAt96(std::int32_t system_radius, CornerPreference preference);
 
 // Where one strip goes and what it shows.
 struct StripPlacement {

@@ -5,6 +5,7 @@
 
 #include "core/shadow_bitmap.h"
 #include "core/shadow_geometry.h"
+#include "core/window_corners.h"
 #include "core/window_rules.h"
 
 namespace core {
@@ -161,6 +162,12 @@ bool TVisibleWindowItem::RefreshStrips(const WindowState& state) {
             strip->SetShadowColor(ShadowColor());
         }
     }
+    // A snap moves the window and a maximize restyles it: its corners are
+    // asked again after such a change and when its strips come back, never
+    // for a restack alone, which changes nothing of them.
+    if (made || !fShown || state.WindowChanged) {
+        fCornerRadius = ReadCornerRadius();
+    }
     const bool placed = PlaceStrips(state.WindowRect);
     if (!fUAC) {
         if (placed) {
@@ -260,6 +267,18 @@ bool TVisibleWindowItem::FullScreen(const core::Rect& rect) const {
     return !fDesktop.VisibleFrame(fHandle, frame) || CoversAMonitor(frame, fDisplay.Monitors);
 }
 
+std::int32_t TVisibleWindowItem::ReadCornerRadius() {
+    // Where the system rounds nothing there is nothing to ask the window.
+    if (fDisplay.CornerRadius <= 0) {
+        return 0;
+    }
+    WindowCorners corners;
+    corners.Maximized = (fWS & style::Maximize) != 0;
+    corners.Arranged = fDesktop.IsArranged(fHandle);
+    corners.Preference = fDesktop.WindowCornerPreference(fHandle);
+    return CornerRadiusAt96(fDisplay.CornerRadius, corners);
+}
+
 bool TVisibleWindowItem::CloseStrips() {
     fShown = false;
     fOnScreen = {};
@@ -348,12 +367,8 @@ bool TVisibleWindowItem::PlaceStrips(const core::Rect& window_rect) {
     // Rounded corners: the shadow is that of the window's rounded frame shrunk
     // by the inner shift, whose arcs share their centres with the window's,
     // so the shadow lies as far from a rounded corner as from an edge.
-    std::int64_t radius = 0;
-    if (fDisplay.CornerRadius > 0) {
-        const std::int64_t corner =
-            ScaleForDpi(CornerRadiusAt96(fDisplay.CornerRadius, fDesktop.WindowCornerPreference(fHandle)), dpi);
-        radius = corner > 0 ? std::max<std::int64_t>(corner - shift, 0) : 0;
-    }
+    const std::int64_t corner = ScaleForDpi(fCornerRadius, dpi);
+    const std::int64_t radius = corner > 0 ? std::max<std::int64_t>(corner - shift, 0) : 0;
     const auto placements = LayOutStrips(g, ScaleForDpi(fSettings.ShadowSize, dpi), radius, frame, monitors);
 
     // Each strip goes directly below the target, so the last one placed (right)

@@ -122,6 +122,8 @@ private:
     bool HideStrips();
     // True when it made any.
     bool CreateMissingStrips(std::uint8_t alpha);
+    // The radius at 96 DPI that the system gives the window's corners now.
+    std::int32_t ReadCornerRadius();
     // True when it placed any strip (a refused first one sets fUAC instead).
     bool PlaceStrips(const core::Rect& window_rect);
     // Read right after a placement: one of the strips on screen lies
@@ -151,6 +153,8 @@ private:
     std::uint64_t fDisplayGeneration = 0;
     // FullScreen's answer for the window and monitors of the last change.
     bool fFullScreen = false;
+    // ReadCornerRadius's answer as of the last change: the strips' corners.
+    std::int32_t fCornerRadius = 0;
     std::array<WindowHandle, 4> fSeenBelow{};
     std::size_t fSeenBelowCount = 0;
     bool fSeenBelowFresh = false;

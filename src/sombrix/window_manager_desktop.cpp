@@ -77,8 +77,12 @@ bool WindowManagerDesktop::HighContrast() {
     return fHighContrast;
 }
 
-core::CornerPreference WindowManagerDesktop::WindowCornerPreference(core::WindowHandle window) {
+std::optional<core::CornerPreference> WindowManagerDesktop::WindowCornerPreference(core::WindowHandle window) {
     return ui::ReadCornerPreference(AsHwnd(window));
+}
+
+bool WindowManagerDesktop::IsArranged(core::WindowHandle window) {
+    return ui::ReadArranged(AsHwnd(window));
 }
 
 }  // namespace sombrix

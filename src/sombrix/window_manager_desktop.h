@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 #include "core/desktop.h"
@@ -23,7 +24,8 @@ public:
     std::int32_t SystemCornerRadius() override;
     bool ClientAreaAnimation() override;
     bool HighContrast() override;
-    core::CornerPreference WindowCornerPreference(core::WindowHandle window) override;
+    std::optional<core::CornerPreference> WindowCornerPreference(core::WindowHandle window) override;
+    bool IsArranged(core::WindowHandle window) override;
     // Any thread; the engine reads again before its next answer.
     void SystemChanged() { fStale.store(true, std::memory_order_release); }
 

@@ -5,6 +5,7 @@
 
 #include <cwchar>
 
+#include "core/window_corners.h"
 #include "win32/trace.h"
 
 namespace ui {
@@ -13,8 +14,6 @@ namespace {
 
 // Not in every SDK's headers: the attribute and its values as the system defines them.
 constexpr DWORD kCornerPreferenceAttribute = 33;  // DWMWA_WINDOW_CORNER_PREFERENCE
-constexpr std::uint32_t kFirstRoundingBuild = 22000;
-constexpr std::int32_t kRoundedCornerRadius = 8;
 
 core::Rect ToRect(const RECT& r) {
     return {r.left, r.top, r.right, r.bottom};
@@ -69,7 +68,7 @@ std::int32_t ReadSystemCornerRadius() {
     if (length > 0 && length < 16) {
         return static_cast<std::int32_t>(std::wcstol(forced, nullptr, 10));
     }
-    return WindowsBuild() >= kFirstRoundingBuild ? kRoundedCornerRadius : 0;
+    return core::SystemCornerRadiusAt96(WindowsBuild(), ::GetSystemMetrics(SM_REMOTESESSION) != 0);
 }
 
 bool ReadClientAreaAnimation() {
@@ -92,10 +91,10 @@ bool ReadCloaked(HWND window) {
     return SUCCEEDED(::DwmGetWindowAttribute(window, DWMWA_CLOAKED, &cloaked, sizeof cloaked)) && cloaked != 0;
 }
 
-core::CornerPreference ReadCornerPreference(HWND window) {
+std::optional<core::CornerPreference> ReadCornerPreference(HWND window) {
     DWORD preference = 0;
     if (FAILED(::DwmGetWindowAttribute(window, kCornerPreferenceAttribute, &preference, sizeof preference))) {
-        return core::CornerPreference::Default;
+        return std::nullopt;
     }
     switch (preference) {
         case 1:
@@ -107,6 +106,19 @@ core::CornerPreference ReadCornerPreference(HWND window) {
         default:
             return core::CornerPreference::Default;
     }
+}
+
+bool ReadArranged(HWND window) {
+    // user32 exports it from Windows 10 1903 on; looked up once, and a
+    // system without it arranges nothing.
+    using IsWindowArrangedProc = BOOL(WINAPI*)(HWND);
+    static const auto is_window_arranged = [] {
+        HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+        return user32 ? reinterpret_cast<IsWindowArrangedProc>(
+                            reinterpret_cast<void*>(::GetProcAddress(user32, "IsWindowArranged")))
+                      : nullptr;
+    }();
+    return is_window_arranged != nullptr && is_window_arranged(window) != FALSE;
 }
 
 }  // namespace ui

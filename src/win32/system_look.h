@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/desktop.h"
@@ -17,10 +18,12 @@ namespace ui {
 std::vector<core::Monitor> ReadMonitors();
 
 // The radius, in pixels at 96 DPI, of the corners the system rounds on
-// ordinary top-level windows: 8 from Windows 11 (build 22000) on, 0 before
-// and under Wine. The environment variable SOMBRIX_TEST_CORNER_RADIUS, when
-// set to a number, stands in for the system's answer (the tests' way to see
-// rounded shadows where the system rounds nothing).
+// ordinary top-level windows (core::SystemCornerRadiusAt96 of the build and
+// of whether this is a remote session): 8 on Windows 11, 0 before, in a
+// remote session and under Wine. The environment variable
+// SOMBRIX_TEST_CORNER_RADIUS, when set to a number, stands in for the
+// system's whole answer (the tests' way to see rounded shadows where the
+// system rounds nothing).
 std::int32_t ReadSystemCornerRadius();
 
 // Client-area animations (SPI_GETCLIENTAREAANIMATION); on when the system does not say.
@@ -34,8 +37,13 @@ bool ReadHighContrast();
 // the compositor's answer (and Wine) say nothing: not cloaked.
 bool ReadCloaked(HWND window);
 
-// The window's wish for its corners (DWMWA_WINDOW_CORNER_PREFERENCE); the
-// default where the system does not answer.
-core::CornerPreference ReadCornerPreference(HWND window);
+// The window's wish for its corners (DWMWA_WINDOW_CORNER_PREFERENCE); none
+// where the system does not answer, which on Windows 11 is always: the
+// attribute can be set, not read.
+std::optional<core::CornerPreference> ReadCornerPreference(HWND window);
+
+// Whether the system has snapped the window to an edge or into a layout
+// (IsWindowArranged); false where the system has no such call.
+bool ReadArranged(HWND window);
 
 }  // namespace ui

@@ -1,10 +1,12 @@
 #include "tests/core/shadow_invariant.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
 
+#include "core/window_corners.h"
 #include "core/window_rules.h"
 
 namespace core {
@@ -82,11 +84,12 @@ std::array<StripPlacement, kStripSides.size()> ExpectedStrips(SimDesktop& deskto
     const std::uint32_t dpi = monitor ? monitors[*monitor].Dpi : kBaseDpi;
     const std::int64_t shift = ScaleForDpi(settings.InnerShift, dpi);
     g.Inflate(-shift);
-    std::int64_t radius = 0;
-    if (desktop.SystemCornerRadius() > 0) {
-        const std::int64_t corner = ScaleForDpi(CornerRadiusAt96(desktop.SystemCornerRadius(), w.Corners), dpi);
-        radius = corner > 0 ? std::max<std::int64_t>(corner - shift, 0) : 0;
-    }
+    const WindowCorners corners = {
+        .Maximized = (w.Style & style::Maximize) != 0,
+        .Arranged = w.Arranged,
+        .Preference = desktop.CornerPreferencesReadable() ? std::optional(w.Corners) : std::nullopt};
+    const std::int64_t corner = ScaleForDpi(CornerRadiusAt96(desktop.SystemCornerRadius(), corners), dpi);
+    const std::int64_t radius = corner > 0 ? std::max<std::int64_t>(corner - shift, 0) : 0;
     return LayOutStrips(g, ScaleForDpi(settings.ShadowSize, dpi), radius, frame, monitors);
 }
 

@@ -14,6 +14,7 @@
 
 #include "core/shadow_bitmap.h"
 #include "core/visible_window_item_list.h"
+#include "core/window_corners.h"
 #include "tests/core/sim_desktop.h"
 
 namespace core {
@@ -35,10 +36,13 @@ Rect Grown(Rect r, std::int32_t by) {
     return {r.left - by, r.top - by, r.right + by, r.bottom + by};
 }
 
-// The classic strips around g at depth s.
-std::array<Rect, 4> ClassicStrips(const Rect& g, std::int32_t s) {
-    return {Rect{g.left - s, g.top - s, g.right + s, g.top}, Rect{g.left - s, g.bottom, g.right + s, g.bottom + s},
-            Rect{g.left - s, g.top, g.left, g.bottom}, Rect{g.right, g.top, g.right + s, g.bottom}};
+// The strips around g at depth s, for a silhouette whose corners have radius
+// r: top and bottom reach r under the window, the sides are r shorter at
+// each end. With r 0 they are the classic strips.
+std::array<Rect, 4> StripRects(const Rect& g, std::int32_t s, std::int32_t r = 0) {
+    return {Rect{g.left - s, g.top - s, g.right + s, g.top + r},
+            Rect{g.left - s, g.bottom - r, g.right + s, g.bottom + s},
+            Rect{g.left - s, g.top + r, g.left, g.bottom - r}, Rect{g.right, g.top + r, g.right + s, g.bottom - r}};
 }
 
 class ScreenTest : public testing::Test {
@@ -80,6 +84,26 @@ protected:
     }
 
     Rect BoundsOf(WindowHandle strip) { return desktop.Window(strip).WindowRect; }
+
+    // Where the window's strips are, by slot.
+    std::array<Rect, 4> StripBoundsOf(WindowHandle window) {
+        std::array<Rect, 4> bounds{};
+        const auto strips = StripsOf(window);
+        for (std::size_t i = 0; i < 4; ++i) {
+            bounds[i] = strips[i] != 0 ? BoundsOf(strips[i]) : Rect{};
+        }
+        return bounds;
+    }
+
+    // The corner radius of the silhouette each strip draws, by slot.
+    std::array<std::int32_t, 4> RadiiOf(WindowHandle window) {
+        std::array<std::int32_t, 4> radii{};
+        const auto strips = StripsOf(window);
+        for (std::size_t i = 0; i < 4; ++i) {
+            radii[i] = strips[i] != 0 ? desktop.Strip(strips[i]).Shape.Radius : -1;
+        }
+        return radii;
+    }
 
     // What the window's strips show on screen, pixel by pixel, in region
     // (screen coordinates); no two strips may cover the same pixel.
@@ -143,8 +167,9 @@ struct CornerCase {
     friend void PrintTo(const CornerCase& c, std::ostream* os) { *os << c.name; }
     std::uint32_t dpi;
     std::int32_t system_radius;  // at 96 DPI
-    CornerPreference preference;
-    std::int32_t inner_shift;  // setting, at 96 DPI
+    CornerPreference wish;       // what the window asks of its corners
+    bool told;                   // whether the system tells it (Windows 11 does not)
+    std::int32_t inner_shift;    // setting, at 96 DPI
     std::int32_t mode;
     // At the monitor's DPI:
     std::int32_t radius;
@@ -164,10 +189,11 @@ TEST_P(RoundedCorners, FillTheCutOutWithTheFallOffOfTheDistanceFromTheArc) {
     const auto& c = GetParam();
     desktop.SetMonitors({Screen({0, 0, 3840, 2160}, c.dpi)});
     desktop.SetCornerRadius(c.system_radius);
+    desktop.SetCornerPreferencesReadable(c.told);
     settings.InnerShift = c.inner_shift;
     settings.ShadowMode = c.mode;
     const Rect frame = {400, 300, 1400, 1000};
-    AddWindow(0x100, frame).Corners = c.preference;
+    AddWindow(0x100, frame).Corners = c.wish;
     desktop.SetForeground(0x100);
     list.Update();
     ASSERT_EQ(ShownStripsOf(0x100).size(), 4u);
@@ -218,32 +244,45 @@ TEST_P(RoundedCorners, FillTheCutOutWithTheFallOffOfTheDistanceFromTheArc) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RoundedCorners,
-    testing::Values(CornerCase{"Radius8At96Dpi", 96, 8, CornerPreference::Default, 3, 2, 8, 3, 18},
-                    CornerCase{"Radius8At96DpiLinear", 96, 8, CornerPreference::Round, 3, 1, 8, 3, 18},
-                    CornerCase{"Radius8At96DpiWithoutShift", 96, 8, CornerPreference::Default, 0, 2, 8, 0, 18},
-                    CornerCase{"Radius12At144Dpi", 144, 8, CornerPreference::Default, 3, 2, 12, 5, 27},
-                    CornerCase{"Radius16At192DpiLinear", 192, 8, CornerPreference::Default, 3, 1, 16, 6, 36},
-                    CornerCase{"SmallCorners", 96, 8, CornerPreference::RoundSmall, 3, 2, 4, 3, 18}),
+    testing::Values(
+        // Windows 11: the system rounds, and will not tell what the window asks.
+        CornerCase{"Radius8At96Dpi", 96, 8, CornerPreference::Default, false, 3, 2, 8, 3, 18},
+        CornerCase{"Radius8At96DpiLinear", 96, 8, CornerPreference::Default, false, 3, 1, 8, 3, 18},
+        CornerCase{"Radius8At96DpiWithoutShift", 96, 8, CornerPreference::Default, false, 0, 2, 8, 0, 18},
+        CornerCase{"Radius12At144Dpi", 144, 8, CornerPreference::Default, false, 3, 2, 12, 5, 27},
+        CornerCase{"Radius16At192DpiLinear", 192, 8, CornerPreference::Default, false, 3, 1, 16, 6, 36},
+        // A wish nobody can read is taken for the default.
+        CornerCase{"UnreadWishForSmallCorners", 96, 8, CornerPreference::RoundSmall, false, 3, 2, 8, 3, 18},
+        // A system that tells the wish has it honoured.
+        CornerCase{"SmallCornersTold", 96, 8, CornerPreference::RoundSmall, true, 3, 2, 4, 3, 18},
+        CornerCase{"RoundCornersTold", 96, 8, CornerPreference::Round, true, 3, 1, 8, 3, 18}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SquareCase {
     const char* name;
     friend void PrintTo(const SquareCase& c, std::ostream* os) { *os << c.name; }
     std::int32_t system_radius;
-    CornerPreference preference;
+    CornerPreference wish;
+    bool told;
+    bool arranged;
 };
 
 class SquareCorners : public ScreenTest, public testing::WithParamInterface<SquareCase> {};
 
-// Where the system rounds nothing, or the window asks for square corners,
-// the strips are where they always were and show what they always showed.
+// Where the system rounds nothing (before Windows 11, in a remote session),
+// where it does not round the window (snapped or arranged into a layout), or
+// where the window is known to ask for square corners, the strips are where
+// they always were and show what they always showed.
 TEST_P(SquareCorners, GiveTheClassicRectanglesAndPixels) {
     desktop.SetCornerRadius(GetParam().system_radius);
-    AddWindow(0x100, {100, 100, 500, 400}).Corners = GetParam().preference;
+    desktop.SetCornerPreferencesReadable(GetParam().told);
+    SimWindow& window = AddWindow(0x100, {100, 100, 500, 400});
+    window.Corners = GetParam().wish;
+    window.Arranged = GetParam().arranged;
     desktop.SetForeground(0x100);
     list.Update();
     const auto strips = StripsOf(0x100);
-    const auto classic = ClassicStrips({103, 103, 497, 397}, 18);
+    const auto classic = StripRects({103, 103, 497, 397}, 18);
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         const Rect bounds = BoundsOf(strips[i]);
@@ -259,12 +298,135 @@ TEST_P(SquareCorners, GiveTheClassicRectanglesAndPixels) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SquareCorners,
-                         testing::Values(SquareCase{"SystemRoundsNothing", 0, CornerPreference::Default},
-                                         SquareCase{"SystemRoundsNothingWhateverTheWindowAsks", 0,
-                                                    CornerPreference::Round},
-                                         SquareCase{"WindowAsksForSquareCorners", 8, CornerPreference::DoNotRound}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, SquareCorners,
+    testing::Values(SquareCase{"SystemRoundsNothing", 0, CornerPreference::Default, false, false},
+                    SquareCase{"SystemRoundsNothingWhateverTheWindowAsks", 0, CornerPreference::Round, true, false},
+                    SquareCase{"ArrangedWindow", 8, CornerPreference::Default, false, true},
+                    SquareCase{"ArrangedWindowWhateverItAsks", 8, CornerPreference::Round, true, true},
+                    SquareCase{"WindowAsksForSquareCornersTold", 8, CornerPreference::DoNotRound, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The system's 8 less the default inner shift of 3, at 96 DPI.
+constexpr std::array<std::int32_t, 4> kRounded = {5, 5, 5, 5};
+constexpr std::array<std::int32_t, 4> kSquare = {0, 0, 0, 0};
+constexpr std::uint32_t kWindows11Build = 22631;
+
+// Windows 11 draws a snapped window square: so do its strips, from the pass
+// that sees the snap move it, and rounded again once it leaves its place.
+TEST_F(ScreenTest, ASnappedWindowHasSquareStripsUntilItIsUnsnapped) {
+    desktop.SetCornerRadius(8);
+    const Rect floating = {400, 300, 1400, 1000};
+    AddWindow(0x100, floating);
+    list.Update();
+    ASSERT_EQ(RadiiOf(0x100), kRounded);
+    ASSERT_EQ(StripBoundsOf(0x100), StripRects(Grown(floating, -3), 18, 5));
+
+    // Snapped to the left half of the screen: moved and arranged at once.
+    desktop.Window(0x100).WindowRect = {0, 0, 960, 1040};
+    desktop.Window(0x100).Arranged = true;
+    EXPECT_TRUE(list.Update());
+    EXPECT_EQ(RadiiOf(0x100), kSquare);
+    // The classic strips, cut at the screen's left and top edges.
+    EXPECT_EQ(StripBoundsOf(0x100), (std::array<Rect, 4>{Rect{0, 0, 975, 3}, Rect{0, 1037, 975, 1055},
+                                                         Rect{0, 3, 3, 1037}, Rect{957, 3, 975, 1037}}));
+    ExpectStackedBelow(0x100);
+    desktop.ResetCounters();
+    EXPECT_FALSE(list.Update());
+
+    // Dragged away: its old size again, and no longer arranged.
+    desktop.Window(0x100).WindowRect = floating;
+    desktop.Window(0x100).Arranged = false;
+    EXPECT_TRUE(list.Update());
+    EXPECT_EQ(RadiiOf(0x100), kRounded);
+    EXPECT_EQ(StripBoundsOf(0x100), StripRects(Grown(floating, -3), 18, 5));
+    ExpectStackedBelow(0x100);
+}
+
+struct RestoreCase {
+    const char* name;
+    friend void PrintTo(const RestoreCase& c, std::ostream* os) { *os << c.name; }
+    Rect place;  // before it is maximized and once it is restored
+    bool arranged;
+    std::array<std::int32_t, 4> radii;
+};
+
+class MaximizedAndRestored : public ScreenTest, public testing::WithParamInterface<RestoreCase> {};
+
+// A maximized window has no shadow, though it does not cover its monitor
+// (its frame stops at the taskbar); restored, it has its strips again with
+// the corners of the place it went back to: rounded in the open, square in
+// the half of the screen it had been snapped to.
+TEST_P(MaximizedAndRestored, GetsTheCornersOfThePlaceItGoesBackTo) {
+    const auto& c = GetParam();
+    desktop.SetCornerRadius(8);
+    AddWindow(0x100, c.place).Arranged = c.arranged;
+    list.Update();
+    ASSERT_EQ(RadiiOf(0x100), c.radii);
+
+    desktop.Window(0x100).Style |= style::Maximize;
+    desktop.Window(0x100).WindowRect = {-8, -8, 1928, 1048};
+    EXPECT_TRUE(list.Update());
+    EXPECT_TRUE(ShownStripsOf(0x100).empty());
+
+    desktop.Window(0x100).Style &= ~style::Maximize;
+    desktop.Window(0x100).WindowRect = c.place;
+    EXPECT_TRUE(list.Update());
+    EXPECT_EQ(ShownStripsOf(0x100).size(), 4u);
+    EXPECT_EQ(RadiiOf(0x100), c.radii);
+    ExpectStackedBelow(0x100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MaximizedAndRestored,
+                         testing::Values(RestoreCase{"InTheOpen", {400, 300, 1400, 1000}, false, kRounded},
+                                         RestoreCase{"SnappedToTheRightHalf", {960, 0, 1920, 1040}, true, kSquare}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// In a remote session Windows 11 rounds no window: every shadow turns
+// square in the pass after the system said so, and rounded again once the
+// session is back at the console.
+TEST_F(ScreenTest, ARemoteSessionSquaresEveryShadowUntilItEnds) {
+    desktop.SetCornerRadius(SystemCornerRadiusAt96(kWindows11Build, false));
+    const std::array<Rect, 2> frames = {Rect{100, 100, 500, 400}, Rect{600, 100, 900, 400}};
+    AddWindow(0x100, frames[0]);
+    AddWindow(0x200, frames[1]);
+    list.Update();
+
+    desktop.SetCornerRadius(SystemCornerRadiusAt96(kWindows11Build, true));
+    EXPECT_TRUE(list.Update());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const WindowHandle window = 0x100 * (i + 1);
+        EXPECT_EQ(RadiiOf(window), kSquare);
+        EXPECT_EQ(StripBoundsOf(window), StripRects(Grown(frames[i], -3), 18));
+        ExpectStackedBelow(window);
+    }
+
+    desktop.SetCornerRadius(SystemCornerRadiusAt96(kWindows11Build, false));
+    EXPECT_TRUE(list.Update());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const WindowHandle window = 0x100 * (i + 1);
+        EXPECT_EQ(RadiiOf(window), kRounded);
+        EXPECT_EQ(StripBoundsOf(window), StripRects(Grown(frames[i], -3), 18, 5));
+    }
+}
+
+// A window that comes between a window and its strips has them placed
+// again with the corners they had: nothing of the window changed, so
+// nothing is asked of its corners.
+TEST_F(ScreenTest, ARestackPlacesTheStripsAgainWithoutAskingForTheCorners) {
+    desktop.SetCornerRadius(8);
+    AddWindow(0x100, {400, 300, 1400, 1000});
+    list.Update();
+    desktop.AddWindow({.Handle = 0x900, .ClassName = u"Popup", .Style = 0x94000000, .WindowRect = {0, 0, 40, 40}});
+    desktop.StackBelow(0x900, 0x100);
+    desktop.ResetCounters();
+    EXPECT_TRUE(list.Update());
+    EXPECT_EQ(desktop.Counters().Placements, 4);
+    EXPECT_EQ(desktop.Counters().CornerQueries, 0);
+    EXPECT_EQ(desktop.Counters().ArrangementQueries, 0);
+    EXPECT_EQ(RadiiOf(0x100), kRounded);
+    ExpectStackedBelow(0x100);
+}
 
 // --- DPI --------------------------------------------------------------------------
 
@@ -288,7 +450,7 @@ TEST_P(MonitorDpi, ScalesTheStrips) {
     AddWindow(0x100, frame);
     list.Update();
     const auto strips = StripsOf(0x100);
-    const auto classic = ClassicStrips(Grown(frame, -c.shift), c.depth);
+    const auto classic = StripRects(Grown(frame, -c.shift), c.depth);
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(BoundsOf(strips[i]), classic[i]);
@@ -515,7 +677,8 @@ TEST_F(ScreenTest, HighContrastClosesEveryStripAndItsEndBringsThemBack) {
 }
 
 // What the system says of the screen is read once per pass, not once per
-// window; what a window says of its corners only when its strips are placed.
+// window; what it says of a window's corners only when the window's strips
+// are placed after a change.
 TEST_F(ScreenTest, TheSystemIsAskedOncePerPass) {
     desktop.SetCornerRadius(8);
     for (int i = 0; i < 10; ++i) {
@@ -523,12 +686,25 @@ TEST_F(ScreenTest, TheSystemIsAskedOncePerPass) {
     }
     list.Update();
     EXPECT_EQ(desktop.Counters().CornerQueries, 10);
+    EXPECT_EQ(desktop.Counters().ArrangementQueries, 10);
     desktop.ResetCounters();
     for (int pass = 0; pass < 3; ++pass) {
         EXPECT_FALSE(list.Update());
     }
     EXPECT_EQ(desktop.Counters().MonitorReads, 3);
     EXPECT_EQ(desktop.Counters().CornerQueries, 0);
+    EXPECT_EQ(desktop.Counters().ArrangementQueries, 0);
+}
+
+// Where the system rounds nothing there is nothing to ask of any window.
+TEST_F(ScreenTest, NoCornerIsAskedAboutWhereTheSystemRoundsNone) {
+    AddWindow(0x100, {100, 100, 500, 400});
+    list.Update();
+    desktop.Window(0x100).WindowRect = {150, 100, 550, 400};
+    list.Update();
+    EXPECT_EQ(desktop.Counters().Placements, 8);
+    EXPECT_EQ(desktop.Counters().CornerQueries, 0);
+    EXPECT_EQ(desktop.Counters().ArrangementQueries, 0);
 }
 
 }  // namespace

@@ -394,10 +394,19 @@ std::span<const Monitor> SimDesktop::Monitors() {
     return fMonitors;
 }
 
-CornerPreference SimDesktop::WindowCornerPreference(WindowHandle window) {
+std::optional<CornerPreference> SimDesktop::WindowCornerPreference(WindowHandle window) {
     ++fCounters.CornerQueries;
     const Entry* entry = Lookup(window);
-    return entry != nullptr ? entry->window.Corners : CornerPreference::Default;
+    if (entry == nullptr || !fCornerPreferencesReadable) {
+        return std::nullopt;
+    }
+    return entry->window.Corners;
+}
+
+bool SimDesktop::IsArranged(WindowHandle window) {
+    ++fCounters.ArrangementQueries;
+    const Entry* entry = Lookup(window);
+    return entry != nullptr && entry->window.Arranged;
 }
 
 Bitmap SimDesktop::StripImage(WindowHandle strip) const {

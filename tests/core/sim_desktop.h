@@ -40,8 +40,11 @@ struct SimWindow {
     // strip can go beneath it; a placement there says yes and lands directly
     // above it instead.
     int Band = 0;
-    CornerPreference Corners = CornerPreference::Default;  // what the window asks of its corners
-    std::uint32_t ProcessId = 0;                           // the process that owns it
+    // What the window asks of its corners; the system answers the query
+    // with it only where the test lets it (SetCornerPreferencesReadable).
+    CornerPreference Corners = CornerPreference::Default;
+    bool Arranged = false;        // snapped to an edge or into a layout
+    std::uint32_t ProcessId = 0;  // the process that owns it
     // The window that owns it, which it stays above in z-order; set at
     // creation or through SetOwner, never by hand.
     WindowHandle Owner = 0;
@@ -74,8 +77,9 @@ struct SimCounters {
     int ColorChanges = 0;
     // Rises of a strip's alpha, which fade it in; a new strip starts at 0.
     int FadesStarted = 0;
-    int MonitorReads = 0;   // calls to Monitors
-    int CornerQueries = 0;  // calls to WindowCornerPreference
+    int MonitorReads = 0;        // calls to Monitors
+    int CornerQueries = 0;       // calls to WindowCornerPreference
+    int ArrangementQueries = 0;  // calls to IsArranged
 };
 
 // A desktop for the engine's and WinLister's tests: windows in z-order
@@ -86,7 +90,8 @@ struct SimCounters {
 // Like real Windows and unlike Wine, it can have windows of a higher z-order
 // band and a quota of strip windows, and it has monitors (one of 1920 x 1080
 // at 96 DPI unless the test says otherwise), rounded corners and the system's
-// animation and high-contrast settings.
+// animation and high-contrast settings. As Windows 11 does, it refuses to say
+// what a window asks of its corners, unless a test models a system that will.
 //
 // Its z-order keeps the rules of real Windows that Wine does not show:
 // topmost windows (WS_EX_TOPMOST) lie above all others; a window placed
@@ -146,6 +151,10 @@ public:
     // The screen and the system's look.
     void SetMonitors(std::vector<Monitor> monitors) { fMonitors = std::move(monitors); }
     void SetCornerRadius(std::int32_t radius_at_96) { fCornerRadius = radius_at_96; }
+    // A system that tells each window's wish for its corners (no Windows
+    // does so far); off, the query fails.
+    void SetCornerPreferencesReadable(bool readable) { fCornerPreferencesReadable = readable; }
+    bool CornerPreferencesReadable() const { return fCornerPreferencesReadable; }
     void SetClientAreaAnimation(bool on) { fClientAreaAnimation = on; }
     void SetHighContrast(bool on) { fHighContrast = on; }
     // Runs before each window of an enumeration is visited.
@@ -193,7 +202,8 @@ public:
     std::int32_t SystemCornerRadius() override { return fCornerRadius; }
     bool ClientAreaAnimation() override { return fClientAreaAnimation; }
     bool HighContrast() override { return fHighContrast; }
-    CornerPreference WindowCornerPreference(WindowHandle window) override;
+    std::optional<CornerPreference> WindowCornerPreference(WindowHandle window) override;
+    bool IsArranged(WindowHandle window) override;
     std::unique_ptr<ShadowStrip> CreateStrip() override;
     bool PlaceStripBelow(ShadowStrip& strip, WindowHandle target, const Rect& bounds) override;
     // ListenerReader
@@ -252,6 +262,7 @@ private:
     std::size_t fOwnedWindows = 0;
     std::vector<Monitor> fMonitors = {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 96}};
     std::int32_t fCornerRadius = 0;
+    bool fCornerPreferencesReadable = false;
     bool fClientAreaAnimation = true;
     bool fHighContrast = false;
 };

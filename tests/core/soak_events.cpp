@@ -14,7 +14,7 @@ struct Weight {
 
 // Moves and raises are what a desktop does most; a change of monitors or of
 // high contrast is rare.
-constexpr std::array<Weight, 22> kWeights = {{
+constexpr std::array<Weight, 23> kWeights = {{
     {SoakKind::Create, 10},        {SoakKind::Destroy, 4},      {SoakKind::ShowHide, 6},
     {SoakKind::Minimize, 4},       {SoakKind::Maximize, 3},     {SoakKind::Restyle, 4},
     {SoakKind::Topmost, 4},        {SoakKind::Owner, 4},        {SoakKind::Cloak, 3},
@@ -22,7 +22,7 @@ constexpr std::array<Weight, 22> kWeights = {{
     {SoakKind::HiddenForeign, 3},  {SoakKind::RestackForeign, 4}, {SoakKind::DestroyForeign, 2},
     {SoakKind::Slip, 4},           {SoakKind::Refuse, 1},       {SoakKind::FailCreations, 1},
     {SoakKind::Display, 1},        {SoakKind::HighContrast, 1}, {SoakKind::Pass, 8},
-    {SoakKind::DestroyInPass, 2},
+    {SoakKind::DestroyInPass, 2},  {SoakKind::Snap, 3},
 }};
 
 SoakKind PickKind(SoakRandom& rng) {
@@ -66,6 +66,7 @@ const char* SoakKindName(SoakKind kind) {
         case SoakKind::HighContrast: return "HighContrast";
         case SoakKind::Pass: return "Pass";
         case SoakKind::DestroyInPass: return "DestroyInPass";
+        case SoakKind::Snap: return "Snap";
         case SoakKind::Settle: return "Settle";
     }
     return "?";

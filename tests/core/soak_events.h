@@ -22,7 +22,7 @@ enum class SoakKind : std::uint8_t {
     Owner,          // a, b: its new owner (none when b picks the window itself)
     Cloak,          // a: cloaked or uncloaked
     Move,           // a, b/c: where, d: width, e: height (0: full screen on monitor d)
-    Drag,           // a, b/c: steps of a few pixels, d: how many, one pass after each
+    Drag,           // a, b/c: steps of a few pixels, d: how many, one pass after each; un-snaps it
     Raise,          // a: activated
     HiddenForeign,  // a: a hidden window of another program made directly below window a
     RestackForeign, // a: which one, b: below which window, c: odd: below that window's nearest strip
@@ -34,6 +34,7 @@ enum class SoakKind : std::uint8_t {
     HighContrast,   // on or off
     Pass,           // one engine pass in the middle of things
     DestroyInPass,  // a is destroyed while the pass's walk visits window b
+    Snap,           // a: snapped to the left (b even) or right half of its work area, or back from there
     Settle,         // passes until one changes nothing, then the invariant is checked
 };
 

@@ -109,6 +109,8 @@ private:
     void Create(const SoakEvent& e);
     void Minimize(WindowHandle h);
     void Maximize(WindowHandle h);
+    // Snapped to one half of its monitor's work area, or back to where it was.
+    void Snap(WindowHandle h, bool right_half);
 
     SimDesktop fDesktop;
     ShadowSettings fSettings;
@@ -118,9 +120,10 @@ private:
     std::array<std::optional<std::size_t>, kSlots> fGoneAtPass{};
     std::array<int, kSlots> fRefusedLast{};    // the live window's refusals as last seen
     std::array<int, kSlots> fRefusedBefore{};  // those of the window that had the handle last
-    std::array<Rect, kSlots> fRestore{};  // the normal rectangle of a minimized or maximized window
-    std::array<bool, kSlots> fFramed{};   // the system reports a visible frame
-    std::array<bool, kSlots> fThin{};     // a thin-framed dialog
+    std::array<Rect, kSlots> fRestore{};       // the normal rectangle of a minimized or maximized window
+    std::array<Rect, kSlots> fUnsnapped{};     // where a snapped window was before
+    std::array<bool, kSlots> fFramed{};        // the system reports a visible frame
+    std::array<bool, kSlots> fThin{};          // a thin-framed dialog
     bool fFailedSinceSettle = false;
     bool fHighContrast = false;
 };
@@ -258,6 +261,32 @@ void SoakWorld::Maximize(WindowHandle h) {
     SetRect(h, {work.left - 8, work.top - 8, work.right + 8, work.bottom + 8});
 }
 
+void SoakWorld::Snap(WindowHandle h, bool right_half) {
+    SimWindow& w = fDesktop.Window(h);
+    if ((w.Style & (style::Minimize | style::Maximize)) != 0) {
+        return;
+    }
+    const std::size_t slot = SlotOfHandle(h);
+    Rect to = fUnsnapped[slot];
+    if (!w.Arranged) {
+        const auto monitors = fDesktop.Monitors();
+        const Rect& work = monitors[MonitorOf(w.WindowRect, monitors).value_or(0)].WorkArea;
+        const std::int32_t middle = static_cast<std::int32_t>(work.left + work.Width() / 2);
+        to = right_half ? Rect{middle, work.top, work.right, work.bottom}
+                        : Rect{work.left, work.top, middle, work.bottom};
+    }
+    // The engine learns of a snap from the move it makes; one that leaves
+    // the window where it was is not modelled.
+    if (to == w.WindowRect) {
+        return;
+    }
+    if (!w.Arranged) {
+        fUnsnapped[slot] = w.WindowRect;
+    }
+    w.Arranged = !w.Arranged;
+    SetRect(h, to);
+}
+
 bool SoakWorld::Apply(const SoakEvent& e, std::string& message) {
     const WindowHandle h = Pick(e.a);
     const bool none = h == 0;
@@ -322,6 +351,10 @@ bool SoakWorld::Apply(const SoakEvent& e, std::string& message) {
             break;
         case SoakKind::Drag:
             for (std::int32_t step = 0; !none && step < e.d % 8 && Exists(h); ++step) {
+                // Dragged out of the place it was snapped to, if it moves at all.
+                if (e.b != 0 || e.c != 0) {
+                    fDesktop.Window(h).Arranged = false;
+                }
                 Rect r = fDesktop.Window(h).WindowRect;
                 r = {r.left + e.b, r.top + e.c, r.right + e.b, r.bottom + e.c};
                 SetRect(h, r);
@@ -406,6 +439,11 @@ bool SoakWorld::Apply(const SoakEvent& e, std::string& message) {
                 };
                 Pass();
                 fDesktop.BeforeVisit = nullptr;
+            }
+            break;
+        case SoakKind::Snap:
+            if (!none) {
+                Snap(h, e.b % 2 != 0);
             }
             break;
         case SoakKind::Settle:
