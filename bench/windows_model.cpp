@@ -92,6 +92,29 @@ Figures WineStill(std::int64_t phase) {
     return StillFigures(scene, from, 10.0);
 }
 
+// One program restyles its own background window once a second (its
+// caption off, then on), which no event tells: the passes find it; looks at
+// the foreground window, which would see nothing of it, are not kept up.
+Figures WindowsSelfRestyling(std::int64_t phase) {
+    Scene scene(20, WaitClock::Ticks);
+    WindowsModel& model = *scene.model;
+    const WindowHandle restyled = Scene::Window(9);
+    model.MoveCursor(0, 32 * kSecond);
+    model.ShowTooltips(phase, 32 * kSecond, 5);
+    for (std::int64_t t = kSettle + 500000; t < 32 * kSecond; t += kSecond) {
+        model.At(t + phase, [&] { scene.desktop.Window(restyled).Style ^= 0x00C00000; });
+    }
+    model.Run(kSettle + phase);
+    const int placements = scene.desktop.Counters().Placements;
+    const Span from(model, scene.desktop);
+    model.Run(32 * kSecond + phase);
+    const Span to(model, scene.desktop);
+    // No figure where the restyle changed nothing the engine shows.
+    const bool seen = to.placements > placements || scene.desktop.Counters().StripsHidden > 0;
+    return {{"engine_wakeups_per_s", seen ? Figure((to.wakeups - from.wakeups) / 30.0) : Figure()},
+            {"passes_per_s", static_cast<double>(to.passes - from.passes) / 30.0}};
+}
+
 // The foreground window dragged by the user; `ours`: Sombrix's own settings
 // window, on top of the others.
 Figures Drag(std::int64_t phase, bool ours) {
@@ -513,6 +536,7 @@ int main() {
         {"windows-restack", WindowsRestack, {"max_follow_ms"}},
         {"windows-topmost-off", WindowsTopmostOff, {"strip_above_ms"}},
         {"windows-self-changing", WindowsSelfChanging, {"engine_wakeups_per_s", "passes_per_s"}},
+        {"windows-self-restyling", WindowsSelfRestyling, {"engine_wakeups_per_s", "passes_per_s"}},
         {"windows-own-drag", WindowsOwnDrag, {"max_passes_per_16ms", "max_follow_ms"}},
         {"windows-drag", WindowsDrag, {"max_passes_per_16ms", "max_follow_ms"}},
         {"windows-band", WindowsBand, {"attempts", "placements_per_s_after"}},

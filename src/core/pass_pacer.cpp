@@ -20,6 +20,11 @@ bool PassPacer::TrustsEvents(std::int64_t now) const {
     return fDelivering && now - fLastUnannounced >= fTiming.StillAfter;
 }
 
+bool PassPacer::LooksProvedFutile(std::int64_t now) const {
+    const bool looked_before = fLastUnannounced != kLongAgo;
+    return fDelivering && looked_before && !fLookSaw && now - fLastUnannounced < fTiming.FutileLooksMemory;
+}
+
 bool PassPacer::LookDue(std::int64_t now) const {
     return !TrustsEvents(now) && now - fLastLook >= fTiming.LookInterval - fTiming.MinWait;
 }
@@ -40,6 +45,7 @@ void PassPacer::Looked(std::int64_t now, WindowHandle foreground, const std::opt
     if (moved) {
         fSeen = true;
         fAnnounced = true;
+        fLookSaw = true;
     }
 }
 
@@ -55,8 +61,9 @@ void PassPacer::PassDone(std::int64_t now, bool changed) {
     if (changed) {
         fLastActivity = now;
         // The first pass makes every strip: no event announces that.
-        if (fPassed && !fAnnounced) {
+        if (fPassed && !fAnnounced && !LooksProvedFutile(now)) {
             fLastUnannounced = now;
+            fLookSaw = false;
         }
     }
     fPassed = true;

@@ -20,11 +20,16 @@ struct PassTiming {
     // runs a pass at once: looks come no oftener than RectInterval.
     std::int64_t FrameInterval = 16;
     std::int64_t BusyPassInterval = 16;    // ms between full passes while things change
-    std::int64_t StillPassInterval = 100;  // ms between full passes on a still desktop
+    std::int64_t StillPassInterval = 80;   // ms between full passes on a still desktop
     // ms between full passes while the system's events announce every
     // change: a net for what no event tells (a restyle, say).
     std::int64_t TrustedPassInterval = 1000;
     std::int64_t StillAfter = 1000;        // ms without a change before backing off
+    // After looks that saw nothing the events had not said, ms during which
+    // a change no event announced is left to the passes: what the events
+    // miss there (a program restyling its window every second, say) is
+    // nothing a look at the foreground window can see.
+    std::int64_t FutileLooksMemory = 30000;
     std::int64_t MinWait = 2;              // ms of rest after a pass that ran long
 };
 
@@ -75,6 +80,9 @@ public:
     bool TrustsEvents(std::int64_t now) const;
 
 private:
+    // The last looks for unannounced changes saw nothing, lately.
+    bool LooksProvedFutile(std::int64_t now) const;
+
     static constexpr std::int64_t kLongAgo = std::numeric_limits<std::int64_t>::min() / 2;
 
     PassTiming fTiming;
@@ -86,6 +94,7 @@ private:
     std::int64_t fLastPass = 0;
     std::int64_t fLastActivity = kLongAgo;
     std::int64_t fLastUnannounced = kLongAgo;
+    bool fLookSaw = false;  // a look saw a change since the looks last started
     std::int64_t fLastLook = kLongAgo;
     std::int64_t fLastRectRead = kLongAgo;
     WindowHandle fForeground = 0;

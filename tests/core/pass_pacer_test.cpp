@@ -40,7 +40,8 @@ TEST(PassPacer, OnlyAPassThatChangedSomethingKeepsItBusy) {
         bool changed;
         std::int64_t interval_after;
     };
-    for (const Case c : {Case{"a pass that found nothing", false, 100}, Case{"a pass that placed strips", true, 16}}) {
+    const std::int64_t still = PassTiming{}.StillPassInterval;
+    for (const Case c : {Case{"a pass that found nothing", false, still}, Case{"a pass that placed strips", true, 16}}) {
         SCOPED_TRACE(c.name);
         PassPacer p = pacer;
         p.PassDone(3000, false);  // still by now
@@ -48,7 +49,7 @@ TEST(PassPacer, OnlyAPassThatChangedSomethingKeepsItBusy) {
         ASSERT_TRUE(p.PassDue(3100));
         p.PassDone(3100, c.changed);
         EXPECT_EQ(p.PassInterval(3200), c.interval_after);
-        EXPECT_EQ(p.PassInterval(4100), 100) << "a second later all is still again";
+        EXPECT_EQ(p.PassInterval(4100), still) << "a second later all is still again";
     }
 }
 
@@ -80,6 +81,34 @@ TEST(PassPacer, LooksAtTheForegroundWindowOnlyWhileEventsCannotBeTrusted) {
     EXPECT_TRUE(pacer.TrustsEvents(4101));
     EXPECT_EQ(pacer.PassInterval(4101), 1000);
     EXPECT_EQ(pacer.NextWait(4101), (EngineWait{999, false}));
+}
+
+// A program that changes its window once a second in a way no event tells
+// (a restyle): looking at the foreground window for it once shows the looks
+// cannot see it, and the engine does not look for it again every second.
+TEST(PassPacer, LooksThatSawNothingAreNotTurnedOnAgainForTheSameKindOfChange) {
+    PassPacer pacer = Started();
+    pacer.Heard(news::Delivered);
+    std::int64_t last_pass = 0;
+    const auto wakeups_over = [&](std::int64_t from, std::int64_t to) {
+        int wakeups = 0;
+        for (std::int64_t now = from; now < to; ++wakeups) {
+            if (pacer.LookDue(now)) {
+                pacer.Looked(now, 7, pacer.RectDue(now, 7) ? std::optional<Rect>(kPlace) : std::nullopt);
+            }
+            if (pacer.PassDue(now)) {
+                // A restyle at every whole second: the pass after it finds it.
+                pacer.PassDone(now, now / 1000 > last_pass / 1000);
+                last_pass = now;
+            }
+            now += pacer.NextWait(now).Ms;
+        }
+        return wakeups;
+    };
+    EXPECT_GE(wakeups_over(2000, 4000), 150) << "the first such change: a second of looks";
+    EXPECT_LE(wakeups_over(4000, 24000), 20 * 3) << "looking again every second: 200 wake-ups a second";
+    EXPECT_TRUE(pacer.TrustsEvents(24000));
+    EXPECT_GE(wakeups_over(24000, 40000), 150) << "half a minute on, tried once more: it may be another kind";
 }
 
 // At once, even within the frame of the last pass: looks come at most every
