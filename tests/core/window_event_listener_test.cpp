@@ -81,6 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
                       return l.Hear(winevent::ObjectLocationChange, l.strips[0]->Handle());
                   },
                   0},
+        HeardCase{"the engine hides one of our strips, its show long forgotten",
+                  [](Listener& l) {
+                      l.strips[1]->Hide();
+                      return l.Hear(winevent::ObjectHide, l.strips[1]->Handle());
+                  },
+                  0},
         HeardCase{"our own settings window is dragged",
                   [](Listener& l) {
                       l.desktop.AddWindowOnTop({.Handle = kOurSettings,
