@@ -167,8 +167,7 @@ void TFormMain_Sombrix::VersionCheckerTerminate(const std::u16string& source, co
     fVersionTrust = trust;
     // Any other version, older or newer, is worth showing, once the maker
     // signed it; a failed check at start says nothing.
-    if (core::StartupAnnounces(fVersionSource, fVersionTrust,
-                               ui::GetVersionInfoValue(ui::ExecutablePath(), u"FileVersion"))) {
+    if (core::StartupAnnounces(fVersionSource, fVersionTrust, ui::GetFileVersion(ui::ExecutablePath()))) {
         // The tab first: the window never flashes up on another one.
         PageControl.SetTabIndex(kTabVersion);
         NPropertyClick();

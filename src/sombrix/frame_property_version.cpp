@@ -90,7 +90,7 @@ TFrameProperty_Version::~TFrameProperty_Version() {
 
 void TFrameProperty_Version::SetValue() {
     LAppName.SetText(core::FormatText(core::TextId::VersionPageTitle, ui::Application::Instance().Title(), kBitness));
-    fVersion = ui::GetVersionInfoValue(ui::ExecutablePath(), u"FileVersion");
+    fVersion = ui::GetFileVersion(ui::ExecutablePath());
     LVersion.SetText(fVersion);
 }
 
