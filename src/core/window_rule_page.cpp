@@ -38,7 +38,8 @@ WindowRuleValues RuleValuesFromSettings(const ShadowSettings& s, WindowRule rule
 }
 
 void ApplyRuleValues(const WindowRuleValues& v, WindowRule rule, ShadowSettings& s) {
-    ForEachRuleField(rule, [&](auto page_field, auto settings_field, auto) { Store(v.*page_field, s.*settings_field); });
+    ForEachRuleField(rule,
+                     [&](auto page_field, auto settings_field, auto) { Store(v.*page_field, s.*settings_field); });
 }
 
 WindowRuleValues DefaultRuleValues(WindowRule rule) {

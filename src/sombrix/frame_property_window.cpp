@@ -74,6 +74,20 @@ std::u16string TFrameProperty_Window::WClassName() const {
 
 void TFrameProperty_Window::SetWClassName(std::u16string_view text) { MemoClassName.SetText(text); }
 
+core::WindowRuleValues TFrameProperty_Window::Values() const { return {WStyle(), WStyleEx(), WClassName()}; }
+
+void TFrameProperty_Window::SetValues(const core::WindowRuleValues& values) {
+    SetWStyle(values.WStyle);
+    SetWStyleEx(values.WStyleEx);
+    SetWClassName(values.ClassNames);
+}
+
+void TFrameProperty_Window::SetResetValues(const core::WindowRuleValues& values) {
+    R_WStyle = values.WStyle;
+    R_WStyleEx = values.WStyleEx;
+    R_ClassName = values.ClassNames;
+}
+
 void TFrameProperty_Window::FinderClassNameFound(HWND window) {
     if (!window) {
         return;
@@ -126,9 +140,7 @@ void TFrameProperty_Window::CBLockClick() {
 
 void TFrameProperty_Window::BtnResetClick() {
     // Raises nothing itself: the class-name field reports a text that changes.
-    SetWStyle(R_WStyle);
-    SetWStyleEx(R_WStyleEx);
-    SetWClassName(R_ClassName);
+    SetValues({R_WStyle, R_WStyleEx, R_ClassName});
 }
 
 void TFrameProperty_Window::DoChanged() {
