@@ -6,6 +6,7 @@
 #include "core/hex_text.h"
 #include "core/text.h"
 #include "core/window_rule_page.h"
+#include "sombrix/settings_page_font.h"
 #include "win32/locale_compare.h"
 
 namespace sombrix {
@@ -24,7 +25,7 @@ constexpr int kResetWidth = 75;
 
 TFrameProperty_Window::TFrameProperty_Window(HWND parent, common::TFormWindowStyle& style_dialog)
     : fStyleDialog(style_dialog) {
-    CreateFrame(parent, u"メイリオ", 13);
+    CreateFrame(parent, kSettingsPageFontFace, kSettingsPageFontHeight);
 
     Label1.Create(Handle(), core::Text(core::TextId::RulePageClassNames));
     MemoClassName.Create(Handle(), ui::MemoScrollBars::kBoth);
