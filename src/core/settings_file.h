@@ -5,13 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/settings_file_name.h"
 #include "core/shadow_settings.h"
 
 namespace core {
-
-// Bare name, resolved against the current directory: whoever starts the
-// program picks the settings through the working directory.
-inline constexpr std::u16string_view kSettingsFileName = u"property.ini";
 
 // Overwrites settings with what the file image holds. Never fails: a wrong
 // signature takes nothing, a version-0 image only size and colours, and any

@@ -1,25 +1,19 @@
 #include "core/shadow_settings.h"
 
+#include "core/shadow_page.h"
+#include "core/window_rule_page.h"
+
 namespace core {
 
+// Fresh settings are what the pages' reset buttons restore, and the two
+// values that no page resets.
 void SetDefaultSettings(ShadowSettings& s) {
-    s.ShadowSize = defaults::ShadowSize;
-    s.ShadowColor = defaults::ShadowColor;
-    s.ShadowColorF = defaults::ShadowColorF;
-    s.IncludeWStyle = defaults::IncludeWStyle;
-    s.IncludeWStyleEx = defaults::IncludeWStyleEx;
-    s.ExcludeWStyle = defaults::ExcludeWStyle;
-    s.ExcludeWStyleEx = defaults::ExcludeWStyleEx;
+    ApplyPageValues(ShadowPageValues{}, s);
+    for (const WindowRule rule : {WindowRule::Exclude, WindowRule::Include}) {
+        ApplyRuleValues(DefaultRuleValues(rule), rule, s);
+    }
     s.SampleBackColor = defaults::SampleBackColor;
-    s.InnerShift = defaults::InnerShift;
-    s.ShadowMode = defaults::ShadowMode;
-    s.Sigmoid = defaults::Sigmoid;
-    s.ShowDelay = defaults::ShowDelay;
-    s.ShowDuration = defaults::ShowDuration;
     s.AutoCheck = defaults::AutoCheck;
-    s.IncludeClassNames.Clear();
-    s.IncludeClassNames.Add(defaults::IncludeClassName);
-    s.ExcludeClassNames.Clear();
 }
 
 }  // namespace core

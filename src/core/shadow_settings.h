@@ -32,6 +32,8 @@ struct ShadowSettings {
     bool operator==(const ShadowSettings&) const = default;
 };
 
+// The one home of the default values: the pages' reset buttons take them from
+// here, and fresh settings from what the pages reset to.
 namespace defaults {
 inline constexpr std::int32_t ShadowSize = 18;
 inline constexpr std::uint32_t ShadowColor = 0x4B000000;

@@ -51,7 +51,7 @@ std::optional<UpdateTarget> UpdateTargetOf(std::u16string_view stored_name, std:
     if (SameName(*relative, exe)) {
         return UpdateTarget{exe + std::u16string(kNewExecutableSuffix), EntryUse::NewExecutable};
     }
-    if (SameName(*relative, kSettingsFileInFolder)) {
+    if (SameName(*relative, kSettingsFileName)) {
         return UpdateTarget{std::move(*relative), EntryUse::PassOver};
     }
     const std::u16string_view first = std::u16string_view(*relative).substr(0, relative->find(u'\\'));

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/settings_file_name.h"  // an update passes the settings file over
+
 namespace core {
 
 // The updater's own names in the program's folder: the archive is downloaded
@@ -32,10 +34,6 @@ std::vector<std::u16string> UpdateOwnNames(std::u16string_view exe_name);
 // Whether the file name of an archive URL can be offered: a plain file name
 // ending in ".zip" (any case) that names none of the program's own files.
 bool IsUsableArchiveName(std::u16string_view name);
-
-// The settings file that a program in its own folder keeps beside itself:
-// an update never replaces it.
-inline constexpr std::u16string_view kSettingsFileInFolder = u"property.ini";
 
 // What becomes of an archive entry.
 enum class EntryUse {

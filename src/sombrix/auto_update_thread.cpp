@@ -53,7 +53,7 @@ ProtectedFiles ProtectedFilesOf(const std::u16string& root, const std::u16string
             files.Refused.push_back(*id);
         }
     }
-    files.Settings = ui::IdentityOf(core::JoinPath(root, core::kSettingsFileInFolder));
+    files.Settings = ui::IdentityOf(core::JoinPath(root, core::kSettingsFileName));
     return files;
 }
 

@@ -207,7 +207,7 @@ void TFormAutoUpdate::FinishSwap(unsigned long check_exit_code) {
     // them back.
     const std::u16string new_exe_name =
         std::u16string(core::FileNameOf(ExePath)) + std::u16string(core::kNewExecutableSuffix);
-    const std::u16string new_version = ui::GetVersionInfoValue(fStaging->StagedPath(new_exe_name), u"FileVersion");
+    const std::u16string new_version = ui::GetFileVersion(fStaging->StagedPath(new_exe_name));
     if (!UpdateSwap::CheckPassed(check_exit_code) || new_version.empty() || !fStaging->WriteJournal(new_version) ||
         !fStaging->Commit()) {
         Fail();

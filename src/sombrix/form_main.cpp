@@ -108,26 +108,10 @@ void TFormMain_Sombrix::NPropertyClick() {
 void TFormMain_Sombrix::FormShow() {
     // Each page is filled before it is connected: loading it enables nothing.
     if (!fFrameInclude) {
-        fFrameInclude = std::make_unique<TFrameProperty_Window>(PageControl.Page(kTabWindowInclude).Handle(),
-                                                                 fStyleDialog);
-        fFrameInclude->FillParent();
-        fFrameInclude->SetWStyle(fSettings.IncludeWStyle);
-        fFrameInclude->SetWStyleEx(fSettings.IncludeWStyleEx);
-        fFrameInclude->SetWClassName(fSettings.IncludeClassNames.Text());
-        // "リセット" restores the defaults.
-        fFrameInclude->R_WStyle = core::defaults::IncludeWStyle;
-        fFrameInclude->R_WStyleEx = core::defaults::IncludeWStyleEx;
-        fFrameInclude->R_ClassName = core::defaults::IncludeClassName;
-        fFrameInclude->OnChanged = [this] { PageChanged(); };
+        fFrameInclude = CreateRulePage(PageControl.Page(kTabWindowInclude).Handle(), core::WindowRule::Include);
     }
     if (!fFrameExclude) {
-        fFrameExclude = std::make_unique<TFrameProperty_Window>(PageControl.Page(kTabWindowExclude).Handle(),
-                                                                 fStyleDialog);
-        fFrameExclude->FillParent();
-        fFrameExclude->SetWStyle(fSettings.ExcludeWStyle);
-        fFrameExclude->SetWStyleEx(fSettings.ExcludeWStyleEx);
-        fFrameExclude->SetWClassName(fSettings.ExcludeClassNames.Text());
-        fFrameExclude->OnChanged = [this] { PageChanged(); };
+        fFrameExclude = CreateRulePage(PageControl.Page(kTabWindowExclude).Handle(), core::WindowRule::Exclude);
     }
     if (!fFrameShadow) {
         fFrameShadow = std::make_unique<TFrameProperty_Shadow>(PageControl.Page(kTabShadow).Handle(),
@@ -151,6 +135,15 @@ void TFormMain_Sombrix::FormShow() {
     }
 }
 
+std::unique_ptr<TFrameProperty_Window> TFormMain_Sombrix::CreateRulePage(HWND sheet, core::WindowRule rule) {
+    auto frame = std::make_unique<TFrameProperty_Window>(sheet, fStyleDialog);
+    frame->FillParent();
+    frame->SetValues(core::RuleValuesFromSettings(fSettings, rule));
+    frame->SetResetValues(core::DefaultRuleValues(rule));
+    frame->OnChanged = [this] { PageChanged(); };
+    return frame;
+}
+
 void TFormMain_Sombrix::StartVersionChecker() {
     // Nothing when one still runs; when no thread can be had, a later check may try again.
     fVersionChecker.Start(
@@ -167,8 +160,7 @@ void TFormMain_Sombrix::VersionCheckerTerminate(const std::u16string& source, co
     fVersionTrust = trust;
     // Any other version, older or newer, is worth showing, once the maker
     // signed it; a failed check at start says nothing.
-    if (core::StartupAnnounces(fVersionSource, fVersionTrust,
-                               ui::GetVersionInfoValue(ui::ExecutablePath(), u"FileVersion"))) {
+    if (core::StartupAnnounces(fVersionSource, fVersionTrust, ui::GetFileVersion(ui::ExecutablePath()))) {
         // The tab first: the window never flashes up on another one.
         PageControl.SetTabIndex(kTabVersion);
         NPropertyClick();
@@ -189,12 +181,8 @@ void TFormMain_Sombrix::BtnApplyClick() {
     }
     BtnApply.SetEnabled(false);
     core::ApplyPageValues(fFrameShadow->Values(), fSettings);
-    fSettings.IncludeWStyle = fFrameInclude->WStyle();
-    fSettings.IncludeWStyleEx = fFrameInclude->WStyleEx();
-    fSettings.IncludeClassNames.SetText(fFrameInclude->WClassName());
-    fSettings.ExcludeWStyle = fFrameExclude->WStyle();
-    fSettings.ExcludeWStyleEx = fFrameExclude->WStyleEx();
-    fSettings.ExcludeClassNames.SetText(fFrameExclude->WClassName());
+    core::ApplyRuleValues(fFrameInclude->Values(), core::WindowRule::Include, fSettings);
+    core::ApplyRuleValues(fFrameExclude->Values(), core::WindowRule::Exclude, fSettings);
     // The next engine's first pass draws every shadow anew with these values.
     RestartShadowManager();
 }

@@ -31,6 +31,7 @@
 
 #include "core/release_signature.h"
 #include "core/shadow_settings.h"
+#include "core/window_rule_page.h"
 #include "sombrix/window_manager_desktop.h"
 #include "win32/button.h"
 #include "win32/form.h"
@@ -101,6 +102,9 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     void Layout(int width, int height) override;
     void FormShow();
+    // A page for one of the two window rules on the tab sheet, loaded from
+    // the settings, its reset set to the rule's defaults.
+    std::unique_ptr<TFrameProperty_Window> CreateRulePage(HWND sheet, core::WindowRule rule);
     void PageChanged();
     void StartVersionChecker();
     void VersionCheckerTerminate(const std::u16string& source, core::ReleaseTrust trust);

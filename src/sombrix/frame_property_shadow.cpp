@@ -3,6 +3,7 @@
 #include "core/number_text.h"
 #include "core/shadow_sample.h"
 #include "core/text.h"
+#include "sombrix/settings_page_font.h"
 #include "win32/bitmap_paint.h"
 #include "win32/registry.h"
 
@@ -31,7 +32,7 @@ TFrameProperty_Shadow::TFrameProperty_Shadow(HWND parent, std::uint32_t& sample_
     : fSampleBackColor(sample_back_color),
       fBmpSample(core::kSampleWidth, core::kSampleHeight),
       fBmpSampleF(core::kSampleWidth, core::kSampleHeight) {
-    CreateFrame(parent, u"メイリオ", 13);
+    CreateFrame(parent, kSettingsPageFontFace, kSettingsPageFontHeight);
 
     // In tab order, top to bottom.
     LSize.Create(Handle(), core::Text(core::TextId::ShadowPageSize));

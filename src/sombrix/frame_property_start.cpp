@@ -1,6 +1,7 @@
 #include "sombrix/frame_property_start.h"
 
 #include "core/text.h"
+#include "sombrix/settings_page_font.h"
 #include "sombrix/startup_shortcut.h"
 #include "win32/application.h"
 #include "win32/version_info.h"
@@ -16,7 +17,7 @@ constexpr int kCheckHeight = 17;
 }  // namespace
 
 TFrameProperty_Start::TFrameProperty_Start(HWND parent) {
-    CreateFrame(parent, u"メイリオ", 13);
+    CreateFrame(parent, kSettingsPageFontFace, kSettingsPageFontHeight);
     BtnStartupAdd.Create(Handle(), core::Text(core::TextId::StartupPageAdd));
     BtnStartupAdd.OnClick = [this] { BtnStartupAddClick(); };
     BtnStartupDelete.Create(Handle(), core::Text(core::TextId::StartupPageRemove));

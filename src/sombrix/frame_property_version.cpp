@@ -3,6 +3,7 @@
 #include "core/path_text.h"
 #include "core/text_format.h"
 #include "core/update_plan.h"
+#include "sombrix/settings_page_font.h"
 #include "sombrix/update_keys.h"
 #include "sombrix/version_checker.h"
 #include "win32/application.h"
@@ -41,7 +42,7 @@ constexpr std::u16string_view kBitness = sizeof(void*) == 8 ? u"64" : u"32";
 }  // namespace
 
 TFrameProperty_Version::TFrameProperty_Version(HWND parent) {
-    CreateFrame(parent, u"メイリオ", 13);
+    CreateFrame(parent, kSettingsPageFontFace, kSettingsPageFontHeight);
     GroupBox1.Create(Handle());
     const HWND box = GroupBox1.Handle();
     LAppName.Create(box, u"Application Title");
@@ -90,7 +91,7 @@ TFrameProperty_Version::~TFrameProperty_Version() {
 
 void TFrameProperty_Version::SetValue() {
     LAppName.SetText(core::FormatText(core::TextId::VersionPageTitle, ui::Application::Instance().Title(), kBitness));
-    fVersion = ui::GetVersionInfoValue(ui::ExecutablePath(), u"FileVersion");
+    fVersion = ui::GetFileVersion(ui::ExecutablePath());
     LVersion.SetText(fVersion);
 }
 

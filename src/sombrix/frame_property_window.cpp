@@ -6,6 +6,7 @@
 #include "core/hex_text.h"
 #include "core/text.h"
 #include "core/window_rule_page.h"
+#include "sombrix/settings_page_font.h"
 #include "win32/locale_compare.h"
 
 namespace sombrix {
@@ -24,7 +25,7 @@ constexpr int kResetWidth = 75;
 
 TFrameProperty_Window::TFrameProperty_Window(HWND parent, common::TFormWindowStyle& style_dialog)
     : fStyleDialog(style_dialog) {
-    CreateFrame(parent, u"メイリオ", 13);
+    CreateFrame(parent, kSettingsPageFontFace, kSettingsPageFontHeight);
 
     Label1.Create(Handle(), core::Text(core::TextId::RulePageClassNames));
     MemoClassName.Create(Handle(), ui::MemoScrollBars::kBoth);
@@ -73,6 +74,20 @@ std::u16string TFrameProperty_Window::WClassName() const {
 }
 
 void TFrameProperty_Window::SetWClassName(std::u16string_view text) { MemoClassName.SetText(text); }
+
+core::WindowRuleValues TFrameProperty_Window::Values() const { return {WStyle(), WStyleEx(), WClassName()}; }
+
+void TFrameProperty_Window::SetValues(const core::WindowRuleValues& values) {
+    SetWStyle(values.WStyle);
+    SetWStyleEx(values.WStyleEx);
+    SetWClassName(values.ClassNames);
+}
+
+void TFrameProperty_Window::SetResetValues(const core::WindowRuleValues& values) {
+    R_WStyle = values.WStyle;
+    R_WStyleEx = values.WStyleEx;
+    R_ClassName = values.ClassNames;
+}
 
 void TFrameProperty_Window::FinderClassNameFound(HWND window) {
     if (!window) {
@@ -126,9 +141,7 @@ void TFrameProperty_Window::CBLockClick() {
 
 void TFrameProperty_Window::BtnResetClick() {
     // Raises nothing itself: the class-name field reports a text that changes.
-    SetWStyle(R_WStyle);
-    SetWStyleEx(R_WStyleEx);
-    SetWClassName(R_ClassName);
+    SetValues({R_WStyle, R_WStyleEx, R_ClassName});
 }
 
 void TFrameProperty_Window::DoChanged() {

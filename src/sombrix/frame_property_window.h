@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/window_finder.h"
+#include "core/window_rule_page.h"
 #include "win32/button.h"
 #include "win32/check_box.h"
 #include "win32/edit.h"
@@ -41,10 +42,15 @@ public:
     // Replaces the field's text (OnChanged runs when it differs).
     void SetWClassName(std::u16string_view text);
 
+    // The whole rule, through the three above.
+    core::WindowRuleValues Values() const;
+    void SetValues(const core::WindowRuleValues& values);
+
     // What "リセット" puts back.
     std::uint32_t R_WStyle = 0;
     std::uint32_t R_WStyleEx = 0;
     std::u16string R_ClassName;
+    void SetResetValues(const core::WindowRuleValues& values);
 
     std::function<void()> OnChanged;
 

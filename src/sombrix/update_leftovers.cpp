@@ -14,8 +14,8 @@ ui::StagedUpdateEnd SettleUpdate(const std::u16string& exe_path) {
     if (folder.empty()) {
         return ui::StagedUpdateEnd::None;
     }
-    const ui::StagedUpdateEnd end = ui::SettleStagedUpdate(
-        folder, core::kUpdateStagingName, [&] { return ui::GetVersionInfoValue(exe_path, u"FileVersion"); });
+    const ui::StagedUpdateEnd end =
+        ui::SettleStagedUpdate(folder, core::kUpdateStagingName, [&] { return ui::GetFileVersion(exe_path); });
     // The staging folder went with the settling (or waits for a later one).
     for (const std::u16string& own : core::UpdateOwnNames(core::FileNameOf(exe_path))) {
         if (own != core::kUpdateStagingName) {

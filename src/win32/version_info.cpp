@@ -70,6 +70,10 @@ std::u16string GetVersionInfoValue(std::u16string_view path, std::u16string_view
     return text;
 }
 
+std::u16string GetFileVersion(std::u16string_view path) {
+    return GetVersionInfoValue(path, u"FileVersion");
+}
+
 std::u16string DecodeAnsi(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) {
         return {};

@@ -15,6 +15,10 @@ std::u16string ExecutablePath();
 // translation table or the key is missing.
 std::u16string GetVersionInfoValue(std::u16string_view path, std::u16string_view key);
 
+// The four-part version that a file's version resource gives as its
+// "FileVersion"; empty when it has none.
+std::u16string GetFileVersion(std::u16string_view path);
+
 // Bytes in the system's ANSI code page as text.
 std::u16string DecodeAnsi(std::span<const std::uint8_t> bytes);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace core {
 namespace {
@@ -117,6 +118,50 @@ INSTANTIATE_TEST_SUITE_P(
                     PickedClassCase{"ALongerNameIsAnother", u"Notepad2", u"Notepad", u"Notepad2\r\nNotepad"},
                     PickedClassCase{"NoClassAtAll", u"Edit", u"", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each rule page reads and writes its own rule and nothing else.
+class RuleValues : public testing::TestWithParam<WindowRule> {};
+
+TEST_P(RuleValues, ApplyWritesTheRuleAndLoadingShowsItBack) {
+    const WindowRule rule = GetParam();
+    ShadowSettings settings(CompareTextOrdinalIgnoreCase);
+    SetDefaultSettings(settings);
+    ShadowSettings expected = settings;
+
+    ApplyRuleValues({0x12345678, 0x9ABCDEF0, u"b\r\nA\r\na"}, rule, settings);
+
+    auto [style, ex_style, names] =
+        rule == WindowRule::Include
+            ? std::tie(expected.IncludeWStyle, expected.IncludeWStyleEx, expected.IncludeClassNames)
+            : std::tie(expected.ExcludeWStyle, expected.ExcludeWStyleEx, expected.ExcludeClassNames);
+    style = 0x12345678;
+    ex_style = 0x9ABCDEF0;
+    names.SetText(u"A\r\nb");
+    EXPECT_EQ(settings, expected);
+    EXPECT_EQ(RuleValuesFromSettings(settings, rule), (WindowRuleValues{0x12345678, 0x9ABCDEF0, u"A\r\nb\r\n"}));
+}
+
+TEST_P(RuleValues, ResetRestoresWhatAFreshStartLoads) {
+    const WindowRule rule = GetParam();
+    ShadowSettings fresh(CompareTextOrdinalIgnoreCase);
+    SetDefaultSettings(fresh);
+    const WindowRuleValues reset = DefaultRuleValues(rule);
+    const WindowRuleValues loaded = RuleValuesFromSettings(fresh, rule);
+    EXPECT_EQ(reset.WStyle, loaded.WStyle);
+    EXPECT_EQ(reset.WStyleEx, loaded.WStyleEx);
+    // The page shows the bare name after a reset, every line ended after loading.
+    EXPECT_EQ(SortedClassNameText(reset.ClassNames, CompareTextOrdinalIgnoreCase), loaded.ClassNames);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRules, RuleValues, testing::Values(WindowRule::Exclude, WindowRule::Include),
+                         [](const auto& info) {
+                             return std::string(info.param == WindowRule::Include ? "Include" : "Exclude");
+                         });
+
+TEST(RuleValues, ResetValuesOfEachRule) {
+    EXPECT_EQ(DefaultRuleValues(WindowRule::Include), (WindowRuleValues{0x10400000, 0, u"DV2ControlHost"}));
+    EXPECT_EQ(DefaultRuleValues(WindowRule::Exclude), (WindowRuleValues{0, 0, u""}));
+}
 
 }  // namespace
 }  // namespace core

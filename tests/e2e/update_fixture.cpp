@@ -452,7 +452,7 @@ void SelfUpdate::ExpectFailureReportedAndOldProgramBack(const std::wstring& reas
 }
 
 std::u16string SelfUpdate::VersionOfCopy() const {
-    return ui::GetVersionInfoValue(std::u16string(fExe.begin(), fExe.end()), u"FileVersion");
+    return ui::GetFileVersion(std::u16string(fExe.begin(), fExe.end()));
 }
 
 void SelfUpdate::ExpectNoLeftovers() const {

@@ -165,6 +165,23 @@ TEST(RulePage, EditingTheNamesIsReportedAndResetOnlyWhenItChangesTheNames) {
     EXPECT_EQ(page.changes, 1);
 }
 
+// As the settings window loads and applies a rule, and gives each page the
+// defaults of its own rule to reset to.
+TEST(RulePage, AWholeRuleShowsInTheFieldsReadsBackSortedAndResetsToItsRulesDefaults) {
+    RulePage page;
+    page.frame.SetResetValues(core::DefaultRuleValues(core::WindowRule::Exclude));
+    page.frame.SetValues({0x00CF0000, 0x80, u"b\r\nA"});
+    EXPECT_EQ(page.frame.EWStyle.Text(), u"00CF0000");
+    EXPECT_EQ(page.frame.EWStyleEx.Text(), u"00000080");
+    EXPECT_EQ(page.frame.MemoClassName.Text(), u"b\r\nA");
+    EXPECT_EQ(page.frame.Values(), (core::WindowRuleValues{0x00CF0000, 0x80, u"A\r\nb\r\n"}));
+
+    page.Press(page.frame.BtnReset);
+    EXPECT_EQ(page.frame.EWStyle.Text(), u"00000000");
+    EXPECT_EQ(page.frame.EWStyleEx.Text(), u"00000000");
+    EXPECT_EQ(page.frame.MemoClassName.Text(), u"");
+}
+
 struct DialogCase {
     const char* name;
     bool extended;

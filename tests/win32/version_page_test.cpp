@@ -40,7 +40,7 @@ struct VersionPage : controltest::Page {
 TEST(VersionPage, ShowsTheTitleLineAndTheProgramsOwnVersion) {
     VersionPage page;
     EXPECT_EQ(page.frame.LAppName.Text(), sizeof(void*) == 8 ? u"テスト 64bit" : u"テスト 32bit");
-    EXPECT_EQ(page.frame.LVersion.Text(), ui::GetVersionInfoValue(ui::ExecutablePath(), u"FileVersion"));
+    EXPECT_EQ(page.frame.LVersion.Text(), ui::GetFileVersion(ui::ExecutablePath()));
     EXPECT_EQ(page.frame.LNewVersion.Text(), u"?.?.?.?");
 }
 
