@@ -1,7 +1,6 @@
 #include "sombrix/window_manager_desktop.h"
 
 #include <windows.h>
-#include <dwmapi.h>
 
 #include "sombrix/form_dusklet.h"
 #include "win32/system_look.h"
@@ -18,12 +17,11 @@ bool WindowManagerDesktop::IsCloaked(core::WindowHandle window) {
 bool WindowManagerDesktop::VisibleFrame(core::WindowHandle window, core::Rect& rect) {
     // Without the compositor (and on Wine) there is no answer: the window
     // rectangle stands.
-    RECT frame{};
-    if (FAILED(::DwmGetWindowAttribute(AsHwnd(window), DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame)) ||
-        frame.right <= frame.left || frame.bottom <= frame.top) {
+    const std::optional<core::Rect> frame = ui::ReadVisibleFrame(AsHwnd(window));
+    if (!frame) {
         return false;
     }
-    rect = {frame.left, frame.top, frame.right, frame.bottom};
+    rect = *frame;
     return true;
 }
 
