@@ -1,6 +1,6 @@
 // The engine thread against the real window manager: however a run ends, its
 // strips close on the UI thread and its owner hears of the end.
-#include "sombrix/shadow_manager.h"
+#include "win32/engine/shadow_manager.h"
 
 #include <windows.h>
 
@@ -10,9 +10,9 @@
 #include <stdexcept>
 
 #include "core/shadow_settings.h"
-#include "sombrix/form_dusklet.h"
-#include "sombrix/window_manager_desktop.h"
 #include "win32/application.h"
+#include "win32/engine/form_dusklet.h"
+#include "win32/engine/window_manager_desktop.h"
 #include "win32/form.h"
 #include "win32/locale_compare.h"
 #include "win32/wide.h"
@@ -34,7 +34,7 @@ public:
 };
 
 // The real desktop, except that a pass fails once it has been asked to.
-class FailingDesktop : public sombrix::WindowManagerDesktop {
+class FailingDesktop : public ui::WindowManagerDesktop {
 public:
     std::atomic<bool> fail{false};
     void EnumerateTopLevelWindows(const std::function<void(core::WindowHandle)>& visit) override {
@@ -46,7 +46,7 @@ public:
 };
 
 std::size_t StripsOfThisProcess() {
-    return testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), ui::W(sombrix::TFormDusklet_1::kClassName.data()))
+    return testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), ui::W(ui::TFormDusklet_1::kClassName.data()))
         .size();
 }
 
@@ -61,7 +61,7 @@ struct EngineScene {
 
     bool Start() {
         return manager.Start(
-            {}, [this](sombrix::TShadowManager&) { ended = true; }, desktop, settings);
+            {}, [this](ui::TShadowManager&) { ended = true; }, desktop, settings);
     }
     bool PumpUntil(const std::function<bool()>& done) {
         return testsupport::WaitUntil(
@@ -71,7 +71,7 @@ struct EngineScene {
             },
             std::chrono::seconds(20));
     }
-    ui::WorkerLink<sombrix::TShadowManager> manager;
+    ui::WorkerLink<ui::TShadowManager> manager;
 };
 
 TEST(ShadowManager, APassThatThrowsClosesEveryStripAndStillEnds) {

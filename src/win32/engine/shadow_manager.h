@@ -11,14 +11,14 @@ namespace core {
 class TVisibleWindowItemList;
 }
 
-namespace sombrix {
+namespace ui {
 
 // The engine's clock: a worker that runs the engine's loop (core::
 // RunEngineLoop), hands each pass of its tracked window list to the UI
 // thread and waits for it. Between passes it waits for window events or the
 // pacer's next moment, and at most looks at the foreground window. All window
 // work happens on the UI thread. It frees itself after OnTerminate.
-class TShadowManager : public ui::Thread {
+class TShadowManager : public Thread {
 public:
     TShadowManager(core::Desktop& desktop, const core::ShadowSettings& settings);
 
@@ -39,4 +39,4 @@ private:
     std::unique_ptr<core::TVisibleWindowItemList> VWIL;
 };
 
-}  // namespace sombrix
+}  // namespace ui
