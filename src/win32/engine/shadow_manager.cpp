@@ -1,5 +1,7 @@
 #include "win32/engine/shadow_manager.h"
 
+#include <utility>
+
 #include "core/engine_loop.h"
 #include "core/visible_window_item_list.h"
 #include "win32/application.h"
@@ -8,8 +10,8 @@
 
 namespace ui {
 
-TShadowManager::TShadowManager(core::Desktop& desktop, const core::ShadowSettings& settings)
-    : fDesktop(desktop), fSettings(settings), fRules(settings) {}
+TShadowManager::TShadowManager(core::Desktop& desktop, core::ShadowSettings settings)
+    : fDesktop(desktop), fSettings(std::move(settings)) {}
 
 TShadowManager::~TShadowManager() = default;
 
@@ -17,7 +19,7 @@ void TShadowManager::Execute() {
     auto& app = Application::Instance();
     try {
         VWIL = std::make_unique<core::TVisibleWindowItemList>(fDesktop, fSettings);
-        SystemEngineHost host(*this, fRules, *VWIL);
+        SystemEngineHost host(*this, fSettings, *VWIL);
         core::PassPacer pacer;
         core::RunEngineLoop(host, fDesktop, pacer);
     } catch (...) {
