@@ -9,7 +9,7 @@ namespace common {
 // TFormDusklet_1, the design's name for the translucent red outline over a
 // window: the one of WinLister's row under the mouse, or the one the window
 // finder points at. Layered, click-through, topmost, never activated. Not
-// Sombrix's strip (sombrix::TFormDusklet_1), but it has the strips' class
+// Sombrix's strip (ui::TFormDusklet_1), but it has the strips' class
 // name, so neither program lists it and the finder looks through it.
 class TFormDusklet_1 : public ui::Window {
 public:

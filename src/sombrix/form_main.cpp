@@ -10,10 +10,10 @@
 #include "sombrix/frame_property_version.h"
 #include "sombrix/frame_property_window.h"
 #include "sombrix/settings_store.h"
-#include "sombrix/shadow_manager.h"
 #include "sombrix/update_keys.h"
 #include "sombrix/version_checker.h"
 #include "win32/application.h"
+#include "win32/engine/shadow_manager.h"
 #include "win32/locale_compare.h"
 #include "win32/version_info.h"
 
@@ -208,7 +208,7 @@ void TFormMain_Sombrix::StartShadowManager() {
     // Without a thread there are no shadows for now, but closing works, and
     // "適用" tries to start an engine again.
     SM.Start(
-        {}, [this](TShadowManager&) { ShadowManagerTerminate(); }, fDesktop, fSettings);
+        {}, [this](ui::TShadowManager&) { ShadowManagerTerminate(); }, fDesktop, fSettings);
 }
 
 void TFormMain_Sombrix::ShadowManagerTerminate() {

@@ -3,14 +3,14 @@
 //   TFormMain_Sombrix  this window and its window class, by which the update
 //                      process and a start that stops Sombrix find the running one.
 //   SM                 "shadow manager": the engine thread (TShadowManager,
-//                      sombrix/shadow_manager.h), owned through a ui::WorkerLink.
+//                      win32/engine/shadow_manager.h), owned through a ui::WorkerLink.
 //   VWIL               the engine's "visible window item list"
 //                      (core::TVisibleWindowItemList): the windows that carry a
 //                      shadow, with their strips; one Update is one pass.
 //   TThreadMode        what the end of SM leads to: tmClose closes this window,
 //                      which ends the program; tmReset starts a new engine with
 //                      the current settings (after "適用").
-//   TFormDusklet_1     one shadow strip window (sombrix/form_dusklet.h). Its
+//   TFormDusklet_1     one shadow strip window (win32/engine/form_dusklet.h). Its
 //                      window class, core::StripClassName, is also that of
 //                      WinLister's red overlay, another class of the same name.
 //   TFrameProperty_*   the pages on the tabs: _Shadow "影", _Window
@@ -32,8 +32,8 @@
 #include "core/release_signature.h"
 #include "core/shadow_settings.h"
 #include "core/window_rule_page.h"
-#include "sombrix/window_manager_desktop.h"
 #include "win32/button.h"
+#include "win32/engine/window_manager_desktop.h"
 #include "win32/form.h"
 #include "win32/panel.h"
 #include "win32/popup_menu.h"
@@ -46,9 +46,12 @@ namespace common {
 class TFormWindowStyle;
 }
 
+namespace ui {
+class TShadowManager;
+}
+
 namespace sombrix {
 
-class TShadowManager;
 class TFrameProperty_Shadow;
 class TFrameProperty_Start;
 class TFrameProperty_Version;
@@ -114,11 +117,11 @@ private:
 
     core::ShadowSettings fSettings;
     std::u16string fSettingsFile;  // where the settings were loaded from, and go back to
-    WindowManagerDesktop fDesktop;
+    ui::WindowManagerDesktop fDesktop;
     // What the end of SM leads to. SM, the design's "shadow manager": the
     // engine thread, owned through its link.
     TThreadMode fThreadMode = TThreadMode::tmClose;
-    ui::WorkerLink<TShadowManager> SM;
+    ui::WorkerLink<ui::TShadowManager> SM;
 
     common::TFormWindowStyle& fStyleDialog;
     // The pages own their windows, which live on the tab sheets.

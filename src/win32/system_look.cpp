@@ -91,6 +91,15 @@ bool ReadCloaked(HWND window) {
     return SUCCEEDED(::DwmGetWindowAttribute(window, DWMWA_CLOAKED, &cloaked, sizeof cloaked)) && cloaked != 0;
 }
 
+std::optional<core::Rect> ReadVisibleFrame(HWND window) {
+    RECT frame{};
+    if (FAILED(::DwmGetWindowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame)) ||
+        frame.right <= frame.left || frame.bottom <= frame.top) {
+        return std::nullopt;
+    }
+    return core::Rect{frame.left, frame.top, frame.right, frame.bottom};
+}
+
 std::optional<core::CornerPreference> ReadCornerPreference(HWND window) {
     DWORD preference = 0;
     if (FAILED(::DwmGetWindowAttribute(window, kCornerPreferenceAttribute, &preference, sizeof preference))) {

@@ -37,6 +37,11 @@ bool ReadHighContrast();
 // the compositor's answer (and Wine) say nothing: not cloaked.
 bool ReadCloaked(HWND window);
 
+// The frame the user sees (DWMWA_EXTENDED_FRAME_BOUNDS), in screen
+// coordinates; none without the compositor's answer (and on Wine), or when
+// the answer is an empty rectangle.
+std::optional<core::Rect> ReadVisibleFrame(HWND window);
+
 // The window's wish for its corners (DWMWA_WINDOW_CORNER_PREFERENCE); none
 // where the system does not answer, which on Windows 11 is always: the
 // attribute can be set, not read.

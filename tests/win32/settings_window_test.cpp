@@ -14,12 +14,12 @@
 #include "core/settings_file.h"
 #include "other_program.h"
 #include "shadow_page_probe.h"
-#include "sombrix/form_dusklet.h"
 #include "sombrix/form_main.h"
 #include "sombrix/frame_property_shadow.h"
 #include "sombrix/frame_property_version.h"
 #include "sombrix/frame_property_window.h"
 #include "win32/application.h"
+#include "win32/engine/form_dusklet.h"
 #include "win32/thread.h"
 #include "win32/wide.h"
 #include "wine_test_support.h"
@@ -31,7 +31,7 @@ using controltest::TypeText;
 std::vector<HWND> VisibleStripsOfThisProcess() {
     std::vector<HWND> strips;
     for (HWND strip :
-         testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), ui::W(sombrix::TFormDusklet_1::kClassName.data()))) {
+         testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), ui::W(ui::TFormDusklet_1::kClassName.data()))) {
         if (::IsWindowVisible(strip)) {
             strips.push_back(strip);
         }

@@ -1,6 +1,7 @@
 // The engine thread against the real window manager: however a run ends, its
-// strips close on the UI thread and its owner hears of the end.
-#include "sombrix/shadow_manager.h"
+// strips close on the UI thread and its owner hears of the end; what it reads
+// are the settings it started with.
+#include "win32/engine/shadow_manager.h"
 
 #include <windows.h>
 
@@ -8,11 +9,12 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <vector>
 
 #include "core/shadow_settings.h"
-#include "sombrix/form_dusklet.h"
-#include "sombrix/window_manager_desktop.h"
 #include "win32/application.h"
+#include "win32/engine/form_dusklet.h"
+#include "win32/engine/window_manager_desktop.h"
 #include "win32/form.h"
 #include "win32/locale_compare.h"
 #include "win32/wide.h"
@@ -34,7 +36,7 @@ public:
 };
 
 // The real desktop, except that a pass fails once it has been asked to.
-class FailingDesktop : public sombrix::WindowManagerDesktop {
+class FailingDesktop : public ui::WindowManagerDesktop {
 public:
     std::atomic<bool> fail{false};
     void EnumerateTopLevelWindows(const std::function<void(core::WindowHandle)>& visit) override {
@@ -45,9 +47,24 @@ public:
     }
 };
 
-std::size_t StripsOfThisProcess() {
-    return testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), ui::W(sombrix::TFormDusklet_1::kClassName.data()))
-        .size();
+std::vector<HWND> Strips() {
+    return testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), ui::W(ui::TFormDusklet_1::kClassName.data()));
+}
+
+std::size_t StripsOfThisProcess() { return Strips().size(); }
+
+// Whether the visible strips together frame the window: its shadow is where the window is.
+bool StripsFrame(HWND window) {
+    RECT frame{};
+    for (HWND strip : Strips()) {
+        RECT r{};
+        if (::IsWindowVisible(strip) && ::GetWindowRect(strip, &r)) {
+            ::UnionRect(&frame, &frame, &r);
+        }
+    }
+    RECT w{};
+    ::GetWindowRect(window, &w);
+    return frame.left < w.left && frame.top < w.top && frame.right > w.right && frame.bottom > w.bottom;
 }
 
 struct EngineScene {
@@ -61,7 +78,7 @@ struct EngineScene {
 
     bool Start() {
         return manager.Start(
-            {}, [this](sombrix::TShadowManager&) { ended = true; }, desktop, settings);
+            {}, [this](ui::TShadowManager&) { ended = true; }, desktop, settings);
     }
     bool PumpUntil(const std::function<bool()>& done) {
         return testsupport::WaitUntil(
@@ -71,7 +88,7 @@ struct EngineScene {
             },
             std::chrono::seconds(20));
     }
-    ui::WorkerLink<sombrix::TShadowManager> manager;
+    ui::WorkerLink<ui::TShadowManager> manager;
 };
 
 TEST(ShadowManager, APassThatThrowsClosesEveryStripAndStillEnds) {
@@ -90,6 +107,23 @@ TEST(ShadowManager, AStopRequestClosesEveryStripAndEnds) {
     scene.manager.RequestStop();
     ASSERT_TRUE(scene.PumpUntil([&] { return scene.ended; }));
     EXPECT_EQ(StripsOfThisProcess(), 0u);
+}
+
+TEST(ShadowManager, KeepsTheSettingsItStartedWithWhenTheirOwnerChangesThem) {
+    EngineScene scene;
+    ASSERT_TRUE(scene.Start());
+    ASSERT_TRUE(scene.PumpUntil([] { return StripsOfThisProcess() == 4; }));
+    // As "適用" does while an engine still stops: the owner's settings now
+    // exclude the window; only a new engine may hear of it.
+    scene.settings.ExcludeClassNames.SetText(u"ShadowManagerTestWindow");
+    ::SetWindowPos(scene.window.Handle(), nullptr, 260, 240, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(scene.PumpUntil([&] { return StripsFrame(scene.window.Handle()); }))
+        << "the shadow follows the moved window";
+    testsupport::PumpMessages(500ms);
+    EXPECT_EQ(StripsOfThisProcess(), 4u);
+    EXPECT_TRUE(StripsFrame(scene.window.Handle()));
+    scene.manager.RequestStop();
+    ASSERT_TRUE(scene.PumpUntil([&] { return scene.ended; }));
 }
 
 }  // namespace

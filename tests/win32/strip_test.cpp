@@ -1,6 +1,6 @@
 // A shadow strip as a real layered window: what the screen shows through the
 // compositor, where clicks go, and what repeated redraws cost.
-#include "sombrix/form_dusklet.h"
+#include "win32/engine/form_dusklet.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -11,9 +11,9 @@
 #include <cmath>
 
 #include "core/shadow_bitmap.h"
-#include "sombrix/window_manager_desktop.h"
-#include "win32/application.h"
 #include "test_window.h"
+#include "win32/application.h"
+#include "win32/engine/window_manager_desktop.h"
 #include "wine_test_support.h"
 
 namespace {
@@ -27,8 +27,8 @@ struct StripScene {
     // White backdrop, then a blue target above it; the strip goes between.
     testsupport::ColourWindow backdrop{RGB(255, 255, 255), RECT{100, 100, 700, 500}, kTop, kClass};
     testsupport::ColourWindow target{RGB(0, 0, 255), RECT{300, 250, 500, 400}, kTop, kClass};
-    sombrix::WindowManagerDesktop desktop;
-    sombrix::TFormDusklet_1 strip;
+    ui::WindowManagerDesktop desktop;
+    ui::TFormDusklet_1 strip;
 
     // A top strip 18 deep above the target, spanning its corners.
     RECT StripRect() const { return RECT{300 - 18, 250 - 18, 500 + 18, 250}; }

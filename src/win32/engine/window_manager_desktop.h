@@ -7,11 +7,11 @@
 #include "core/desktop.h"
 #include "win32/system_window_reader.h"
 
-namespace sombrix {
+namespace ui {
 
 // The real desktop for the shadow engine: the shared reader's answers, the
 // compositor's, and strips that are TFormDusklet_1 windows of this process.
-class WindowManagerDesktop : public core::Desktop, public ui::SystemWindowReader {
+class WindowManagerDesktop : public core::Desktop, public SystemWindowReader {
 public:
     bool IsCloaked(core::WindowHandle window) override;
     bool VisibleFrame(core::WindowHandle window, core::Rect& rect) override;
@@ -39,4 +39,4 @@ private:
     bool fHighContrast = false;
 };
 
-}  // namespace sombrix
+}  // namespace ui

@@ -11,16 +11,18 @@ namespace core {
 class TVisibleWindowItemList;
 }
 
-namespace sombrix {
+namespace ui {
 
 // The engine's clock: a worker that runs the engine's loop (core::
 // RunEngineLoop), hands each pass of its tracked window list to the UI
 // thread and waits for it. Between passes it waits for window events or the
 // pacer's next moment, and at most looks at the foreground window. All window
 // work happens on the UI thread. It frees itself after OnTerminate.
-class TShadowManager : public ui::Thread {
+class TShadowManager : public Thread {
 public:
-    TShadowManager(core::Desktop& desktop, const core::ShadowSettings& settings);
+    // The engine keeps `settings` as they are now; later changes to the
+    // caller's reach only the next engine.
+    TShadowManager(core::Desktop& desktop, core::ShadowSettings settings);
 
 protected:
     void Execute() override;
@@ -29,14 +31,14 @@ private:
     ~TShadowManager() override;
 
     core::Desktop& fDesktop;
-    const core::ShadowSettings& fSettings;
-    // The rules as they stood at the start, for the listener's thread: the
-    // settings themselves belong to the UI thread.
-    const core::ShadowSettings fRules;
+    // The engine's own copy, taken when it is made: the list, the listener
+    // and every strip read only this, so that the settings window may change
+    // its settings while this engine still runs or stops.
+    const core::ShadowSettings fSettings;
     // VWIL, the design's "visible window item list": the windows that carry a
     // shadow, with their strips. Made here, updated and destroyed on the UI
     // thread, which owns the strips' windows.
     std::unique_ptr<core::TVisibleWindowItemList> VWIL;
 };
 
-}  // namespace sombrix
+}  // namespace ui

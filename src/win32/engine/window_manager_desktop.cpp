@@ -1,29 +1,25 @@
-#include "sombrix/window_manager_desktop.h"
+#include "win32/engine/window_manager_desktop.h"
 
 #include <windows.h>
-#include <dwmapi.h>
 
-#include "sombrix/form_dusklet.h"
+#include "win32/engine/form_dusklet.h"
 #include "win32/system_look.h"
 #include "win32/window_handle.h"
 
-namespace sombrix {
-
-using ui::AsHwnd;
+namespace ui {
 
 bool WindowManagerDesktop::IsCloaked(core::WindowHandle window) {
-    return ui::ReadCloaked(AsHwnd(window));
+    return ReadCloaked(AsHwnd(window));
 }
 
 bool WindowManagerDesktop::VisibleFrame(core::WindowHandle window, core::Rect& rect) {
     // Without the compositor (and on Wine) there is no answer: the window
     // rectangle stands.
-    RECT frame{};
-    if (FAILED(::DwmGetWindowAttribute(AsHwnd(window), DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame)) ||
-        frame.right <= frame.left || frame.bottom <= frame.top) {
+    const std::optional<core::Rect> frame = ReadVisibleFrame(AsHwnd(window));
+    if (!frame) {
         return false;
     }
-    rect = {frame.left, frame.top, frame.right, frame.bottom};
+    rect = *frame;
     return true;
 }
 
@@ -48,10 +44,10 @@ void WindowManagerDesktop::RefreshIfStale() {
     if (!fStale.exchange(false, std::memory_order_acq_rel)) {
         return;
     }
-    fMonitors = ui::ReadMonitors();
-    fCornerRadius = ui::ReadSystemCornerRadius();
-    fClientAreaAnimation = ui::ReadClientAreaAnimation();
-    fHighContrast = ui::ReadHighContrast();
+    fMonitors = ReadMonitors();
+    fCornerRadius = ReadSystemCornerRadius();
+    fClientAreaAnimation = ReadClientAreaAnimation();
+    fHighContrast = ReadHighContrast();
 }
 
 std::span<const core::Monitor> WindowManagerDesktop::Monitors() {
@@ -78,11 +74,11 @@ bool WindowManagerDesktop::HighContrast() {
 }
 
 std::optional<core::CornerPreference> WindowManagerDesktop::WindowCornerPreference(core::WindowHandle window) {
-    return ui::ReadCornerPreference(AsHwnd(window));
+    return ReadCornerPreference(AsHwnd(window));
 }
 
 bool WindowManagerDesktop::IsArranged(core::WindowHandle window) {
-    return ui::ReadArranged(AsHwnd(window));
+    return ReadArranged(AsHwnd(window));
 }
 
-}  // namespace sombrix
+}  // namespace ui

@@ -1,10 +1,10 @@
-#include "sombrix/form_dusklet.h"
+#include "win32/engine/form_dusklet.h"
 
 #include "core/shadow_bitmap.h"
 #include "win32/trace.h"
 #include "win32/wide.h"
 
-namespace sombrix {
+namespace ui {
 
 namespace {
 // The fade's timer, the design's Timer1.
@@ -18,7 +18,7 @@ TFormDusklet_1::TFormDusklet_1() {
     // Unowned, so it follows no other window of ours in z-order; transparent
     // to the mouse; no taskbar button; never the active window, not even when
     // the system hands the activation to the window beneath one that closes.
-    CreateCustom(ui::W(kClassName.data()), WS_POPUP,
+    CreateCustom(W(kClassName.data()), WS_POPUP,
                  WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, nullptr, u"FormDusklet_1", 0,
                  0, 1, 1);
     SyncTimer();
@@ -26,7 +26,7 @@ TFormDusklet_1::TFormDusklet_1() {
 
 TFormDusklet_1::~TFormDusklet_1() { Destroy(); }
 
-core::WindowHandle TFormDusklet_1::Handle() const { return reinterpret_cast<core::WindowHandle>(ui::Window::Handle()); }
+core::WindowHandle TFormDusklet_1::Handle() const { return reinterpret_cast<core::WindowHandle>(Window::Handle()); }
 
 void TFormDusklet_1::SetLook(const core::StripLook& look) { fLayer.SetLook(look); }
 
@@ -59,21 +59,21 @@ void TFormDusklet_1::SetShape(const core::StripShape& shape) {
 void TFormDusklet_1::Hide() {
     // Only off the screen: the layer, its bitmap and a running fade stay, so
     // that the next placement shows the strip as it was.
-    if (!::SetWindowPos(ui::Window::Handle(), nullptr, 0, 0, 0, 0,
+    if (!::SetWindowPos(Window::Handle(), nullptr, 0, 0, 0, 0,
                         SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER)) {
-        ui::TraceError(u"TFormDusklet_1: SetWindowPos hide", ::GetLastError());
+        TraceError(u"TFormDusklet_1: SetWindowPos hide", ::GetLastError());
     }
 }
 
 void TFormDusklet_1::SyncTimer() {
-    HWND hwnd = ui::Window::Handle();
+    HWND hwnd = Window::Handle();
     if (!hwnd || fLayer.TimerEnabled() == fTimerRunning) {
         return;
     }
     fTimerRunning = fLayer.TimerEnabled();
     if (fTimerRunning) {
         if (!::SetTimer(hwnd, kTimer1, kTimerInterval, nullptr)) {
-            ui::TraceError(u"TFormDusklet_1: SetTimer", ::GetLastError());
+            TraceError(u"TFormDusklet_1: SetTimer", ::GetLastError());
         }
     } else {
         ::KillTimer(hwnd, kTimer1);
@@ -88,7 +88,7 @@ void TFormDusklet_1::Timer1Timer() {
 }
 
 void TFormDusklet_1::UpdateLayer() {
-    HWND hwnd = ui::Window::Handle();
+    HWND hwnd = Window::Handle();
     RECT r{};
     if (!hwnd || !::GetWindowRect(hwnd, &r)) {
         return;
@@ -116,7 +116,7 @@ void TFormDusklet_1::UpdateLayer() {
     POINT source{0, 0};
     // A failed update leaves the old content; the next change pushes again.
     if (!::UpdateLayeredWindow(hwnd, nullptr, nullptr, &size, fShadowImage.Dc(), &source, 0, &blend, ULW_ALPHA)) {
-        ui::TraceError(u"TFormDusklet_1: UpdateLayeredWindow", ::GetLastError());
+        TraceError(u"TFormDusklet_1: UpdateLayeredWindow", ::GetLastError());
     }
 }
 
@@ -139,4 +139,4 @@ LRESULT TFormDusklet_1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
     return DefaultHandler(message, wparam, lparam);
 }
 
-}  // namespace sombrix
+}  // namespace ui

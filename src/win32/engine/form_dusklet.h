@@ -6,13 +6,13 @@
 #include "win32/dib_surface.h"
 #include "win32/window.h"
 
-namespace sombrix {
+namespace ui {
 
 // TFormDusklet_1, the design's name for one shadow strip: a click-through,
 // per-pixel-alpha tool window beside one edge of a target window. The engine
 // places it; it draws and fades itself. (WinLister's red overlay is another
 // class of the same name: common::TFormDusklet_1.)
-class TFormDusklet_1 : public ui::Window, public core::ShadowStrip {
+class TFormDusklet_1 : public Window, public core::ShadowStrip {
 public:
     // The window class, shared with WinLister's overlay; never renamed.
     static constexpr std::u16string_view kClassName = core::StripClassName;
@@ -37,8 +37,8 @@ private:
     void SyncTimer();
 
     core::StripLayer fLayer{core::StripLook{}};
-    ui::DibSurface fShadowImage;
+    DibSurface fShadowImage;
     bool fTimerRunning = false;
 };
 
-}  // namespace sombrix
+}  // namespace ui
