@@ -4,7 +4,7 @@
 
 #include "core/path_text.h"
 #include "core/text.h"
-#include "core/update_batch.h"
+#include "core/update_names.h"
 #include "sombrix/auto_update_thread.h"
 #include "sombrix/form_main.h"
 #include "sombrix/instance_names.h"
@@ -60,10 +60,12 @@ void TFormAutoUpdate::FormCreate(std::span<const std::u16string> params) {
     // The name as it stands on disk: an archive entry is matched against it,
     // whatever letter case the program was started with.
     ExePath = ui::NameOnDisk(ui::ExecutablePath());
-    RootDir = std::u16string(core::FolderOf(ExePath));
-    Exe_Argument = std::u16string(core::FileNameOf(ExePath)) + u" /a";
-    ZipURL = params.size() > 1 ? params[1] : std::u16string();
-    Sha256 = params.size() > 2 ? params[2] : std::u16string();
+    const core::UpdateNames names(ExePath);
+    RootDir = std::u16string(names.Folder());
+    Exe_Argument = names.Exe_Argument();
+    const core::UpdateRequest request = core::UpdateRequestOf(params).value_or(core::UpdateRequest{});
+    ZipURL = request.ZipURL;
+    Sha256 = request.Sha256;
     // This updater alone works in the folder now: an earlier update that was
     // cut off is settled, what it left of its own files goes, and a new
     // executable left there is never swapped in by this one.
@@ -200,9 +202,8 @@ bool TFormAutoUpdate::InstallForSwap() {
     if (!fStaging) {
         return false;
     }
-    const std::u16string new_exe_name =
-        std::u16string(core::FileNameOf(ExePath)) + std::u16string(core::kNewExecutableSuffix);
-    const std::u16string new_version = ui::GetVersionInfoValue(fStaging->StagedPath(new_exe_name), u"FileVersion");
+    const std::u16string new_version =
+        ui::GetVersionInfoValue(fStaging->StagedPath(core::UpdateNames(ExePath).NewExecutableName()), u"FileVersion");
     return !new_version.empty() && fStaging->WriteJournal(new_version) && fStaging->Commit();
 }
 
@@ -241,7 +242,7 @@ void TFormAutoUpdate::End(const core::UpdateEnd& end) {
 void TFormAutoUpdate::RestartApplication() {
     // It waits for this process to end before it runs: until then we hold
     // the instance's mutex.
-    ui::LaunchThroughShell(Handle(), ui::LaunchRequest{u"", ExePath, u"/a " + std::u16string(core::kRestartSwitch)});
+    ui::LaunchThroughShell(Handle(), ui::LaunchRequest{u"", ExePath, core::RestartParameters()});
 }
 
 bool TFormAutoUpdate::CanClose() {

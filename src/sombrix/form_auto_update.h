@@ -34,7 +34,7 @@ class TFormAutoUpdate : public ui::Form {
 public:
     static constexpr wchar_t kClassName[] = L"TFormAutoUpdate";
 
-    // params: "/update", the archive URL, the archive's SHA-256.
+    // params: an updater's start (core::UpdateRequestOf reads them).
     explicit TFormAutoUpdate(std::span<const std::u16string> params);
     ~TFormAutoUpdate() override;
 
