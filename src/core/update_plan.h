@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_identity.h"
+
 namespace core {
 
 // The updater's own names in the program's folder: the archive is downloaded
@@ -62,5 +64,25 @@ struct UpdateTarget {
 // folder); such an entry fails the whole update. Short (8.3) spellings of
 // existing files are the caller's to catch: they need the file system.
 std::optional<UpdateTarget> UpdateTargetOf(std::u16string_view stored_name, std::u16string_view exe_name);
+
+// The files and folders an archive entry must never reach, whatever it calls
+// them: identities, not names, so that a short 8.3 spelling or another letter
+// case is caught as well.
+struct ProtectedFiles {
+    std::optional<FileIdentity> Executable;
+    std::vector<FileIdentity> Refused;     // the update's own names
+    std::optional<FileIdentity> Settings;  // passed over, never replaced
+};
+
+// Those of the executable exe_path (its name as on disk) in its folder root.
+ProtectedFiles ProtectedFilesOf(std::u16string_view root, std::u16string_view exe_path,
+                                const IdentityLookup& identity_of);
+
+// What a target of UpdateTargetOf really reaches under root: each existing
+// step of its path is looked up by identity. Nothing when it reaches one of
+// the update's own files, or the executable other than as its new
+// executable; the settings file under any spelling is passed over.
+std::optional<UpdateTarget> ResolvedTarget(UpdateTarget target, std::u16string_view root, const ProtectedFiles& files,
+                                           const IdentityLookup& identity_of);
 
 }  // namespace core
