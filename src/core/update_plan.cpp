@@ -38,6 +38,17 @@ std::vector<std::u16string> UpdateOwnNames(std::u16string_view exe_name) {
             std::u16string(kUpdateBatchName), std::u16string(kUpdateDownloadName), std::u16string(kUpdateStagingName)};
 }
 
+std::vector<std::u16string> UpdateLeftoverNames(std::u16string_view exe_name) {
+    std::vector<std::u16string> names;
+    for (std::u16string& own : UpdateOwnNames(exe_name)) {
+        if (own != kUpdateStagingName) {
+            names.push_back(std::move(own));
+        }
+    }
+    names.push_back(std::u16string(kUpdateDownloadName) + u".part");
+    return names;
+}
+
 bool IsUsableArchiveName(std::u16string_view name) {
     return IsPlainFileName(name) && name.size() > 4 && EndsWithAsciiIgnoreCase(name, u".zip") &&
            !SameName(name, kUpdateDownloadName) && !SameName(name, kUpdateStagingName);

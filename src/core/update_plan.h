@@ -31,6 +31,12 @@ std::u16string DownloadProgressText(std::uint64_t received, std::optional<std::u
 // only they are removed once an update is over.
 std::vector<std::u16string> UpdateOwnNames(std::u16string_view exe_name);
 
+// The files that go once an update is over or was cut off, its staging
+// folder settled: the update's own names but the staging folder (which the
+// settling removes, or keeps for a later one), and what versions before the
+// scratch download left.
+std::vector<std::u16string> UpdateLeftoverNames(std::u16string_view exe_name);
+
 // Whether the file name of an archive URL can be offered: a plain file name
 // ending in ".zip" (any case) that names none of the program's own files.
 bool IsUsableArchiveName(std::u16string_view name);

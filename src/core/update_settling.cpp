@@ -36,4 +36,8 @@ StagedUpdateEnd SettledEnd(Settling settling, bool complete) {
     return complete ? StagedUpdateEnd::Undone : StagedUpdateEnd::Unfinished;
 }
 
+bool UpdateDidNotTake(StagedUpdateEnd end) {
+    return end == StagedUpdateEnd::Undone || end == StagedUpdateEnd::Unfinished;
+}
+
 }  // namespace core

@@ -38,4 +38,8 @@ FileUndo FileUndoOf(bool old_kept, bool still_staged, bool target_exists);
 // How the settling ended; complete: every file of an undo went back.
 StagedUpdateEnd SettledEnd(Settling settling, bool complete);
 
+// Whether the start that the update made says the update failed: what it
+// moved in went back, or is still to go back.
+bool UpdateDidNotTake(StagedUpdateEnd end);
+
 }  // namespace core

@@ -185,6 +185,13 @@ INSTANTIATE_TEST_SUITE_P(
                     UpdateTarget{u"Sombrix.exe_", EntryUse::NewExecutable}}),
     [](const testing::TestParamInfo<ResolveCase>& info) { return info.param.label; });
 
+TEST(UpdateLeftoverNames, AreTheUpdatesOwnFilesButItsStagingFolder) {
+    EXPECT_EQ(UpdateLeftoverNames(u"Sombrix.exe"),
+              (std::vector<std::u16string>{u"Sombrix.exe_", u"Sombrix.exe.old", u"clearn.bat",
+                                           std::u16string(kUpdateDownloadName),
+                                           std::u16string(kUpdateDownloadName) + u".part"}));
+}
+
 TEST(ResolvedTargets, StopLookingAtTheFirstNewName) {
     FakeFolder folder = ProgramFolder();
     const ProtectedFiles files = ProtectedFilesOf(u"C:\\App", u"C:\\App\\Sombrix.exe", folder.Lookup());

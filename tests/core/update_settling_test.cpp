@@ -75,5 +75,12 @@ TEST(SettledEnd, IsUnfinishedOnlyForAnUndoThatCouldNotPutEverythingBack) {
     EXPECT_EQ(SettledEnd(Settling::Undo, false), StagedUpdateEnd::Unfinished);
 }
 
+TEST(UpdateDidNotTake, OnlyWhereTheUpdatesFilesWentBackOrStillMust) {
+    EXPECT_FALSE(UpdateDidNotTake(StagedUpdateEnd::None));
+    EXPECT_FALSE(UpdateDidNotTake(StagedUpdateEnd::Done));
+    EXPECT_TRUE(UpdateDidNotTake(StagedUpdateEnd::Undone));
+    EXPECT_TRUE(UpdateDidNotTake(StagedUpdateEnd::Unfinished));
+}
+
 }  // namespace
 }  // namespace core
