@@ -20,10 +20,10 @@ std::u16string UpdateReportText(UpdateReport report);
 // How the run ends: every way out goes through one path, the differences are these.
 struct UpdateEnd {
     UpdateReport Report = UpdateReport::Nothing;
-    bool StopCheck = false;      // the batch's dry run overran: it is ended
-    bool AbandonWorker = false;  // the worker does not stop: the process ends without it
-    bool UndoInstall = false;    // files were moved in, but the swap could not start
-    bool HandOnStaging = false;  // the staging folder is left to the start the batch makes
+    bool StopCheck = false;         // the batch's dry run overran: it is ended
+    bool AbandonWorker = false;     // the worker does not stop: the process ends without it
+    bool UndoInstall = false;       // files were moved in, but the swap could not start
+    bool HandOnStaging = false;     // the staging folder is left to the start the batch makes
     bool StartProgramAgain = true;  // false only when the batch starts it
     bool operator==(const UpdateEnd&) const = default;
 };

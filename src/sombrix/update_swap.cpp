@@ -14,8 +14,7 @@
 namespace sombrix {
 
 UpdateSwap::UpdateSwap(std::u16string exe_path)
-    : fExePath(std::move(exe_path)),
-      fBatchPath(core::UpdateNames(fExePath).BatchPath()) {}
+    : fExePath(std::move(exe_path)), fBatchPath(core::UpdateNames(fExePath).BatchPath()) {}
 
 UpdateSwap::~UpdateSwap() {
     Discard();

@@ -57,12 +57,12 @@ TEST_P(UpdateRequestOfTest, ReadsOnlyAnUpdatersStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UpdateRequestOfTest,
-    testing::Values(RequestCase{"Whole", {u"/update", u"http://h/a.zip", u"ab"}, UpdateRequest{u"http://h/a.zip", u"ab"}},
-                    RequestCase{"WithoutDigest", {u"/update", u"http://h/a.zip"}, UpdateRequest{u"http://h/a.zip", u""}},
-                    RequestCase{"WithoutAddress", {u"/update"}, UpdateRequest{}},
-                    RequestCase{"NoParameters", {}, std::nullopt},
-                    RequestCase{"OtherCase", {u"/Update", u"http://h/a.zip"}, std::nullopt},
-                    RequestCase{"NotFirst", {u"/a", u"/update", u"http://h/a.zip"}, std::nullopt}),
+    testing::Values(
+        RequestCase{"Whole", {u"/update", u"http://h/a.zip", u"ab"}, UpdateRequest{u"http://h/a.zip", u"ab"}},
+        RequestCase{"WithoutDigest", {u"/update", u"http://h/a.zip"}, UpdateRequest{u"http://h/a.zip", u""}},
+        RequestCase{"WithoutAddress", {u"/update"}, UpdateRequest{}}, RequestCase{"NoParameters", {}, std::nullopt},
+        RequestCase{"OtherCase", {u"/Update", u"http://h/a.zip"}, std::nullopt},
+        RequestCase{"NotFirst", {u"/a", u"/update", u"http://h/a.zip"}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RestartParameters, OpenTheSettingsAndSayTheUpdateStartedIt) {

@@ -144,34 +144,39 @@ INSTANTIATE_TEST_SUITE_P(
                     w.Create();
                     w.Activate(false);
                 },
-                {Action::AskInstancesToClose, Action::End}, kFailed},
+                {Action::AskInstancesToClose, Action::End},
+                kFailed},
         RunCase{"AWorkerThatCannotStartFails",
                 [](Window& w) {
                     w.failing = {Action::StartWorker};
                     w.Create();
                     w.Activate();
                 },
-                {Action::AskInstancesToClose, Action::StartWorker, Action::End}, kFailed},
+                {Action::AskInstancesToClose, Action::StartWorker, Action::End},
+                kFailed},
         RunCase{"ASecondActivationStartsNoSecondWorker",
                 [](Window& w) {
                     w.Create();
                     w.Activate();
                     w.Activate();
                 },
-                {Action::AskInstancesToClose, Action::StartWorker}, std::nullopt},
+                {Action::AskInstancesToClose, Action::StartWorker},
+                std::nullopt},
         // Preparing.
         RunCase{"AFailedDownloadFails",
                 [](Window& w) {
                     w.Activate();
                     w.WorkerEnds(WorkerResult::Failed);
                 },
-                {Action::StartWorker, Action::End}, kFailed},
+                {Action::StartWorker, Action::End},
+                kFailed},
         RunCase{"AFolderThatTakesNoFileSaysSo",
                 [](Window& w) {
                     w.Activate();
                     w.WorkerEnds(WorkerResult::FolderNotWritable);
                 },
-                {Action::StartWorker, Action::End}, UpdateEnd{.Report = UpdateReport::FolderNotWritable}},
+                {Action::StartWorker, Action::End},
+                UpdateEnd{.Report = UpdateReport::FolderNotWritable}},
         // Waiting for the running instance.
         RunCase{"PreparedWhileTheInstanceRunsAsksItAgainAndWaits",
                 [](Window& w) {
@@ -181,21 +186,22 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 {Action::StartWorker, Action::Look, Action::AskInstancesToClose, Action::AskInstancesToClose},
                 std::nullopt},
-        RunCase{"AnInstanceThatNeverEndsFailsTheUpdate",
-                [](Window& w) {
-                    w.Activate();
-                    w.WorkerEnds(WorkerResult::Prepared);
-                    w.TickAt(kPrepared + UpdateRun::kInstanceExitWaitMs + 1);
-                },
-                {Action::StartWorker, Action::Look, Action::AskInstancesToClose, Action::AskInstancesToClose,
-                 Action::End},
-                kFailed},
+        RunCase{
+            "AnInstanceThatNeverEndsFailsTheUpdate",
+            [](Window& w) {
+                w.Activate();
+                w.WorkerEnds(WorkerResult::Prepared);
+                w.TickAt(kPrepared + UpdateRun::kInstanceExitWaitMs + 1);
+            },
+            {Action::StartWorker, Action::Look, Action::AskInstancesToClose, Action::AskInstancesToClose, Action::End},
+            kFailed},
         RunCase{"WhileTheWorkerRunsTheInstanceHasNoDeadline",
                 [](Window& w) {
                     w.Activate();
                     w.TickAt(kStart + 10 * UpdateRun::kInstanceExitWaitMs);
                 },
-                {Action::StartWorker, Action::AskInstancesToClose}, std::nullopt},
+                {Action::StartWorker, Action::AskInstancesToClose},
+                std::nullopt},
         // Installing other files only.
         RunCase{"OtherFilesOnlyMoveInAndTheProgramStartsAgain",
                 [](Window& w) {
@@ -203,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
                     w.Activate();
                     w.WorkerEnds(WorkerResult::Prepared, false);
                 },
-                {Action::StartWorker, Action::Look, Action::Install, Action::End}, kGivenUp},
+                {Action::StartWorker, Action::Look, Action::Install, Action::End},
+                kGivenUp},
         RunCase{"OtherFilesThatCannotMoveInFail",
                 [](Window& w) {
                     w.failing = {Action::Install};
@@ -211,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
                     w.Activate();
                     w.WorkerEnds(WorkerResult::Prepared, false);
                 },
-                {Action::StartWorker, Action::Look, Action::Install, Action::End}, kFailed},
+                {Action::StartWorker, Action::Look, Action::Install, Action::End},
+                kFailed},
         // Checking the batch.
         RunCase{"ABatchThatCannotBeWrittenOrStartedFails",
                 [](Window& w) {
@@ -283,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
                     w.Close();
                     EXPECT_EQ(w.may_close, true);
                 },
-                {Action::AskInstancesToClose, Action::End}, kGivenUp},
+                {Action::AskInstancesToClose, Action::End},
+                kGivenUp},
         RunCase{"ClosedOncePreparedGivesUpWithoutABox",
                 [](Window& w) {
                     w.Activate();
@@ -291,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
                     w.Close();
                     EXPECT_EQ(w.may_close, true);
                 },
-                {Action::StartWorker, Action::Look, Action::AskInstancesToClose, Action::End}, kGivenUp},
+                {Action::StartWorker, Action::Look, Action::AskInstancesToClose, Action::End},
+                kGivenUp},
         RunCase{"ClosedWhileDownloadingStopsTheWorkerOnceAndWaits",
                 [](Window& w) {
                     w.Activate();
@@ -300,21 +310,24 @@ INSTANTIATE_TEST_SUITE_P(
                     w.Close();
                     EXPECT_EQ(w.may_close, false);
                 },
-                {Action::StartWorker, Action::StopWorker}, std::nullopt},
+                {Action::StartWorker, Action::StopWorker},
+                std::nullopt},
         RunCase{"AWorkerThatStopsWhenClosedEndsWithoutABoxWhateverItFound",
                 [](Window& w) {
                     w.Activate();
                     w.Close();
                     w.WorkerEnds(WorkerResult::Failed);
                 },
-                {Action::StartWorker, Action::StopWorker, Action::End}, kGivenUp},
+                {Action::StartWorker, Action::StopWorker, Action::End},
+                kGivenUp},
         RunCase{"AWorkerThatWillNotStopIsLeftBehind",
                 [](Window& w) {
                     w.Activate();
                     w.Close();
                     w.CloseWaitOver();
                 },
-                {Action::StartWorker, Action::StopWorker, Action::End}, UpdateEnd{.AbandonWorker = true}},
+                {Action::StartWorker, Action::StopWorker, Action::End},
+                UpdateEnd{.AbandonWorker = true}},
         RunCase{"AWaitOverAfterTheWorkerEndedDoesNothing",
                 [](Window& w) {
                     w.Activate();
@@ -322,7 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
                     w.worker_running = false;
                     w.CloseWaitOver();
                 },
-                {Action::StartWorker, Action::StopWorker}, std::nullopt}),
+                {Action::StartWorker, Action::StopWorker},
+                std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UpdateReportText, SaysTheUpdateFailedAndWhyWhereThereIsAReason) {

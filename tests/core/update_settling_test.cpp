@@ -30,18 +30,17 @@ TEST_P(SettlingOfJournal, KeepsOnlyWhatTheRunningVersionInstalled) {
     EXPECT_EQ(asked, c.asks_version);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Journals, SettlingOfJournal,
-    testing::Values(SettlingCase{"none", std::nullopt, u"2.0.0.0", Settling::Forget, false},
-                    SettlingCase{"the_new_version_runs", UpdateJournal{u"2.0.0.0", {u"a.txt"}, {}}, u"2.0.0.0",
-                                 Settling::Keep, true},
-                    SettlingCase{"the_old_version_runs", UpdateJournal{u"2.0.0.0", {u"a.txt"}, {}}, u"1.0.0.0",
-                                 Settling::Undo, true},
-                    SettlingCase{"no_version_to_run_is_always_undone", UpdateJournal{u"", {u"a.txt"}, {}}, u"",
-                                 Settling::Undo, false},
-                    SettlingCase{"a_program_without_a_version", UpdateJournal{u"2.0.0.0", {}, {}}, u"",
-                                 Settling::Undo, true}),
-    [](const testing::TestParamInfo<SettlingCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Journals, SettlingOfJournal,
+                         testing::Values(SettlingCase{"none", std::nullopt, u"2.0.0.0", Settling::Forget, false},
+                                         SettlingCase{"the_new_version_runs", UpdateJournal{u"2.0.0.0", {u"a.txt"}, {}},
+                                                      u"2.0.0.0", Settling::Keep, true},
+                                         SettlingCase{"the_old_version_runs", UpdateJournal{u"2.0.0.0", {u"a.txt"}, {}},
+                                                      u"1.0.0.0", Settling::Undo, true},
+                                         SettlingCase{"no_version_to_run_is_always_undone",
+                                                      UpdateJournal{u"", {u"a.txt"}, {}}, u"", Settling::Undo, false},
+                                         SettlingCase{"a_program_without_a_version", UpdateJournal{u"2.0.0.0", {}, {}},
+                                                      u"", Settling::Undo, true}),
+                         [](const testing::TestParamInfo<SettlingCase>& info) { return info.param.label; });
 
 struct UndoCase {
     const char* label;
