@@ -2,42 +2,13 @@
 
 #include <string_view>
 
-#include "core/update_batch.h"
+#include "core/text_compare.h"
 
 namespace core {
 
-namespace {
-constexpr std::u16string_view kUpdateSwitch = u"/update";
-
-bool StartsWithLowerCased(std::u16string_view param, std::u16string_view prefix) {
-    if (param.size() < prefix.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char16_t c = param[i];
-        if (c >= u'A' && c <= u'Z') {
-            c = static_cast<char16_t>(c - u'A' + u'a');
-        }
-        if (c != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-}  // namespace
-
-bool IsUpdaterRestart(std::span<const std::u16string> params) {
-    for (const auto& param : params) {
-        if (param.size() == kRestartSwitch.size() && StartsWithLowerCased(param, kRestartSwitch)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 StartupRole DecideStartupRole(std::span<const std::u16string> params,
                               const std::function<bool()>& another_instance_running) {
-    if (!params.empty() && params[0] == kUpdateSwitch) {
+    if (UpdateRequestOf(params)) {
         return StartupRole::Update;
     }
     if (!another_instance_running()) {
@@ -49,10 +20,10 @@ StartupRole DecideStartupRole(std::span<const std::u16string> params,
 StartupSwitches ParseStartupSwitches(std::span<const std::u16string> params) {
     StartupSwitches switches;
     for (const auto& param : params) {
-        if (StartsWithLowerCased(param, u"/h")) {
+        if (StartsWithAsciiIgnoreCase(param, u"/h")) {
             switches.HideTrayIcon = true;
         }
-        if (StartsWithLowerCased(param, u"/a")) {
+        if (OpensSettings(param)) {
             switches.OpenSettings = true;
         }
     }

@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+#include "core/update_names.h"
+
 namespace core {
 
 enum class StartupRole {
@@ -13,13 +15,8 @@ enum class StartupRole {
     Yield,   // started by the update while another instance runs: leave it be, end
 };
 
-// Whether the update started this process (a parameter "/restart", any case):
-// it waits for the instance that ran the update to end, and never stops
-// another one.
-bool IsUpdaterRestart(std::span<const std::u16string> params);
-
 // params are the command-line parameters after the program name. The update
-// role is parameter 1 exactly "/update" (case matters); only otherwise is
+// role is an updater's start (see UpdateRequestOf); only otherwise is
 // another_instance_running asked, since asking takes the single-instance lock
 // (for a start from the update, the caller waits a while before it answers).
 StartupRole DecideStartupRole(std::span<const std::u16string> params,
@@ -27,7 +24,7 @@ StartupRole DecideStartupRole(std::span<const std::u16string> params,
 
 struct StartupSwitches {
     bool HideTrayIcon = false;  // a parameter beginning with "/h", any case
-    bool OpenSettings = false;  // a parameter beginning with "/a", any case
+    bool OpenSettings = false;  // a parameter that OpensSettings
 };
 
 StartupSwitches ParseStartupSwitches(std::span<const std::u16string> params);

@@ -5,6 +5,7 @@
 
 #include "core/number_text.h"
 #include "core/path_text.h"
+#include "core/update_names.h"
 #include "core/version_file.h"
 
 namespace core {
@@ -46,7 +47,7 @@ std::u16string UpdateBatchText(std::u16string_view exe_name, std::u16string_view
     const std::u16string new_n = Quoted(name + std::u16string(kNewExecutableSuffix));
     const std::u16string old_n = Quoted(name + std::u16string(kOldCopySuffix));
     const std::u16string batch = Quoted(kUpdateBatchName);
-    const std::u16string start = u"start \"\" " + n + u" /a " + std::u16string(kRestartSwitch);
+    const std::u16string start = u"start \"\" " + n + u" " + RestartParameters();
     // ping waits about a second between its two echoes; by full path, so no
     // program of that name in the folder or on the search path runs instead.
     const std::u16string pause = Quoted(JoinPath(system_folder, u"ping.exe")) + u" -n 2 127.0.0.1 >nul";

@@ -14,10 +14,6 @@ inline constexpr std::u16string_view kUpdateBatchName = u"clearn.bat";
 inline constexpr std::u16string_view kNewExecutableSuffix = u"_";
 inline constexpr std::u16string_view kOldCopySuffix = u".old";
 
-// The switch of a start that comes from the update: it waits for the instance
-// that ran the update to end, and never stops another instance.
-inline constexpr std::u16string_view kRestartSwitch = u"/restart";
-
 // The batch's argument for a dry run: it only proves that it runs in the
 // program's folder and reads the program's name right, and ends with
 // kBatchCheckPassed. Nothing is written.
@@ -33,13 +29,13 @@ inline constexpr int kBatchPlaceRounds = 20;
 inline constexpr int kBatchRestoreRounds = 30;
 
 // The batch for the executable's file name (no folder: it runs in the
-// program's folder), pausing with the system folder's ping. Every line ends
-// with CR LF. It never leaves the folder without the executable: the old one
-// is copied aside, the new one replaces it in one rename, and the old copy
-// goes back when the new program cannot start. It deletes only the new file,
-// and only while the executable is in place. Names are quoted and their "%"
-// doubled; the interpreter must run without delayed expansion, so that "!"
-// stays a letter.
+// program's folder; it starts the program with RestartParameters), pausing
+// with the system folder's ping. Every line ends with CR LF. It never leaves
+// the folder without the executable: the old one is copied aside, the new one
+// replaces it in one rename, and the old copy goes back when the new program
+// cannot start. It deletes only the new file, and only while the executable
+// is in place. Names are quoted and their "%" doubled; the interpreter must
+// run without delayed expansion, so that "!" stays a letter.
 std::u16string UpdateBatchText(std::u16string_view exe_name, std::u16string_view system_folder);
 
 // How the command interpreter is started for the batch: by its full path in

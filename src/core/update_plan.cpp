@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/number_text.h"
+#include "core/path_text.h"
 #include "core/text_compare.h"
 #include "core/text_format.h"
 #include "core/update_batch.h"
@@ -37,6 +38,17 @@ std::vector<std::u16string> UpdateOwnNames(std::u16string_view exe_name) {
             std::u16string(kUpdateBatchName), std::u16string(kUpdateDownloadName), std::u16string(kUpdateStagingName)};
 }
 
+std::vector<std::u16string> UpdateLeftoverNames(std::u16string_view exe_name) {
+    std::vector<std::u16string> names;
+    for (std::u16string& own : UpdateOwnNames(exe_name)) {
+        if (own != kUpdateStagingName) {
+            names.push_back(std::move(own));
+        }
+    }
+    names.push_back(std::u16string(kUpdateDownloadName) + u".part");
+    return names;
+}
+
 bool IsUsableArchiveName(std::u16string_view name) {
     return IsPlainFileName(name) && name.size() > 4 && EndsWithAsciiIgnoreCase(name, u".zip") &&
            !SameName(name, kUpdateDownloadName) && !SameName(name, kUpdateStagingName);
@@ -64,6 +76,45 @@ std::optional<UpdateTarget> UpdateTargetOf(std::u16string_view stored_name, std:
         }
     }
     return UpdateTarget{std::move(*relative), EntryUse::Install};
+}
+
+ProtectedFiles ProtectedFilesOf(std::u16string_view root, std::u16string_view exe_path,
+                                const IdentityLookup& identity_of) {
+    ProtectedFiles files;
+    files.Executable = identity_of(std::u16string(exe_path));
+    for (const std::u16string& own : UpdateOwnNames(FileNameOf(exe_path))) {
+        if (const auto id = identity_of(JoinPath(root, own))) {
+            files.Refused.push_back(*id);
+        }
+    }
+    files.Settings = identity_of(JoinPath(root, kSettingsFileName));
+    return files;
+}
+
+std::optional<UpdateTarget> ResolvedTarget(UpdateTarget target, std::u16string_view root, const ProtectedFiles& files,
+                                           const IdentityLookup& identity_of) {
+    std::u16string path(root);
+    for (std::size_t start = 0; start < target.RelativePath.size();) {
+        const std::size_t end = std::min(target.RelativePath.find(u'\\', start), target.RelativePath.size());
+        path = JoinPath(path, std::u16string_view(target.RelativePath).substr(start, end - start));
+        start = end + 1;
+        const auto id = identity_of(path);
+        if (!id) {
+            break;  // a new name: nothing further down exists either
+        }
+        for (const FileIdentity& refused : files.Refused) {
+            if (*id == refused) {
+                return std::nullopt;
+            }
+        }
+        if (id == files.Executable && target.Use != EntryUse::NewExecutable) {
+            return std::nullopt;  // the running file under another spelling
+        }
+        if (id == files.Settings) {
+            target.Use = EntryUse::PassOver;
+        }
+    }
+    return target;
 }
 
 }  // namespace core

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/settings_file_name.h"  // an update passes the settings file over
+#include "core/file_identity.h"
 
 namespace core {
 
@@ -30,6 +31,12 @@ std::u16string DownloadProgressText(std::uint64_t received, std::optional<std::u
 // download and the staging folder. No archive entry may reach them, and
 // only they are removed once an update is over.
 std::vector<std::u16string> UpdateOwnNames(std::u16string_view exe_name);
+
+// The files that go once an update is over or was cut off, its staging
+// folder settled: the update's own names but the staging folder (which the
+// settling removes, or keeps for a later one), and what versions before the
+// scratch download left.
+std::vector<std::u16string> UpdateLeftoverNames(std::u16string_view exe_name);
 
 // Whether the file name of an archive URL can be offered: a plain file name
 // ending in ".zip" (any case) that names none of the program's own files.
@@ -60,5 +67,25 @@ struct UpdateTarget {
 // folder); such an entry fails the whole update. Short (8.3) spellings of
 // existing files are the caller's to catch: they need the file system.
 std::optional<UpdateTarget> UpdateTargetOf(std::u16string_view stored_name, std::u16string_view exe_name);
+
+// The files and folders an archive entry must never reach, whatever it calls
+// them: identities, not names, so that a short 8.3 spelling or another letter
+// case is caught as well.
+struct ProtectedFiles {
+    std::optional<FileIdentity> Executable;
+    std::vector<FileIdentity> Refused;     // the update's own names
+    std::optional<FileIdentity> Settings;  // passed over, never replaced
+};
+
+// Those of the executable exe_path (its name as on disk) in its folder root.
+ProtectedFiles ProtectedFilesOf(std::u16string_view root, std::u16string_view exe_path,
+                                const IdentityLookup& identity_of);
+
+// What a target of UpdateTargetOf really reaches under root: each existing
+// step of its path is looked up by identity. Nothing when it reaches one of
+// the update's own files, or the executable other than as its new
+// executable; the settings file under any spelling is passed over.
+std::optional<UpdateTarget> ResolvedTarget(UpdateTarget target, std::u16string_view root, const ProtectedFiles& files,
+                                           const IdentityLookup& identity_of);
 
 }  // namespace core

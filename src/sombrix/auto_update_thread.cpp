@@ -35,55 +35,6 @@ constexpr std::uint16_t kThisMachine = sizeof(void*) == 8 ? core::kMachineAmd64 
 bool MeansNotWritable(unsigned long error) {
     return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT || error == ERROR_PRIVILEGE_NOT_HELD;
 }
-
-// The files and folders an archive entry must never reach, whatever it calls
-// them: identities, not names, so that a short 8.3 spelling or another letter
-// case is caught as well.
-struct ProtectedFiles {
-    std::optional<ui::FileIdentity> Executable;
-    std::vector<ui::FileIdentity> Refused;     // the update's own names
-    std::optional<ui::FileIdentity> Settings;  // passed over, never replaced
-};
-
-ProtectedFiles ProtectedFilesOf(const std::u16string& root, const std::u16string& exe_path) {
-    ProtectedFiles files;
-    files.Executable = ui::IdentityOf(exe_path);
-    for (const std::u16string& own : core::UpdateOwnNames(core::FileNameOf(exe_path))) {
-        if (const auto id = ui::IdentityOf(core::JoinPath(root, own))) {
-            files.Refused.push_back(*id);
-        }
-    }
-    files.Settings = ui::IdentityOf(core::JoinPath(root, core::kSettingsFileName));
-    return files;
-}
-
-// What an entry's target really reaches: each existing step of its path is
-// looked up by identity.
-std::optional<core::UpdateTarget> ResolvedTarget(core::UpdateTarget target, const std::u16string& root,
-                                                 const ProtectedFiles& files) {
-    std::u16string path = root;
-    for (std::size_t start = 0; start < target.RelativePath.size();) {
-        const std::size_t end = std::min(target.RelativePath.find(u'\\', start), target.RelativePath.size());
-        path = core::JoinPath(path, std::u16string_view(target.RelativePath).substr(start, end - start));
-        start = end + 1;
-        const auto id = ui::IdentityOf(path);
-        if (!id) {
-            break;  // a new name: nothing further down exists either
-        }
-        for (const ui::FileIdentity& refused : files.Refused) {
-            if (*id == refused) {
-                return std::nullopt;
-            }
-        }
-        if (id == files.Executable && target.Use != core::EntryUse::NewExecutable) {
-            return std::nullopt;  // the running file under another spelling
-        }
-        if (id == files.Settings) {
-            target.Use = core::EntryUse::PassOver;
-        }
-    }
-    return target;
-}
 }  // namespace
 
 TAutoUpdateThread::~TAutoUpdateThread() = default;
@@ -172,7 +123,7 @@ bool TAutoUpdateThread::ExtractArchive(ui::ScratchFile& archive_file) {
         return false;
     }
     const std::u16string exe_name(core::FileNameOf(ExePath));
-    const ProtectedFiles protected_files = ProtectedFilesOf(RootDir, ExePath);
+    const core::ProtectedFiles protected_files = core::ProtectedFilesOf(RootDir, ExePath, ui::IdentityOf);
     bool new_executable = false;
     for (std::size_t i = 0; i < archive->EntryCount(); ++i) {
         if (Terminated()) {
@@ -182,7 +133,7 @@ bool TAutoUpdateThread::ExtractArchive(ui::ScratchFile& archive_file) {
         SetMessageStr(core::FormatText(core::TextId::UpdateExtractingEntry, entry.Name));
         auto target = core::UpdateTargetOf(entry.Name, exe_name);
         if (target) {
-            target = ResolvedTarget(std::move(*target), RootDir, protected_files);
+            target = core::ResolvedTarget(std::move(*target), RootDir, protected_files, ui::IdentityOf);
         }
         if (!target) {
             ui::Trace(kTraceName, u"an entry that must not be written: " + entry.Name);

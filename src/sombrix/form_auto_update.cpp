@@ -4,7 +4,7 @@
 
 #include "core/path_text.h"
 #include "core/text.h"
-#include "core/update_batch.h"
+#include "core/update_names.h"
 #include "sombrix/auto_update_thread.h"
 #include "sombrix/form_main.h"
 #include "sombrix/instance_names.h"
@@ -28,11 +28,6 @@ constexpr int kLabelLeft = 16;
 constexpr int kLabelTop = 16;
 constexpr int kFontHeight = 11;
 constexpr int kLabelHeight = 16;
-// How long the instance that was asked to close may take to end once the
-// update is ready (its user may be answering a box of its own).
-constexpr unsigned long long kInstanceExitWaitMs = 60000;
-// How long the batch's dry run may take: one start of the interpreter.
-constexpr unsigned long long kCheckWaitMs = 20000;
 }  // namespace
 
 TFormAutoUpdate::TFormAutoUpdate(std::span<const std::u16string> params)
@@ -53,9 +48,7 @@ TFormAutoUpdate::TFormAutoUpdate(std::span<const std::u16string> params)
     fCloseTimer.OnTimer = [this] { CloseTimerTick(); };
     fPollTimer.OnTimer = [this] { PollTick(); };
     FormCreate(params);
-    // Asked without waiting for an answer: the window shows at once and the
-    // instance's end is watched by the timer.
-    AskRunningInstancesToClose();
+    Perform(fRun.Begin());
     fPollTimer.SetEnabled(true);
 }
 
@@ -67,10 +60,12 @@ void TFormAutoUpdate::FormCreate(std::span<const std::u16string> params) {
     // The name as it stands on disk: an archive entry is matched against it,
     // whatever letter case the program was started with.
     ExePath = ui::NameOnDisk(ui::ExecutablePath());
-    RootDir = std::u16string(core::FolderOf(ExePath));
-    Exe_Argument = std::u16string(core::FileNameOf(ExePath)) + u" /a";
-    ZipURL = params.size() > 1 ? params[1] : std::u16string();
-    Sha256 = params.size() > 2 ? params[2] : std::u16string();
+    const core::UpdateNames names(ExePath);
+    RootDir = std::u16string(names.Folder());
+    Exe_Argument = names.Exe_Argument();
+    const core::UpdateRequest request = core::UpdateRequestOf(params).value_or(core::UpdateRequest{});
+    ZipURL = request.ZipURL;
+    Sha256 = request.Sha256;
     // This updater alone works in the folder now: an earlier update that was
     // cut off is settled, what it left of its own files goes, and a new
     // executable left there is never swapped in by this one.
@@ -78,15 +73,11 @@ void TFormAutoUpdate::FormCreate(std::span<const std::u16string> params) {
 }
 
 void TFormAutoUpdate::FormActivate() {
-    if (fActivated) {
-        return;
-    }
-    fActivated = true;
-    if (RootDir.empty() || ExePath.empty() || ZipURL.empty()) {
-        Fail();
-        return;
-    }
-    const bool started = fThread.Start(
+    Perform(fRun.Activated(!RootDir.empty() && !ExePath.empty() && !ZipURL.empty()));
+}
+
+bool TFormAutoUpdate::StartWorker() {
+    return fThread.Start(
         [this](TAutoUpdateThread& thread) {
             thread.RootDir = RootDir;
             thread.ExePath = ExePath;
@@ -97,9 +88,6 @@ void TFormAutoUpdate::FormActivate() {
             thread.OnMessage = [this](const std::u16string& message) { UpdateThreadMessage(message); };
         },
         [this](TAutoUpdateThread& thread) { UpdateThreadTerminate(thread); });
-    if (!started) {
-        Fail();
-    }
 }
 
 void TFormAutoUpdate::UpdateThreadMessage(const std::u16string& message) {
@@ -108,27 +96,23 @@ void TFormAutoUpdate::UpdateThreadMessage(const std::u16string& message) {
 
 void TFormAutoUpdate::UpdateThreadTerminate(TAutoUpdateThread& thread) {
     fCloseTimer.SetEnabled(false);
-    if (fStage == Stage::Done) {
-        return;
-    }
-    if (fClosing) {
-        Abort();  // stopped because the user closed the window: no message
-        return;
-    }
+    core::UpdateWorkerResult result = core::UpdateWorkerResult::Failed;
     switch (thread.Result()) {
         case TAutoUpdateThread::Outcome::Failed:
-            Fail();
-            return;
+            result = core::UpdateWorkerResult::Failed;
+            break;
         case TAutoUpdateThread::Outcome::FolderNotWritable:
-            Fail(std::u16string(core::Text(core::TextId::UpdateFolderNotWritable)));
-            return;
+            result = core::UpdateWorkerResult::FolderNotWritable;
+            break;
         case TAutoUpdateThread::Outcome::Prepared:
-            fStaging = thread.TakeStaging();
-            fNewExecutable = thread.NewExecutable();
-            fPreparedAt = ::GetTickCount64();
-            PollTick();
-            return;
+            result = core::UpdateWorkerResult::Prepared;
+            break;
     }
+    const core::UpdateSteps steps = fRun.WorkerEnded(::GetTickCount64(), result, thread.NewExecutable());
+    if (fRun.CurrentStage() == core::UpdateRun::Stage::WaitingForInstance) {
+        fStaging = thread.TakeStaging();
+    }
+    Perform(steps);
 }
 
 void TFormAutoUpdate::AskRunningInstancesToClose() {
@@ -145,149 +129,126 @@ void TFormAutoUpdate::AskRunningInstancesToClose() {
 }
 
 void TFormAutoUpdate::PollTick() {
-    if (fStage == Stage::Done) {
+    if (fRun.CurrentStage() == core::UpdateRun::Stage::Done) {
         fPollTimer.SetEnabled(false);
         return;
     }
-    if (!fInstance.TryAcquire(0)) {
-        // Started again meanwhile (by its user): that one is asked too.
-        AskRunningInstancesToClose();
-        if (fPreparedAt != 0 && ::GetTickCount64() - fPreparedAt > kInstanceExitWaitMs) {
-            Fail();
+    const bool instance_ended = fInstance.TryAcquire(0);
+    std::optional<unsigned long> check_exit_code;
+    if (instance_ended && fCheck) {
+        check_exit_code = ui::ExitCodeOf(fCheck);
+        if (check_exit_code) {
+            fCheck.Reset();
         }
-        return;
     }
-    if (fStage == Stage::Checking) {
-        if (const auto code = ui::ExitCodeOf(fCheck)) {
-            FinishSwap(*code);
-        } else if (::GetTickCount64() - fCheckStartedAt > kCheckWaitMs) {
-            ::TerminateProcess(fCheck.Get(), 1);
-            Fail();
-        }
-        return;
-    }
-    if (fStaging) {
-        BeginSwap();
+    Perform(fRun.Tick(::GetTickCount64(), instance_ended, check_exit_code));
+}
+
+void TFormAutoUpdate::CloseTimerTick() {
+    Perform(fRun.CloseWaitOver(fThread.Running()));
+}
+
+void TFormAutoUpdate::Perform(const core::UpdateSteps& steps) {
+    for (const core::UpdateStep& step : steps) {
+        Perform(step);
     }
 }
 
-void TFormAutoUpdate::BeginSwap() {
-    if (!fNewExecutable) {
-        // Only other files change: the program goes on as it was. Should this
-        // process end half-way, the next start puts everything back.
-        if (!fStaging->WriteJournal(u"") || !fStaging->Commit()) {
-            Fail();
+void TFormAutoUpdate::Perform(const core::UpdateStep& step) {
+    const auto report = [this, &step](bool succeeded) {
+        Perform(fRun.Reported(::GetTickCount64(), step.Action, succeeded));
+    };
+    switch (step.Action) {
+        case core::UpdateAction::AskInstancesToClose:
+            AskRunningInstancesToClose();
             return;
-        }
-        fStage = Stage::Done;
-        fStaging.reset();
-        RestartApplication();
-        Close();
-        return;
+        case core::UpdateAction::StartWorker:
+            return report(StartWorker());
+        case core::UpdateAction::StopWorker:
+            fThread.RequestStop();
+            fCloseTimer.SetEnabled(true);
+            return;
+        case core::UpdateAction::Look:
+            PollTick();
+            return;
+        case core::UpdateAction::Install:
+            return report(Install());
+        case core::UpdateAction::ProveBatch:
+            return report(ProveBatch());
+        case core::UpdateAction::InstallForSwap:
+            return report(InstallForSwap());
+        case core::UpdateAction::StartSwap:
+            return report(StartSwap());
+        case core::UpdateAction::End:
+            End(step.End);
+            return;
     }
-    // The batch is proven before the first file of the folder changes.
+}
+
+bool TFormAutoUpdate::Install() {
+    return fStaging && fStaging->WriteJournal(u"") && fStaging->Commit();
+}
+
+bool TFormAutoUpdate::ProveBatch() {
     fSwap.emplace(ExePath);
     if (!fSwap->Write()) {
-        Fail();
-        return;
+        return false;
     }
     fCheck = fSwap->StartCheck();
-    if (!fCheck) {
-        Fail();
-        return;
-    }
-    fStage = Stage::Checking;
-    fCheckStartedAt = ::GetTickCount64();
+    return static_cast<bool>(fCheck);
 }
 
-void TFormAutoUpdate::FinishSwap(unsigned long check_exit_code) {
-    fCheck.Reset();
-    // The program that the batch starts settles the update: as the new
-    // version it keeps the files, as the old one (the swap gave up) it puts
-    // them back.
-    const std::u16string new_exe_name =
-        std::u16string(core::FileNameOf(ExePath)) + std::u16string(core::kNewExecutableSuffix);
-    const std::u16string new_version = ui::GetFileVersion(fStaging->StagedPath(new_exe_name));
-    if (!UpdateSwap::CheckPassed(check_exit_code) || new_version.empty() || !fStaging->WriteJournal(new_version) ||
-        !fStaging->Commit()) {
-        Fail();
-        return;
+bool TFormAutoUpdate::InstallForSwap() {
+    if (!fStaging) {
+        return false;
     }
-    if (!fSwap->Start()) {
+    const std::u16string new_version =
+        ui::GetFileVersion(fStaging->StagedPath(core::UpdateNames(ExePath).NewExecutableName()));
+    return !new_version.empty() && fStaging->WriteJournal(new_version) && fStaging->Commit();
+}
+
+bool TFormAutoUpdate::StartSwap() {
+    return fSwap && fSwap->Start();
+}
+
+void TFormAutoUpdate::End(const core::UpdateEnd& end) {
+    fPollTimer.SetEnabled(false);
+    fCloseTimer.SetEnabled(false);
+    if (end.StopCheck && fCheck) {
+        ::TerminateProcess(fCheck.Get(), 1);
+    }
+    if (end.AbandonWorker) {
+        fThread.Abandon();
+    }
+    if (end.UndoInstall && fStaging) {
         fStaging->Rollback();
-        Fail();
-        return;
     }
-    fStage = Stage::Done;
-    fStaging->HandOn();
-    fStaging.reset();
-    Close();  // the batch starts the new program once we have ended
-}
-
-void TFormAutoUpdate::Fail(const std::u16string& reason) {
-    fStage = Stage::Done;
-    fPollTimer.SetEnabled(false);
     if (fSwap) {
-        fSwap->Discard();
+        fSwap->Discard();  // nothing once the swap has started: the batch is its own then
+    }
+    if (end.HandOnStaging && fStaging) {
+        fStaging->HandOn();
     }
     fStaging.reset();
-    std::u16string text(core::Text(core::TextId::UpdateFailed));
-    if (!reason.empty()) {
-        text += u"\r\n" + reason;
+    if (end.Report != core::UpdateReport::Nothing) {
+        ui::Application::Instance().ShowMessageBox(core::UpdateReportText(end.Report), MB_OK);
     }
-    ui::Application::Instance().ShowMessageBox(text, MB_OK);
-    RestartApplication();
-    Close();
-}
-
-void TFormAutoUpdate::Abort() {
-    fStage = Stage::Done;
-    fPollTimer.SetEnabled(false);
-    if (fSwap) {
-        fSwap->Discard();
+    if (end.StartProgramAgain) {
+        RestartApplication();
     }
-    fStaging.reset();
-    RestartApplication();
-    Close();
+    Close();  // the batch, if started, starts the new program once we have ended
 }
 
 void TFormAutoUpdate::RestartApplication() {
     // It waits for this process to end before it runs: until then we hold
     // the instance's mutex.
-    ui::LaunchThroughShell(Handle(), ui::LaunchRequest{u"", ExePath, u"/a " + std::u16string(core::kRestartSwitch)});
+    ui::LaunchThroughShell(Handle(), ui::LaunchRequest{u"", ExePath, core::RestartParameters()});
 }
 
 bool TFormAutoUpdate::CanClose() {
-    if (fStage == Stage::Done || fAbandoned) {
-        return true;
-    }
-    if (!fThread.Running()) {
-        // Prepared but nothing moved yet: the update is given up.
-        Abort();
-        return true;
-    }
-    if (!fClosing) {
-        fClosing = true;
-        fThread.RequestStop();
-        fCloseTimer.SetEnabled(true);
-    }
-    return false;  // the worker's end (or the timer) closes the window
-}
-
-void TFormAutoUpdate::CloseTimerTick() {
-    if (!fThread.Running()) {
-        return;
-    }
-    // The worker is stuck in a read that only its deadline ends: the process
-    // ends without it. Its scratch file goes with its handle; its staging
-    // folder, if any, goes at the next start.
-    fCloseTimer.SetEnabled(false);
-    fThread.Abandon();
-    fAbandoned = true;
-    fStage = Stage::Done;
-    fPollTimer.SetEnabled(false);
-    RestartApplication();
-    Close();
+    core::UpdateRun::CloseAnswer answer = fRun.CloseRequested(fThread.Running());
+    Perform(answer.Steps);
+    return answer.MayClose;
 }
 
 void TFormAutoUpdate::Layout(int width, int /*height*/) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "core/update_run.h"
 #include "sombrix/update_swap.h"
 #include "win32/form.h"
 #include "win32/label.h"
@@ -23,18 +24,17 @@ namespace sombrix {
 
 class TAutoUpdateThread;
 
-// The update process's window. Its worker prepares the update while the
-// running instance closes; once that instance has ended (its single-instance
-// mutex is ours, so none starts meanwhile), the window proves the batch,
-// moves the files into place and starts the batch that swaps in the new
-// executable. Any failure before that leaves every file of the folder as it
-// was, says so, and starts the program again as it was. The window answers
-// throughout: every wait is a timer's.
+// The update process's window. The order of the run, its waits and its ends
+// are core::UpdateRun's; the window feeds it its timer's ticks and what it
+// saw, and does what it answers: ask the running instance to close, run the
+// worker that prepares the update, prove the batch, move the files into
+// place, start the swap, end. The window answers throughout: every wait is a
+// timer's.
 class TFormAutoUpdate : public ui::Form {
 public:
     static constexpr wchar_t kClassName[] = L"TFormAutoUpdate";
 
-    // params: "/update", the archive URL, the archive's SHA-256.
+    // params: an updater's start (core::UpdateRequestOf reads them).
     explicit TFormAutoUpdate(std::span<const std::u16string> params);
     ~TFormAutoUpdate() override;
 
@@ -44,20 +44,23 @@ public:
     ui::Label Label_Progress;
 
 private:
-    enum class Stage { Preparing, Checking, Done };
-
     void FormCreate(std::span<const std::u16string> params);
     void FormActivate();
     void UpdateThreadMessage(const std::u16string& message);
     void UpdateThreadTerminate(TAutoUpdateThread& thread);
     void PollTick();
-    void AskRunningInstancesToClose();
-    void BeginSwap();
-    void FinishSwap(unsigned long check_exit_code);
-    void Fail(const std::u16string& reason = {});
-    void Abort();
-    void RestartApplication();
     void CloseTimerTick();
+    void Perform(const core::UpdateSteps& steps);
+    void Perform(const core::UpdateStep& step);
+    // The actions that report whether they worked.
+    bool StartWorker();
+    bool Install();
+    bool ProveBatch();
+    bool InstallForSwap();
+    bool StartSwap();
+    void AskRunningInstancesToClose();
+    void End(const core::UpdateEnd& end);
+    void RestartApplication();
     bool CanClose() override;
     void Layout(int width, int height) override;
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -65,25 +68,17 @@ private:
     std::u16string RootDir;
     std::u16string ExePath;
     std::u16string Exe_Argument;
-    bool fActivated = false;
     const ui::PrivateMessage fStartWorker;
     ui::WorkerLink<TAutoUpdateThread> fThread;
 
-    Stage fStage = Stage::Preparing;
+    core::UpdateRun fRun;
     ui::NamedMutex fInstance;
     std::set<HWND> fAskedToClose;
-    unsigned long long fPreparedAt = 0;  // tick count when the worker finished; 0 before
     std::unique_ptr<ui::StagedInstall> fStaging;
-    bool fNewExecutable = false;
     std::optional<UpdateSwap> fSwap;
     ui::KernelHandle fCheck;
-    unsigned long long fCheckStartedAt = 0;
-    ui::Timer fPollTimer{100};
-
-    // Closing while the worker runs: it is asked to stop, and given a second.
-    ui::Timer fCloseTimer{1000};
-    bool fClosing = false;
-    bool fAbandoned = false;
+    ui::Timer fPollTimer{static_cast<unsigned>(core::UpdateRun::kPollIntervalMs)};
+    ui::Timer fCloseTimer{static_cast<unsigned>(core::UpdateRun::kWorkerStopWaitMs)};
 };
 
 }  // namespace sombrix

@@ -2,6 +2,7 @@
 
 #include "core/path_text.h"
 #include "core/text_format.h"
+#include "core/update_names.h"
 #include "core/update_plan.h"
 #include "sombrix/settings_page_font.h"
 #include "sombrix/update_keys.h"
@@ -150,7 +151,7 @@ void TFrameProperty_Version::AutoUpdate() {
     ui::LaunchRequest request;
     request.Verb = BtnAutoUpdate.Shield() ? u"runas" : u"";
     request.File = ui::ExecutablePath();
-    request.Parameters = u"/update \"" + fContent.ZipURL + u"\" " + fContent.Sha256;
+    request.Parameters = core::UpdaterParameters({fContent.ZipURL, fContent.Sha256});
     if (!Launch(Handle(), request)) {
         BtnAutoUpdate.SetEnabled(true);
     }

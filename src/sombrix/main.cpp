@@ -6,6 +6,7 @@
 #include "core/path_text.h"
 #include "core/startup_role.h"
 #include "core/text.h"
+#include "core/update_settling.h"
 #include "sombrix/form_auto_update.h"
 #include "sombrix/form_main.h"
 #include "sombrix/instance_names.h"
@@ -77,7 +78,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             // whatever it left, go.
             const std::u16string exe = ui::NameOnDisk(ui::ExecutablePath());
             const auto update = sombrix::SettleUpdateIfIdle(exe);
-            if (from_updater && (update == ui::StagedUpdateEnd::Undone || update == ui::StagedUpdateEnd::Unfinished)) {
+            if (from_updater && core::UpdateDidNotTake(update)) {
                 app.ShowMessageBox(core::Text(core::TextId::UpdateFailed), MB_OK);
             }
             auto form_window_style = std::make_unique<common::TFormWindowStyle>();

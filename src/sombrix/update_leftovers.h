@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "win32/staged_install.h"
+#include "core/update_settling.h"
 
 namespace sombrix {
 
@@ -11,12 +11,12 @@ namespace sombrix {
 // stay if this program (the executable's own version) is the one it installed, and
 // go back otherwise; then the copy of the old executable, a new executable
 // that was never swapped in, the batch, the download and the staging folder
-// go. Only these private names: nothing else of the folder is touched. The
-// caller makes sure no updater works in the folder.
-ui::StagedUpdateEnd SettleUpdate(const std::u16string& exe_path);
+// go. Only these private names (core::UpdateLeftoverNames): nothing else of
+// the folder is touched. The caller makes sure no updater works in the folder.
+core::StagedUpdateEnd SettleUpdate(const std::u16string& exe_path);
 
 // The same at a start of the program, unless an updater works in the folder
 // right now (then nothing is touched and the result is None).
-ui::StagedUpdateEnd SettleUpdateIfIdle(const std::u16string& exe_path);
+core::StagedUpdateEnd SettleUpdateIfIdle(const std::u16string& exe_path);
 
 }  // namespace sombrix

@@ -4,6 +4,7 @@
 
 #include "core/path_text.h"
 #include "core/update_batch.h"
+#include "core/update_names.h"
 #include "win32/code_page.h"
 #include "win32/file_io.h"
 #include "win32/process.h"
@@ -13,8 +14,7 @@
 namespace sombrix {
 
 UpdateSwap::UpdateSwap(std::u16string exe_path)
-    : fExePath(std::move(exe_path)),
-      fBatchPath(std::u16string(core::FolderWithSeparatorOf(fExePath)) + std::u16string(core::kUpdateBatchName)) {}
+    : fExePath(std::move(exe_path)), fBatchPath(core::UpdateNames(fExePath).BatchPath()) {}
 
 UpdateSwap::~UpdateSwap() {
     Discard();

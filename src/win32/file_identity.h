@@ -1,18 +1,13 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "core/file_identity.h"
+
 namespace ui {
 
-// Which file or folder a path names, whatever spelling reaches it (another
-// letter case, a short 8.3 name, a link): the volume and the file's number.
-struct FileIdentity {
-    std::uint32_t Volume = 0;
-    std::uint64_t Index = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
+using core::FileIdentity;
 
 // Nothing when the path names nothing (or cannot be looked at).
 std::optional<FileIdentity> IdentityOf(const std::u16string& path);

@@ -243,43 +243,45 @@ StagedUpdateEnd SettleStagedUpdate(const std::u16string& root, std::u16string_vi
     const std::u16string staging = core::JoinPath(root, staging_name);
     const auto bytes = ReadWholeFile(core::JoinPath(staging, core::kUpdateJournalName), 1u << 20);
     const auto journal = bytes ? core::DecodeUpdateJournal(*bytes) : std::nullopt;
-    if (!journal) {
-        // Nothing was moved in before the journal was written.
+    const core::Settling settling = core::SettlingOf(journal, running_version);
+    if (settling != core::Settling::Undo) {
         RemoveFolderTree(staging);
-        return StagedUpdateEnd::None;
-    }
-    if (!journal->NewVersion.empty() && journal->NewVersion == running_version()) {
-        RemoveFolderTree(staging);
-        return StagedUpdateEnd::Done;
+        return core::SettledEnd(settling, true);
     }
     // Backwards, so that a file comes back before the folder it lives in goes.
     bool complete = true;
     for (auto file = journal->Files.rbegin(); file != journal->Files.rend(); ++file) {
         const std::u16string target = core::JoinPath(root, *file);
         const std::u16string old = staging + kOldFolder + *file;
-        if (Exists(old)) {
-            if (!::MoveFileExW(W(old), W(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-                const unsigned long error = ::GetLastError();
-                TraceError(u"Settling an update: MoveFileExW " + old + u" -> " + target, error);
-                complete = false;
-            }
-        } else if (!Exists(staging + kNewFolder + *file) && Exists(target)) {
-            // Moved in, with nothing before it.
-            if (!::DeleteFileW(W(target))) {
-                const unsigned long error = ::GetLastError();
-                TraceError(u"Settling an update: DeleteFileW " + target, error);
-                complete = false;
-            }
+        const bool old_kept = Exists(old);
+        switch (core::FileUndoOf(old_kept, !old_kept && Exists(staging + kNewFolder + *file),
+                                 !old_kept && Exists(target))) {
+            case core::FileUndo::PutOldBack:
+                if (!::MoveFileExW(W(old), W(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+                    const unsigned long error = ::GetLastError();
+                    TraceError(u"Settling an update: MoveFileExW " + old + u" -> " + target, error);
+                    complete = false;
+                }
+                break;
+            case core::FileUndo::RemoveMovedIn:
+                if (!::DeleteFileW(W(target))) {
+                    const unsigned long error = ::GetLastError();
+                    TraceError(u"Settling an update: DeleteFileW " + target, error);
+                    complete = false;
+                }
+                break;
+            case core::FileUndo::LeaveAsIs:
+                break;
         }
     }
     for (auto folder = journal->NewFolders.rbegin(); folder != journal->NewFolders.rend(); ++folder) {
         RemoveEmptyFolder(core::JoinPath(root, *folder));
     }
-    if (!complete) {
-        return StagedUpdateEnd::Unfinished;
+    const StagedUpdateEnd end = core::SettledEnd(settling, complete);
+    if (end != StagedUpdateEnd::Unfinished) {
+        RemoveFolderTree(staging);
     }
-    RemoveFolderTree(staging);
-    return StagedUpdateEnd::Undone;
+    return end;
 }
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/update_journal.h"
+#include "core/update_settling.h"
 
 namespace ui {
 
@@ -76,17 +77,10 @@ private:
 // followed. True when it is gone.
 bool RemoveFolderTree(const std::u16string& folder);
 
-// How an update handed on by its staging folder was settled.
-enum class StagedUpdateEnd {
-    None,        // no journal: nothing was moved in (whatever is there can go)
-    Done,        // the program runs as the new version: the replaced files went
-    Undone,      // everything the update moved in went back
-    Unfinished,  // some of it could not go back yet (a file held): kept for the next start
-};
+using core::StagedUpdateEnd;
 
-// Settles the journal in root's staging folder for the running program,
-// whose version is asked only when there is a journal (most starts find
-// none), and removes the staging folder unless unfinished.
+// Settles the journal in root's staging folder for the running program as
+// core::SettlingOf decides, and removes the staging folder unless unfinished.
 StagedUpdateEnd SettleStagedUpdate(const std::u16string& root, std::u16string_view staging_name,
                                    const std::function<std::u16string()>& running_version);
 

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/core/language_scope.h"
 
@@ -108,6 +110,95 @@ TEST(DownloadProgress, InTheChosenLanguage) {
     const LanguageScope english(Language::English);
     EXPECT_EQ(DownloadProgressText(3, 8), u"Downloading... 38%");
     EXPECT_EQ(DownloadProgressText(5 * 1024 + 1023, std::nullopt), u"Downloading... 5 KB");
+}
+
+}  // namespace
+}  // namespace core
+
+namespace core {
+namespace {
+
+// A folder as the file system names it: several spellings may reach one file.
+class FakeFolder {
+public:
+    void Add(std::u16string path, FileIdentity id) { fIds[std::move(path)] = id; }
+    IdentityLookup Lookup() {
+        return [this](const std::u16string& path) -> std::optional<FileIdentity> {
+            looked_up.push_back(path);
+            const auto found = fIds.find(path);
+            return found == fIds.end() ? std::nullopt : std::optional<FileIdentity>(found->second);
+        };
+    }
+    std::vector<std::u16string> looked_up;
+
+private:
+    std::map<std::u16string, FileIdentity> fIds;
+};
+
+constexpr FileIdentity kExe{7, 1};
+constexpr FileIdentity kBatch{7, 2};
+constexpr FileIdentity kSettings{7, 3};
+constexpr FileIdentity kDocs{7, 4};
+
+// The program's folder: its executable, the batch an earlier run left, the
+// user's settings and a folder of its own, each also under its short name.
+FakeFolder ProgramFolder() {
+    FakeFolder folder;
+    folder.Add(u"C:\\App\\Sombrix.exe", kExe);
+    folder.Add(u"C:\\App\\SOMBRI~1.EXE", kExe);
+    folder.Add(u"C:\\App\\clearn.bat", kBatch);
+    folder.Add(u"C:\\App\\CLEARN~1.BAT", kBatch);
+    folder.Add(u"C:\\App\\property.ini", kSettings);
+    folder.Add(u"C:\\App\\PROPER~1.INI", kSettings);
+    folder.Add(u"C:\\App\\docs", kDocs);
+    return folder;
+}
+
+struct ResolveCase {
+    const char* label;
+    UpdateTarget target;
+    std::optional<UpdateTarget> expected;
+};
+
+class ResolvedTargets : public testing::TestWithParam<ResolveCase> {};
+
+TEST_P(ResolvedTargets, CatchWhatAnotherSpellingReaches) {
+    FakeFolder folder = ProgramFolder();
+    const ProtectedFiles files = ProtectedFilesOf(u"C:\\App", u"C:\\App\\Sombrix.exe", folder.Lookup());
+    EXPECT_EQ(ResolvedTarget(GetParam().target, u"C:\\App", files, folder.Lookup()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, ResolvedTargets,
+    testing::Values(
+        ResolveCase{"new_file", {u"readme.txt", EntryUse::Install}, UpdateTarget{u"readme.txt", EntryUse::Install}},
+        ResolveCase{"into_an_existing_folder",
+                    {u"docs\\help.txt", EntryUse::Install},
+                    UpdateTarget{u"docs\\help.txt", EntryUse::Install}},
+        ResolveCase{"the_executable_by_its_short_name", {u"SOMBRI~1.EXE", EntryUse::Install}, std::nullopt},
+        ResolveCase{"the_batch_by_its_short_name", {u"CLEARN~1.BAT", EntryUse::Install}, std::nullopt},
+        ResolveCase{"the_settings_by_their_short_name",
+                    {u"PROPER~1.INI", EntryUse::Install},
+                    UpdateTarget{u"PROPER~1.INI", EntryUse::PassOver}},
+        ResolveCase{"the_new_executable_beside_the_running_one",
+                    {u"Sombrix.exe_", EntryUse::NewExecutable},
+                    UpdateTarget{u"Sombrix.exe_", EntryUse::NewExecutable}}),
+    [](const testing::TestParamInfo<ResolveCase>& info) { return info.param.label; });
+
+TEST(UpdateLeftoverNames, AreTheUpdatesOwnFilesButItsStagingFolder) {
+    EXPECT_EQ(UpdateLeftoverNames(u"Sombrix.exe"),
+              (std::vector<std::u16string>{u"Sombrix.exe_", u"Sombrix.exe.old", u"clearn.bat",
+                                           std::u16string(kUpdateDownloadName),
+                                           std::u16string(kUpdateDownloadName) + u".part"}));
+}
+
+TEST(ResolvedTargets, StopLookingAtTheFirstNewName) {
+    FakeFolder folder = ProgramFolder();
+    const ProtectedFiles files = ProtectedFilesOf(u"C:\\App", u"C:\\App\\Sombrix.exe", folder.Lookup());
+    folder.looked_up.clear();
+    EXPECT_EQ(ResolvedTarget({u"new\\deeper\\file.txt", EntryUse::Install}, u"C:\\App", files, folder.Lookup()),
+              (UpdateTarget{u"new\\deeper\\file.txt", EntryUse::Install}));
+    EXPECT_EQ(folder.looked_up, std::vector<std::u16string>{u"C:\\App\\new"});
 }
 
 }  // namespace
