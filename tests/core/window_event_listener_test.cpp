@@ -7,6 +7,7 @@
 
 #include "core/shadow_settings.h"
 #include "core/text_compare.h"
+#include "tests/core/case_name.h"
 #include "tests/core/sim_desktop.h"
 
 namespace core {
@@ -133,15 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeardCase{"the items of a control inside a window reordered",
                   [](Listener& l) { return l.Hear(winevent::ObjectReorder, A, winevent::ObjectClient); }, 0},
         HeardCase{"an event not hooked", [](Listener& l) { return l.Hear(0x8005 /* focus */, A); }, 0}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c))) {
-                c = '_';
-            }
-        }
-        return name;
-    });
+    CaseName());
 
 // What the listener makes of an event, it hears at any time: no kind it
 // reads is left outside the hooks, location changes above all.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/case_name.h"
+
 namespace core {
 namespace {
 
@@ -71,15 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"our own settings window is shown: news, but no proof that others' events come",
                    With(Window(K::Show), &WindowEventFacts::OwnProcess, true), news::Change, M::Forget},
         FilterCase{"one of our own strips", With(Window(K::Show), &WindowEventFacts::OurStrip, true), 0, M::Keep}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c))) {
-                c = '_';
-            }
-        }
-        return name;
-    });
+    CaseName());
 
 TEST(IrrelevantWindows, RemembersTheLatestAndForgetsTheOldest) {
     IrrelevantWindows windows;
