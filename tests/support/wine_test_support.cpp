@@ -1,5 +1,7 @@
 #include "wine_test_support.h"
 
+#include <cstdio>
+
 #include <shellapi.h>
 
 #include "file_holder_status.h"
@@ -305,11 +307,20 @@ HeldFiles::HeldFiles(const std::vector<std::wstring>& paths, HoldMode mode, std:
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (fReady && fStatus &&
-        ::CreateProcessW(holder.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                         &process)) {
-        ::CloseHandle(process.hThread);
-        fProcess = process.hProcess;
+    if (!fReady || !fStatus) {
+        fStartError = "its signal could not be made (error " + std::to_string(::GetLastError()) + ")";
+    }
+    // A start can fail for a moment on a machine whose every core is busy.
+    for (int attempt = 0; attempt < 3 && fReady && fStatus && !fProcess; ++attempt) {
+        if (::CreateProcessW(holder.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                             &startup, &process)) {
+            ::CloseHandle(process.hThread);
+            fProcess = process.hProcess;
+        } else {
+            fStartError = "CreateProcess failed with error " + std::to_string(::GetLastError());
+            std::printf("the file holder did not start: %s\n", fStartError.c_str());
+            ::Sleep(200);
+        }
     }
     if (missing == WhenMissing::Fail) {
         WaitUntilHolding();
@@ -389,7 +400,7 @@ std::optional<DWORD> HeldFiles::ExitCode() const {
 
 std::string HeldFiles::Account() const {
     if (!fProcess) {
-        return "the file holder could not be started";
+        return "the file holder could not be started: " + fStartError;
     }
     const LONG index = fStatus->PathIndex;
     const std::string path =

@@ -141,6 +141,7 @@ private:
     const FileHolderStatus* fStatus = nullptr;
     bool fReleased = false;
     bool fHeldUntilReleased = false;
+    std::string fStartError;  // why the holder is not running, when it never started
 };
 
 // The program folder of the readonly_folder fixture as a Windows path
