@@ -20,16 +20,14 @@ ProgramProcess::ProgramProcess(const std::wstring& exe, const std::wstring& argu
     if (!arguments.empty()) {
         command += L" " + arguments;
     }
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, directory.c_str(), &si,
-                         &pi)) {
+    DWORD error = 0;
+    if (testsupport::StartProcess(exe, command, directory.c_str(), pi, error)) {
         ::CloseHandle(pi.hThread);
         fProcess = pi.hProcess;
         fId = pi.dwProcessId;
     } else {
-        fwprintf(stderr, L"cannot start %ls: error %lu\n", command.c_str(), ::GetLastError());
+        fwprintf(stderr, L"cannot start %ls: error %lu\n", command.c_str(), error);
     }
 }
 

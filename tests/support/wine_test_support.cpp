@@ -275,6 +275,24 @@ std::string Utf8(const std::wstring& text) {
 
 }  // namespace
 
+bool StartProcess(const std::wstring& exe, std::wstring command, const wchar_t* directory, PROCESS_INFORMATION& started,
+                  DWORD& error) {
+    for (int attempt = 0;; ++attempt) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        if (::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, directory, &startup,
+                             &started)) {
+            return true;
+        }
+        error = ::GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == 2) {
+            return false;
+        }
+        std::printf("Wine failed a start (error %lu); tried again\n", error);
+        ::Sleep(200);
+    }
+}
+
 HeldFiles::HeldFiles(const std::vector<std::wstring>& paths, HoldMode mode, std::chrono::milliseconds duration,
                      WhenMissing missing)
     : fPaths(paths) {
@@ -304,22 +322,17 @@ HeldFiles::HeldFiles(const std::vector<std::wstring>& paths, HoldMode mode, std:
     // Started in its own folder: a current directory inside a folder under
     // test would hold that folder as well.
     const std::wstring folder = holder.substr(0, holder.rfind(L'\\'));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!fReady || !fStatus) {
         fStartError = "its signal could not be made (error " + std::to_string(::GetLastError()) + ")";
     }
-    // A start can fail for a moment on a machine whose every core is busy.
-    for (int attempt = 0; attempt < 3 && fReady && fStatus && !fProcess; ++attempt) {
-        if (::CreateProcessW(holder.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                             &startup, &process)) {
+    DWORD error = 0;
+    if (fReady && fStatus) {
+        if (StartProcess(holder, command, folder.c_str(), process, error)) {
             ::CloseHandle(process.hThread);
             fProcess = process.hProcess;
         } else {
-            fStartError = "CreateProcess failed with error " + std::to_string(::GetLastError());
-            std::printf("the file holder did not start: %s\n", fStartError.c_str());
-            ::Sleep(200);
+            fStartError = "CreateProcess failed with error " + std::to_string(error);
         }
     }
     if (missing == WhenMissing::Fail) {

@@ -12,6 +12,12 @@
 // Helpers for tests that look at windows from outside, as a user would.
 namespace testsupport {
 
+// CreateProcessW, tried again when Wine fails it for a moment (its internal
+// error, seen with every core busy: a socket of the wineserver's not ready).
+// The error of the last try in `error` when it fails.
+bool StartProcess(const std::wstring& exe, std::wstring command, const wchar_t* directory, PROCESS_INFORMATION& started,
+                  DWORD& error);
+
 // A wide string as the library's UTF-16 text (wchar_t is UTF-16 here).
 inline std::u16string U(const std::wstring& text) { return {text.begin(), text.end()}; }
 
