@@ -1,0 +1,77 @@
+// A build machine's tool for the programs' images (built with the host's
+// compiler, run by the Windows builds):
+//   pe_tool mark-load-config IMAGE   points the load configuration directory
+//                                    at the section that holds the structure
+//   pe_tool check-dll-search IMAGE.. fails when a program would look for one
+//                                    of its DLLs in its own folder
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/dll_search.h"
+#include "core/load_config_mark.h"
+#include "core/pe_imports.h"
+
+namespace {
+
+bool ReadWhole(const char* path, std::vector<std::uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return in.good() || in.eof();
+}
+
+int MarkLoadConfig(const char* path) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWhole(path, bytes) || !core::PointLoadConfigAtSection(bytes, core::kLoadConfigSection)) {
+        std::fprintf(stderr, "%s: no load configuration section %s to point at\n", path,
+                     std::string(core::kLoadConfigSection).c_str());
+        return 1;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return out.good() ? 0 : 1;
+}
+
+int CheckDllSearch(const char* path) {
+    std::vector<std::uint8_t> bytes;
+    const auto imports = ReadWhole(path, bytes) ? core::ReadImageImports(bytes) : std::nullopt;
+    if (!imports) {
+        std::printf("%s: not a readable image\n", path);
+        return 1;
+    }
+    int problems = 0;
+    for (const std::string& dll : core::ImportsFoundThroughProgramFolder(*imports)) {
+        std::printf("%s: imports %s, which Windows looks for beside the program first\n", path, dll.c_str());
+        ++problems;
+    }
+    if (imports->dependent_load_flags) {
+        std::printf("%s: DependentLoadFlags 0x%04X\n", path, *imports->dependent_load_flags);
+    } else {
+        std::printf("%s: no DependentLoadFlags\n", path);
+    }
+    for (const core::ImportedDll& dll : imports->delay_imports) {
+        std::printf("%s: delay-loads %s\n", path, dll.name.c_str());
+    }
+    return problems == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string_view command = argc > 1 ? argv[1] : "";
+    if (command == "mark-load-config" && argc == 3) {
+        return MarkLoadConfig(argv[2]);
+    }
+    if (command == "check-dll-search" && argc > 2) {
+        int failed = 0;
+        for (int i = 2; i < argc; ++i) {
+            failed |= CheckDllSearch(argv[i]);
+        }
+        return failed;
+    }
+    std::fprintf(stderr, "usage: pe_tool mark-load-config IMAGE | check-dll-search IMAGE...\n");
+    return 2;
+}
