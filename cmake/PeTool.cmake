@@ -1,6 +1,5 @@
-# pe_tool (src/pe_tool) runs on the build machine: the Windows builds need
-# it after linking each program (the load configuration directory) and in
-# their image checks. It is built with the host's compiler from the same
+# pe_tool (src/pe_tool) runs on the build machine: the Windows builds check
+# their programs' imports with it (tests/pe). It is built with the host's compiler from the same
 # core sources that the native tests cover.
 find_program(SOMBRIX_HOST_CXX NAMES g++ c++ clang++ REQUIRED)
 set(pe_tool_sources ${PROJECT_SOURCE_DIR}/src/pe_tool/main.cpp ${PROJECT_SOURCE_DIR}/src/core/pe_image.cpp
@@ -16,4 +15,4 @@ add_custom_command(
             ${PROJECT_SOURCE_DIR}/src/core/dll_search.h ${PROJECT_SOURCE_DIR}/src/core/load_config_mark.h
     COMMENT "Building pe_tool for the build machine"
     VERBATIM)
-add_custom_target(pe_tool DEPENDS ${SOMBRIX_PE_TOOL})
+add_custom_target(pe_tool ALL DEPENDS ${SOMBRIX_PE_TOOL})

@@ -17,12 +17,7 @@ function(add_windows_program name icon description)
     set(RC_MANIFEST ${PROJECT_SOURCE_DIR}/cmake/app.manifest)
     set(rc ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
     configure_file(${PROJECT_SOURCE_DIR}/cmake/program.rc.in ${rc} @ONLY)
-    # Every program carries the load configuration that keeps its DLLs to the
-    # system folder; GNU ld leaves the directory empty, pe_tool fills it in.
-    add_executable(${name} WIN32 ${ARGN} ${rc} ${PROJECT_SOURCE_DIR}/src/load_config/load_config.cpp)
-    add_dependencies(${name} pe_tool)
-    add_custom_command(TARGET ${name} POST_BUILD COMMAND ${SOMBRIX_PE_TOOL} mark-load-config $<TARGET_FILE:${name}>
-                       VERBATIM)
+    add_executable(${name} WIN32 ${ARGN} ${rc})
     set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${RC_MANIFEST};${icon}")
     target_link_options(${name} PRIVATE -municode)
 endfunction()

@@ -14,6 +14,9 @@ constexpr std::array<std::string_view, 29> kKnownDlls = {
     "msvcrt.dll",   "normaliz.dll", "nsi.dll",      "ole32.dll",    "oleaut32.dll", "psapi.dll",
     "rpcrt4.dll",   "sechost.dll",  "setupapi.dll", "shcore.dll",   "shell32.dll",  "shlwapi.dll",
     "user32.dll",   "wldap32.dll",  "ws2_32.dll",   "ntdll.dll",    "kernelbase.dll"};
+// Bound by the programs' manifest to the side-by-side store, which the
+// loader asks before any folder (tests/pe checks the manifest).
+constexpr std::string_view kSideBySideDll = "comctl32.dll";
 // API set contracts resolve through the schema, never through a folder.
 constexpr std::string_view kApiSetPrefix = "api-ms-win-";
 
@@ -30,7 +33,7 @@ std::string Lower(std::string_view text) {
 
 bool IsKnownSystemDll(std::string_view name) {
     const std::string lower = Lower(name);
-    return lower.starts_with(kApiSetPrefix) ||
+    return lower.starts_with(kApiSetPrefix) || lower == kSideBySideDll ||
            std::find(kKnownDlls.begin(), kKnownDlls.end(), lower) != kKnownDlls.end();
 }
 
@@ -50,6 +53,13 @@ std::vector<std::string> ImportsFoundThroughProgramFolder(const ImageImports& im
         }
     }
     return found;
+}
+
+bool ImportsSetDefaultDllDirectories(const ImageImports& imports) {
+    return std::any_of(imports.static_imports.begin(), imports.static_imports.end(), [](const ImportedDll& dll) {
+        return Lower(dll.name) == "kernel32.dll" &&
+               std::find(dll.functions.begin(), dll.functions.end(), "SetDefaultDllDirectories") != dll.functions.end();
+    });
 }
 
 }  // namespace core

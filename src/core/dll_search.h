@@ -15,8 +15,9 @@ inline constexpr std::uint16_t kSearchApplicationDir = 0x0200;
 inline constexpr std::uint16_t kSearchSystem32 = 0x0800;
 inline constexpr std::uint16_t kSearchDefaultDirs = 0x1000;
 
-// Whether Windows maps this DLL from its own list (KnownDLLs) or its API set
-// schema whatever folder the program lies in.
+// Whether Windows maps this DLL from its own list (KnownDLLs), its API set
+// schema or, for common controls, the side-by-side store whatever folder the
+// program lies in.
 bool IsKnownSystemDll(std::string_view name);
 
 // Whether DependentLoadFlags limit the static imports to the system folder:
@@ -28,5 +29,11 @@ bool SearchesSystemFolderOnly(std::uint16_t dependent_load_flags);
 // keeps the search in the system folder. Delay imports are not among them:
 // they load at their first call, through the program's default directories.
 std::vector<std::string> ImportsFoundThroughProgramFolder(const ImageImports& imports);
+
+// Whether the image can set its default DLL directories (it imports
+// SetDefaultDllDirectories from kernel32), as a program that delay-loads
+// must before its first delay-loaded call. GNU ld leaves the delay import
+// directory empty, so a delay import may not show in the image at all.
+bool ImportsSetDefaultDllDirectories(const ImageImports& imports);
 
 }  // namespace core

@@ -3,7 +3,8 @@
 //   pe_tool mark-load-config IMAGE   points the load configuration directory
 //                                    at the section that holds the structure
 //   pe_tool check-dll-search IMAGE.. fails when a program would look for one
-//                                    of its DLLs in its own folder
+//                                    of its DLLs in its own folder, or cannot
+//                                    keep its delay-loaded ones out of it
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -45,6 +46,12 @@ int CheckDllSearch(const char* path) {
     int problems = 0;
     for (const std::string& dll : core::ImportsFoundThroughProgramFolder(*imports)) {
         std::printf("%s: imports %s, which Windows looks for beside the program first\n", path, dll.c_str());
+        ++problems;
+    }
+    // The programs delay-load the system DLLs outside the KnownDLLs; only
+    // their default directories keep those loads to the system folder.
+    if (!core::ImportsSetDefaultDllDirectories(*imports)) {
+        std::printf("%s: never sets its default DLL directories\n", path);
         ++problems;
     }
     if (imports->dependent_load_flags) {

@@ -164,14 +164,37 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"kernel32.dll", {}}, {"GDI32.dll", {}}, {"Shell32.DLL", {}}, {"SHCORE.dll", {}}},
                    std::nullopt,
                    {}},
-        SearchCase{"no_load_config", kSombrixLike, std::nullopt, {"COMCTL32.DLL", "VERSION.dll", "WINHTTP.dll"}},
-        SearchCase{"no_flags", kSombrixLike, 0, {"COMCTL32.DLL", "VERSION.dll", "WINHTTP.dll"}},
+        SearchCase{"no_load_config", kSombrixLike, std::nullopt, {"VERSION.dll", "WINHTTP.dll"}},
+        SearchCase{"no_flags", kSombrixLike, 0, {"VERSION.dll", "WINHTTP.dll"}},
         SearchCase{"system_folder_only", kSombrixLike, 0x0800, {}},
         SearchCase{"system_folder_after_the_program_folder", kSombrixLike, 0x0A00,
-                   {"COMCTL32.DLL", "VERSION.dll", "WINHTTP.dll"}},
-        SearchCase{"default_directories", kSombrixLike, 0x1000, {"COMCTL32.DLL", "VERSION.dll", "WINHTTP.dll"}},
-        SearchCase{"the_dlls_own_folder", kSombrixLike, 0x0900, {"COMCTL32.DLL", "VERSION.dll", "WINHTTP.dll"}},
-        SearchCase{"program_folder_only", kSombrixLike, 0x0200, {"COMCTL32.DLL", "VERSION.dll", "WINHTTP.dll"}}),
+                   {"VERSION.dll", "WINHTTP.dll"}},
+        SearchCase{"default_directories", kSombrixLike, 0x1000, {"VERSION.dll", "WINHTTP.dll"}},
+        SearchCase{"the_dlls_own_folder", kSombrixLike, 0x0900, {"VERSION.dll", "WINHTTP.dll"}},
+        SearchCase{"program_folder_only", kSombrixLike, 0x0200, {"VERSION.dll", "WINHTTP.dll"}}),
+    CaseName{});
+
+struct DefaultDirectoriesCase {
+    const char* name;
+    std::vector<Dll> static_imports;
+    bool sets_them;
+};
+
+class DefaultDirectories : public testing::TestWithParam<DefaultDirectoriesCase> {};
+
+TEST_P(DefaultDirectories, AreSetOnlyByAnImageThatImportsTheCallFromKernel32) {
+    const DefaultDirectoriesCase& c = GetParam();
+    EXPECT_EQ(ImportsSetDefaultDllDirectories(ImageImports{true, Imported(c.static_imports), {}, std::nullopt}),
+              c.sets_them);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Imports, DefaultDirectories,
+    testing::Values(DefaultDirectoriesCase{"imported", kProgramImports, true},
+                    DefaultDirectoriesCase{"kernel32_in_capitals", {{"KERNEL32.DLL", {"SetDefaultDllDirectories"}}}, true},
+                    DefaultDirectoriesCase{"other_kernel32_calls", {{"KERNEL32.dll", {"CreateFileW", "AddDllDirectory"}}}, false},
+                    DefaultDirectoriesCase{"same_name_from_another_dll", {{"VERSION.dll", {"SetDefaultDllDirectories"}}}, false},
+                    DefaultDirectoriesCase{"no_imports", {}, false}),
     CaseName{});
 
 struct MarkCase {
