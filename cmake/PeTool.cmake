@@ -3,8 +3,7 @@
 # core sources that the native tests cover.
 find_program(SOMBRIX_HOST_CXX NAMES g++ c++ clang++ REQUIRED)
 set(pe_tool_sources ${PROJECT_SOURCE_DIR}/src/pe_tool/main.cpp ${PROJECT_SOURCE_DIR}/src/core/pe_image.cpp
-    ${PROJECT_SOURCE_DIR}/src/core/pe_imports.cpp ${PROJECT_SOURCE_DIR}/src/core/dll_search.cpp
-    ${PROJECT_SOURCE_DIR}/src/core/load_config_mark.cpp)
+    ${PROJECT_SOURCE_DIR}/src/core/pe_imports.cpp ${PROJECT_SOURCE_DIR}/src/core/dll_search.cpp)
 set(SOMBRIX_PE_TOOL ${PROJECT_BINARY_DIR}/host/pe_tool)
 add_custom_command(
     OUTPUT ${SOMBRIX_PE_TOOL}
@@ -12,7 +11,7 @@ add_custom_command(
     COMMAND ${SOMBRIX_HOST_CXX} -std=c++20 -O1 -Wall -Wextra -I${PROJECT_SOURCE_DIR}/src ${pe_tool_sources}
             -o ${SOMBRIX_PE_TOOL}
     DEPENDS ${pe_tool_sources} ${PROJECT_SOURCE_DIR}/src/core/pe_image.h ${PROJECT_SOURCE_DIR}/src/core/pe_imports.h
-            ${PROJECT_SOURCE_DIR}/src/core/dll_search.h ${PROJECT_SOURCE_DIR}/src/core/load_config_mark.h
+            ${PROJECT_SOURCE_DIR}/src/core/dll_search.h
     COMMENT "Building pe_tool for the build machine"
     VERBATIM)
 add_custom_target(pe_tool ALL DEPENDS ${SOMBRIX_PE_TOOL})

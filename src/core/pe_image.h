@@ -27,8 +27,6 @@ public:
     };
     // A data directory; all zero when the image has fewer.
     Directory DataDirectory(std::size_t index) const;
-    // Where in the file a data directory entry is stored, for a writer.
-    std::optional<std::size_t> DataDirectoryOffset(std::size_t index) const;
 
     // The file offset of the bytes at rva, when a section's raw data holds
     // count of them.
@@ -46,6 +44,9 @@ public:
     const std::vector<Section>& Sections() const { return fSections; }
 
 private:
+    // Where in the file a data directory entry is stored.
+    std::optional<std::size_t> DataDirectoryOffset(std::size_t index) const;
+
     std::span<const std::uint8_t> fFile;
     bool fIs64Bit = false;
     std::uint64_t fImageBase = 0;

@@ -1,7 +1,5 @@
 // A build machine's tool for the programs' images (built with the host's
 // compiler, run by the Windows builds):
-//   pe_tool mark-load-config IMAGE   points the load configuration directory
-//                                    at the section that holds the structure
 //   pe_tool check-dll-search IMAGE.. fails when a program would look for one
 //                                    of its DLLs in its own folder, or cannot
 //                                    keep its delay-loaded ones out of it
@@ -13,7 +11,6 @@
 #include <vector>
 
 #include "core/dll_search.h"
-#include "core/load_config_mark.h"
 #include "core/pe_imports.h"
 
 namespace {
@@ -22,18 +19,6 @@ bool ReadWhole(const char* path, std::vector<std::uint8_t>& bytes) {
     std::ifstream in(path, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return in.good() || in.eof();
-}
-
-int MarkLoadConfig(const char* path) {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWhole(path, bytes) || !core::PointLoadConfigAtSection(bytes, core::kLoadConfigSection)) {
-        std::fprintf(stderr, "%s: no load configuration section %s to point at\n", path,
-                     std::string(core::kLoadConfigSection).c_str());
-        return 1;
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return out.good() ? 0 : 1;
 }
 
 int CheckDllSearch(const char* path) {
@@ -69,9 +54,6 @@ int CheckDllSearch(const char* path) {
 
 int main(int argc, char** argv) {
     const std::string_view command = argc > 1 ? argv[1] : "";
-    if (command == "mark-load-config" && argc == 3) {
-        return MarkLoadConfig(argv[2]);
-    }
     if (command == "check-dll-search" && argc > 2) {
         int failed = 0;
         for (int i = 2; i < argc; ++i) {
@@ -79,6 +61,6 @@ int main(int argc, char** argv) {
         }
         return failed;
     }
-    std::fprintf(stderr, "usage: pe_tool mark-load-config IMAGE | check-dll-search IMAGE...\n");
+    std::fprintf(stderr, "usage: pe_tool check-dll-search IMAGE...\n");
     return 2;
 }

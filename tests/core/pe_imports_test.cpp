@@ -7,7 +7,6 @@
 
 #include "case_name.h"
 #include "core/dll_search.h"
-#include "core/load_config_mark.h"
 #include "pe_test_image.h"
 
 namespace core {
@@ -197,50 +196,6 @@ INSTANTIATE_TEST_SUITE_P(
                     DefaultDirectoriesCase{"no_imports", {}, false}),
     CaseName{});
 
-struct MarkCase {
-    const char* name;
-    ImageSpec spec;
-    bool marked;
-    std::optional<std::uint16_t> flags_after;
-};
-
-class LoadConfigMark : public testing::TestWithParam<MarkCase> {};
-
-TEST_P(LoadConfigMark, PointsTheDirectoryAtTheSectionOrChangesNothing) {
-    const MarkCase& c = GetParam();
-    std::vector<std::uint8_t> image = BuildImage(c.spec);
-    const std::vector<std::uint8_t> before = image;
-    EXPECT_EQ(PointLoadConfigAtSection(image, kLoadConfigSection), c.marked);
-    if (!c.marked) {
-        EXPECT_EQ(image, before);
-    }
-    const auto imports = ReadImageImports(image);
-    ASSERT_TRUE(imports.has_value());
-    EXPECT_EQ(imports->dependent_load_flags, c.flags_after);
-    EXPECT_EQ(imports->static_imports, Imported(c.spec.static_imports));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Images, LoadConfigMark,
-    testing::Values(MarkCase{"linked_64bit",
-                             ImageSpec{.static_imports = kProgramImports, .load_config_size = 0x70,
-                                       .dependent_load_flags = 0x0800, .load_config_directory = false},
-                             true, 0x0800},
-                    MarkCase{"linked_32bit",
-                             ImageSpec{.is_64bit = false, .static_imports = kProgramImports,
-                                       .load_config_size = 0x48, .dependent_load_flags = 0x0800,
-                                       .load_config_directory = false},
-                             true, 0x0800},
-                    MarkCase{"marked_again",
-                             ImageSpec{.static_imports = kProgramImports, .load_config_size = 0x70,
-                                       .dependent_load_flags = 0x0800},
-                             true, 0x0800},
-                    MarkCase{"no_section", ImageSpec{.static_imports = kProgramImports}, false, std::nullopt},
-                    MarkCase{"structure_larger_than_its_section",
-                             ImageSpec{.static_imports = kProgramImports, .load_config_size = 0x4000,
-                                       .dependent_load_flags = 0x0800, .load_config_directory = false},
-                             false, std::nullopt}),
-    CaseName{});
 
 }  // namespace
 }  // namespace core
