@@ -12,6 +12,7 @@
 #include "sombrix/instance_names.h"
 #include "sombrix/update_leftovers.h"
 #include "win32/application.h"
+#include "win32/dll_directories.h"
 #include "win32/command_line.h"
 #include "win32/file_identity.h"
 #include "win32/named_mutex.h"
@@ -38,6 +39,7 @@ void CloseRunningInstance() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    ui::KeepDllsToSystemFolder();  // before anything loads a DLL
     // Before any window or thread: every text is read from here on.
     core::SetLanguage(ui::LanguageOfUser());
     ui::Application app(u"Sombrix");

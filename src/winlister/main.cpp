@@ -4,10 +4,12 @@
 #include "common/form_window_style.h"
 #include "core/text.h"
 #include "win32/application.h"
+#include "win32/dll_directories.h"
 #include "win32/user_language.h"
 #include "winlister/form_main.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    ui::KeepDllsToSystemFolder();  // before anything loads a DLL
     // Before any window: every text is read from here on.
     core::SetLanguage(ui::LanguageOfUser());
     ui::Application app(u"WinLister");
