@@ -11,11 +11,11 @@
 namespace core {
 
 enum class StartupRole {
-    Stop,    // another instance runs: say so, ask it to close, end
-    Normal,  // the shadow engine with its tray icon
-    Update,  // the self-update window
-    Yield,   // started by the update while another instance runs (or the shell's start
-             // took over from this one): leave it be, end
+    Stop,      // another instance runs: say so, ask it to close, end
+    Normal,    // the shadow engine with its tray icon
+    Update,    // the self-update window
+    Yield,     // started by the update while another instance runs (or the shell's start
+               // took over from this one): leave it be, end
     HandOver,  // started by the update with administrator rights: settle the update,
                // hand this start to the user's shell (see HandOverParameters), then
                // RoleAfterHandOver

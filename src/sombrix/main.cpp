@@ -79,8 +79,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         // left in a protected folder; the start handed over finds it done.
         SettleAfterUpdate(app, from_updater);
         settled = true;
-        const bool handed = ui::StartThroughDesktopShell(ui::ExecutablePath(), core::HandOverParameters(),
-                                                         ui::FullPathOf(u"."));
+        const bool handed =
+            ui::StartThroughDesktopShell(ui::ExecutablePath(), core::HandOverParameters(), ui::FullPathOf(u"."));
         role = core::RoleAfterHandOver(handed, another_instance_running);
     }
 

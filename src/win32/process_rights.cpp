@@ -55,8 +55,8 @@ std::optional<bool> UserMayAddFileIn(const std::u16string& folder) {
         return std::nullopt;
     }
     // The label too: the check then sees the integrity level as well.
-    constexpr SECURITY_INFORMATION parts =
-        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION | LABEL_SECURITY_INFORMATION;
+    constexpr SECURITY_INFORMATION parts = OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION |
+                                           DACL_SECURITY_INFORMATION | LABEL_SECURITY_INFORMATION;
     DWORD size = 0;
     ::GetFileSecurityW(W(folder), parts, nullptr, 0, &size);
     if (size == 0) {

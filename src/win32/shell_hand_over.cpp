@@ -1,6 +1,7 @@
 #include "win32/shell_hand_over.h"
 
 #include <windows.h>
+
 #include <exdisp.h>
 #include <oleauto.h>
 #include <servprov.h>
@@ -48,9 +49,9 @@ bool Succeeded(const char16_t* step, HRESULT result, bool has_object = true) {
 // IShellDispatch: its ShellExecute runs inside Explorer, with Explorer's token.
 ComPtr<IShellDispatch2> DesktopShellDispatch() {
     ComPtr<IShellWindows> windows;
-    if (!Succeeded(u"CoCreateInstance ShellWindows", ::CoCreateInstance(CLSID_ShellWindows, nullptr,
-                                                                         CLSCTX_LOCAL_SERVER, IID_IShellWindows,
-                                                                         windows.ReceiveVoid()))) {
+    if (!Succeeded(u"CoCreateInstance ShellWindows",
+                   ::CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_LOCAL_SERVER, IID_IShellWindows,
+                                      windows.ReceiveVoid()))) {
         return {};
     }
     VARIANT desktop;
@@ -61,7 +62,8 @@ ComPtr<IShellDispatch2> DesktopShellDispatch() {
     ::VariantInit(&empty);
     long window = 0;
     ComPtr<IDispatch> found;
-    const HRESULT find = windows->FindWindowSW(&desktop, &empty, SWC_DESKTOP, &window, SWFO_NEEDDISPATCH, found.Receive());
+    const HRESULT find =
+        windows->FindWindowSW(&desktop, &empty, SWC_DESKTOP, &window, SWFO_NEEDDISPATCH, found.Receive());
     // S_FALSE: no desktop window is registered.
     if (!Succeeded(u"IShellWindows::FindWindowSW", find, find == S_OK && found)) {
         return {};

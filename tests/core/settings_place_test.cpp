@@ -50,21 +50,21 @@ TEST_P(SettingsPlaceTest, Chooses) {
 constexpr auto kHere = SettingsPlace::CurrentDirectory;
 constexpr auto kAppData = SettingsPlace::UserAppData;
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SettingsPlaceTest,
-    testing::Values(
-        // The user's normal runs, as before.
-        PlaceCase{"PortableFolder", false, false, true, true, kHere},
-        PlaceCase{"FileAlreadyThere", false, true, false, false, kHere},
-        PlaceCase{"ProtectedFolder", false, false, false, false, kAppData},
-        // An administrator can write to Program Files; the user's later runs cannot.
-        PlaceCase{"ElevatedInProtectedFolder", true, false, true, false, kAppData},
-        PlaceCase{"ElevatedWithoutTheUsersRights", true, false, true, std::nullopt, kAppData},
-        PlaceCase{"ElevatedInTheUsersOwnFolder", true, false, true, true, kHere},
-        PlaceCase{"ElevatedOnAReadOnlyDisk", true, false, false, true, kAppData},
-        PlaceCase{"ElevatedUsesTheFileThere", true, true, true, false, kHere},
-        PlaceCase{"ElevatedUsesTheFileThereWithoutTheUsersRights", true, true, true, std::nullopt, kHere}),
-    CaseName{});
+INSTANTIATE_TEST_SUITE_P(Table, SettingsPlaceTest,
+                         testing::Values(
+                             // The user's normal runs, as before.
+                             PlaceCase{"PortableFolder", false, false, true, true, kHere},
+                             PlaceCase{"FileAlreadyThere", false, true, false, false, kHere},
+                             PlaceCase{"ProtectedFolder", false, false, false, false, kAppData},
+                             // An administrator can write to Program Files; the user's later runs cannot.
+                             PlaceCase{"ElevatedInProtectedFolder", true, false, true, false, kAppData},
+                             PlaceCase{"ElevatedWithoutTheUsersRights", true, false, true, std::nullopt, kAppData},
+                             PlaceCase{"ElevatedInTheUsersOwnFolder", true, false, true, true, kHere},
+                             PlaceCase{"ElevatedOnAReadOnlyDisk", true, false, false, true, kAppData},
+                             PlaceCase{"ElevatedUsesTheFileThere", true, true, true, false, kHere},
+                             PlaceCase{"ElevatedUsesTheFileThereWithoutTheUsersRights", true, true, true, std::nullopt,
+                                       kHere}),
+                         CaseName{});
 
 }  // namespace
 }  // namespace core

@@ -85,21 +85,21 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The batch of an updater run as administrator starts the program elevated.
         ElevatedCase{"ElevatedRestartHandsOver", {u"/a", u"/restart"}, true, false, StartupRole::HandOver, false},
-        ElevatedCase{"ElevatedRestartHandsOverWhileAnotherRuns", {u"/a", u"/restart"}, true, true,
-                     StartupRole::HandOver, false},
+        ElevatedCase{
+            "ElevatedRestartHandsOverWhileAnotherRuns", {u"/a", u"/restart"}, true, true, StartupRole::HandOver, false},
         ElevatedCase{"UnelevatedRestartRuns", {u"/a", u"/restart"}, false, false, StartupRole::Normal, true},
         ElevatedCase{"UnelevatedRestartYields", {u"/a", u"/restart"}, false, true, StartupRole::Yield, true},
         // Where the shell itself runs elevated (no split token), its start is
         // elevated too and runs: it must never be handed on again.
-        ElevatedCase{"HandedOverStartRunsElevated", {u"/a", u"/restart", u"/fromshell"}, true, false,
-                     StartupRole::Normal, true},
-        ElevatedCase{"HandedOverStartAnyCase", {u"/a", u"/restart", u"/FromShell"}, true, true, StartupRole::Yield,
-                     true},
+        ElevatedCase{
+            "HandedOverStartRunsElevated", {u"/a", u"/restart", u"/fromshell"}, true, false, StartupRole::Normal, true},
+        ElevatedCase{
+            "HandedOverStartAnyCase", {u"/a", u"/restart", u"/FromShell"}, true, true, StartupRole::Yield, true},
         // A user who runs the program as administrator gets it so.
         ElevatedCase{"ElevatedPlainStartRuns", {}, true, false, StartupRole::Normal, true},
         ElevatedCase{"ElevatedSecondStartStops", {u"/a"}, true, true, StartupRole::Stop, true},
-        ElevatedCase{"ElevatedUpdaterIsTheUpdater", {u"/update", u"http://x/a.zip"}, true, false, StartupRole::Update,
-                     false}),
+        ElevatedCase{
+            "ElevatedUpdaterIsTheUpdater", {u"/update", u"http://x/a.zip"}, true, false, StartupRole::Update, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HandOverParametersTest, AreTheUpdatesRestartMarkedAsHandedOver) {
@@ -137,15 +137,14 @@ TEST_P(AfterHandOverTest, EndsOrRunsItself) {
     EXPECT_EQ(asked, c.asks_lock);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, AfterHandOverTest,
-    testing::Values(
-        // The shell's start waits for the lock: this one must not take it.
-        AfterHandOverCase{"HandedEndsWithoutTheLock", true, false, StartupRole::Yield, false},
-        // No shell to take it: the program still runs after the update.
-        AfterHandOverCase{"NoShellRunsHere", false, false, StartupRole::Normal, true},
-        AfterHandOverCase{"NoShellAndAnotherRunsYields", false, true, StartupRole::Yield, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, AfterHandOverTest,
+                         testing::Values(
+                             // The shell's start waits for the lock: this one must not take it.
+                             AfterHandOverCase{"HandedEndsWithoutTheLock", true, false, StartupRole::Yield, false},
+                             // No shell to take it: the program still runs after the update.
+                             AfterHandOverCase{"NoShellRunsHere", false, false, StartupRole::Normal, true},
+                             AfterHandOverCase{"NoShellAndAnotherRunsYields", false, true, StartupRole::Yield, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SwitchCase {
     const char* name;

@@ -5,9 +5,12 @@
 // the two (no integrity levels): what these show is that the program still
 // works with the filter opened, and that the user's starts find it.
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include "program_process.h"
 #include "running_program.h"
@@ -85,13 +88,22 @@ TEST_F(ElevatedStartup, UsersRestartStartWaitsForTheElevatedInstanceThenRuns) {
 
 TEST_F(ElevatedStartup, RestartRunAsAdministratorRunsItselfWhenNoShellTakesItsStart) {
     // Wine's desktop registers no shell window object to hand the start to:
-    // the program must not be lost over that.
-    RunningProgram restart(L"/a /restart", fDirectory);
-    ASSERT_NE(restart.MainWindow(), nullptr);
+    // the program must not be lost over that. Asking for it starts Wine's
+    // RPC service first, which takes its time on a busy machine.
+    ProgramProcess restart(L"/a /restart", fDirectory);
+    ASSERT_TRUE(restart.Started());
     ASSERT_EQ(testsupport::ProcessElevated(restart.Id()), true);
-    EXPECT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowVisible(restart.MainWindow()) != FALSE; }));
+    HWND main = nullptr;
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] {
+            const auto windows = testsupport::TopLevelWindowsOf(restart.Id(), kSombrixMainWindowClass);
+            main = windows.empty() ? nullptr : windows.front();
+            return main && ::IsWindowVisible(main);
+        },
+        std::chrono::seconds(60)));
     EXPECT_EQ(SombrixInstances(), 1u);
-    EXPECT_TRUE(restart.Close());
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(restart.WaitForExit());
 }
 
 }  // namespace

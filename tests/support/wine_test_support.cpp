@@ -309,8 +309,8 @@ bool StartProcessWithUserRights(const std::wstring& exe, std::wstring command, c
         return false;
     }
     HANDLE primary = nullptr;
-    const BOOL duplicated =
-        ::DuplicateTokenEx(linked.LinkedToken, TOKEN_ALL_ACCESS, nullptr, SecurityImpersonation, TokenPrimary, &primary);
+    const BOOL duplicated = ::DuplicateTokenEx(linked.LinkedToken, TOKEN_ALL_ACCESS, nullptr, SecurityImpersonation,
+                                               TokenPrimary, &primary);
     error = duplicated ? 0 : ::GetLastError();
     ::CloseHandle(linked.LinkedToken);
     if (!duplicated) {

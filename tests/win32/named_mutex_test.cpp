@@ -21,7 +21,8 @@ HANDLE MakeMutexNobodyMayOpen(const std::u16string& name) {
 }
 
 std::u16string UniqueName(const char16_t* what) {
-    return std::u16string(u"Sombrix.Test.") + what + u"." + std::u16string(1, char16_t(u'A' + ::GetCurrentProcessId() % 26));
+    return std::u16string(u"Sombrix.Test.") + what + u"." +
+           std::u16string(1, char16_t(u'A' + ::GetCurrentProcessId() % 26));
 }
 
 TEST(NamedMutexRefused, CountsAsHeldUntilItsMakerLetsItGo) {
