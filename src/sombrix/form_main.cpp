@@ -15,6 +15,8 @@
 #include "win32/application.h"
 #include "win32/engine/shadow_manager.h"
 #include "win32/locale_compare.h"
+#include "win32/message_filter.h"
+#include "win32/process_rights.h"
 #include "win32/version_info.h"
 
 namespace sombrix {
@@ -68,6 +70,15 @@ TFormMain_Sombrix::TFormMain_Sombrix(std::span<const std::u16string> params,
     TrayIcon.SetPopupMenu(&PopupTrayIcon);
     TrayIcon.OnClick = [this] { NPropertyClick(); };
     TrayIcon.OnDblClick = [this] { NPropertyClick(); };
+
+    // Run as administrator, the window hears nothing from the user's normal
+    // programs: Explorer's TaskbarCreated (the icon would be lost when
+    // Explorer restarts) and a second start's request to close. Exactly
+    // these two pass, each to the one window that needs it.
+    if (ui::SystemProcessRights().Elevated()) {
+        TrayIcon.LetTaskbarCreatedThrough();
+        ui::LetThroughFromFewerRights(Handle(), WM_CLOSE);
+    }
 
     FormCreate(params);
 }

@@ -4,11 +4,15 @@
 #include <shlobj.h>
 
 #include <iterator>
+#include <optional>
+#include <utility>
 
 #include "core/path_text.h"
 #include "core/settings_file.h"
+#include "core/settings_place.h"
 #include "win32/file_io.h"
 #include "win32/file_writer.h"
+#include "win32/process_rights.h"
 #include "win32/unique_handle.h"
 #include "win32/wide.h"
 
@@ -22,7 +26,7 @@ constexpr char16_t kAppDataFolderName[] = u"Sombrix";
 // system knows what this user may create. It is made for the question alone
 // and the system removes it when the handle closes, even if the process dies
 // first, so nothing is left behind.
-bool CanCreate(const std::u16string& name) {
+bool ProbeCreate(const std::u16string& name) {
     const ui::FileHandle probe(::CreateFileW(ui::W(name), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     return static_cast<bool>(probe);
@@ -48,11 +52,24 @@ std::u16string AppDataFolder() {
     return folder;
 }
 
+// The current directory, for the settings file named there.
+class CurrentDirectoryFacts : public core::SettingsFolderFacts {
+public:
+    explicit CurrentDirectoryFacts(std::u16string name) : fName(std::move(name)) {}
+    bool FileExists() const override { return ui::FileExists(fName); }
+    bool CanCreate() const override { return ProbeCreate(fName); }
+    std::optional<bool> UserCanCreate() const override { return ui::UserMayAddFileIn(ui::FullPathOf(u".")); }
+
+private:
+    std::u16string fName;
+};
+
 }  // namespace
 
 std::u16string ChooseSettingsFile() {
     const std::u16string name(core::kSettingsFileName);
-    if (ui::FileExists(name) || CanCreate(name)) {
+    const ui::SystemProcessRights rights;
+    if (core::ChooseSettingsPlace(rights, CurrentDirectoryFacts(name)) == core::SettingsPlace::CurrentDirectory) {
         return ui::FullPathOf(name);
     }
     const std::u16string folder = AppDataFolder();

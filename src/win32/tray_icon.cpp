@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "win32/message_filter.h"
 #include "win32/trace.h"
 #include "win32/wide.h"
 
@@ -23,6 +24,12 @@ TrayIcon::TrayIcon() {
 TrayIcon::~TrayIcon() {
     Remove();
     Destroy();
+}
+
+void TrayIcon::LetTaskbarCreatedThrough() {
+    if (fTaskbarCreated != 0) {
+        LetThroughFromFewerRights(Window::Handle(), fTaskbarCreated);
+    }
 }
 
 bool TrayIcon::Add() {

@@ -30,6 +30,9 @@ public:
     bool Visible() const { return fVisible; }
 
     HWND CallbackWindow() const { return Window::Handle(); }
+    // For a program run as administrator: Explorer, with the user's normal
+    // rights, can then still tell it that the taskbar is back.
+    void LetTaskbarCreatedThrough();
 
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;

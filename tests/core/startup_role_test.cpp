@@ -8,6 +8,14 @@
 namespace core {
 namespace {
 
+struct FixedRights : ProcessRights {
+    explicit FixedRights(bool elevated) : elevated(elevated) {}
+    bool Elevated() const override { return elevated; }
+    bool elevated;
+};
+
+const FixedRights kNormalRights(false);
+
 struct RoleCase {
     const char* name;
     friend void PrintTo(const RoleCase& c, std::ostream* os) { *os << c.name; }
@@ -22,7 +30,7 @@ class StartupRoleTest : public testing::TestWithParam<RoleCase> {};
 TEST_P(StartupRoleTest, DecidesRole) {
     const auto& c = GetParam();
     bool asked = false;
-    const auto role = DecideStartupRole(c.params, [&] {
+    const auto role = DecideStartupRole(c.params, kNormalRights, [&] {
         asked = true;
         return c.other_instance;
     });
@@ -48,6 +56,95 @@ INSTANTIATE_TEST_SUITE_P(
         RoleCase{"RestartAnyCase", {u"/RESTART"}, true, StartupRole::Yield, true},
         RoleCase{"RestartWithSuffixIsNoRestart", {u"/restarts"}, true, StartupRole::Stop, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct ElevatedCase {
+    const char* name;
+    friend void PrintTo(const ElevatedCase& c, std::ostream* os) { *os << c.name; }
+    std::vector<std::u16string> params;
+    bool elevated;
+    bool other_instance;
+    StartupRole expected;
+    bool asks_lock;
+};
+
+class ElevatedStartupRoleTest : public testing::TestWithParam<ElevatedCase> {};
+
+TEST_P(ElevatedStartupRoleTest, DecidesRole) {
+    const auto& c = GetParam();
+    bool asked = false;
+    const auto role = DecideStartupRole(c.params, FixedRights(c.elevated), [&] {
+        asked = true;
+        return c.other_instance;
+    });
+    EXPECT_EQ(role, c.expected);
+    EXPECT_EQ(asked, c.asks_lock);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ElevatedStartupRoleTest,
+    testing::Values(
+        // The batch of an updater run as administrator starts the program elevated.
+        ElevatedCase{"ElevatedRestartHandsOver", {u"/a", u"/restart"}, true, false, StartupRole::HandOver, false},
+        ElevatedCase{
+            "ElevatedRestartHandsOverWhileAnotherRuns", {u"/a", u"/restart"}, true, true, StartupRole::HandOver, false},
+        ElevatedCase{"UnelevatedRestartRuns", {u"/a", u"/restart"}, false, false, StartupRole::Normal, true},
+        ElevatedCase{"UnelevatedRestartYields", {u"/a", u"/restart"}, false, true, StartupRole::Yield, true},
+        // Where the shell itself runs elevated (no split token), its start is
+        // elevated too and runs: it must never be handed on again.
+        ElevatedCase{
+            "HandedOverStartRunsElevated", {u"/a", u"/restart", u"/fromshell"}, true, false, StartupRole::Normal, true},
+        ElevatedCase{
+            "HandedOverStartAnyCase", {u"/a", u"/restart", u"/FromShell"}, true, true, StartupRole::Yield, true},
+        // A user who runs the program as administrator gets it so.
+        ElevatedCase{"ElevatedPlainStartRuns", {}, true, false, StartupRole::Normal, true},
+        ElevatedCase{"ElevatedSecondStartStops", {u"/a"}, true, true, StartupRole::Stop, true},
+        ElevatedCase{
+            "ElevatedUpdaterIsTheUpdater", {u"/update", u"http://x/a.zip"}, true, false, StartupRole::Update, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HandOverParametersTest, AreTheUpdatesRestartMarkedAsHandedOver) {
+    const std::u16string params = HandOverParameters();
+    const std::vector<std::u16string> split = {u"/a", u"/restart", u"/fromshell"};
+    EXPECT_EQ(params, u"/a /restart /fromshell");
+    // What the shell starts is again the update's restart, which waits for
+    // the instance the update closed, opens the settings window and shows
+    // the tray icon; and it is never handed over again.
+    EXPECT_TRUE(IsUpdaterRestart(split));
+    EXPECT_TRUE(ParseStartupSwitches(split).OpenSettings);
+    EXPECT_FALSE(ParseStartupSwitches(split).HideTrayIcon);
+    EXPECT_EQ(DecideStartupRole(split, FixedRights(true), [] { return false; }), StartupRole::Normal);
+}
+
+struct AfterHandOverCase {
+    const char* name;
+    friend void PrintTo(const AfterHandOverCase& c, std::ostream* os) { *os << c.name; }
+    bool handed;
+    bool other_instance;
+    StartupRole expected;
+    bool asks_lock;
+};
+
+class AfterHandOverTest : public testing::TestWithParam<AfterHandOverCase> {};
+
+TEST_P(AfterHandOverTest, EndsOrRunsItself) {
+    const auto& c = GetParam();
+    bool asked = false;
+    const auto role = RoleAfterHandOver(c.handed, [&] {
+        asked = true;
+        return c.other_instance;
+    });
+    EXPECT_EQ(role, c.expected);
+    EXPECT_EQ(asked, c.asks_lock);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AfterHandOverTest,
+                         testing::Values(
+                             // The shell's start waits for the lock: this one must not take it.
+                             AfterHandOverCase{"HandedEndsWithoutTheLock", true, false, StartupRole::Yield, false},
+                             // No shell to take it: the program still runs after the update.
+                             AfterHandOverCase{"NoShellRunsHere", false, false, StartupRole::Normal, true},
+                             AfterHandOverCase{"NoShellAndAnotherRunsYields", false, true, StartupRole::Yield, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SwitchCase {
     const char* name;

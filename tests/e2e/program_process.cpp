@@ -15,14 +15,21 @@ std::wstring BuiltWinListerExe() { return testsupport::WindowsPathFromUnixPath(W
 ProgramProcess::ProgramProcess(const std::wstring& arguments, const std::wstring& directory)
     : ProgramProcess(BuiltSombrixExe(), arguments, directory) {}
 
-ProgramProcess::ProgramProcess(const std::wstring& exe, const std::wstring& arguments, const std::wstring& directory) {
+ProgramProcess::ProgramProcess(const std::wstring& arguments, const std::wstring& directory, StartRights rights)
+    : ProgramProcess(BuiltSombrixExe(), arguments, directory, rights) {}
+
+ProgramProcess::ProgramProcess(const std::wstring& exe, const std::wstring& arguments, const std::wstring& directory,
+                               StartRights rights) {
     std::wstring command = L"\"" + exe + L"\"";
     if (!arguments.empty()) {
         command += L" " + arguments;
     }
     PROCESS_INFORMATION pi{};
     DWORD error = 0;
-    if (testsupport::StartProcess(exe, command, directory.c_str(), pi, error)) {
+    const bool started = rights == StartRights::UserNormal
+                             ? testsupport::StartProcessWithUserRights(exe, command, directory.c_str(), pi, error)
+                             : testsupport::StartProcess(exe, command, directory.c_str(), pi, error);
+    if (started) {
         ::CloseHandle(pi.hThread);
         fProcess = pi.hProcess;
         fId = pi.dwProcessId;

@@ -13,13 +13,19 @@
 inline constexpr wchar_t kSombrixMainWindowClass[] = L"TFormMain_Sombrix";
 inline constexpr wchar_t kWinListerMainWindowClass[] = L"TFormMain";
 
+// The rights a program is started with: the test's own (elevated, as Wine
+// starts every process) or the user's normal ones.
+enum class StartRights { Test, UserNormal };
+
 // One of our programs started by a test (Sombrix.exe unless another is
 // named), with the windows it shows.
 class ProgramProcess {
 public:
     // The built Sombrix.exe, or another program (a copy of Sombrix, WinLister).
     ProgramProcess(const std::wstring& arguments, const std::wstring& directory);
-    ProgramProcess(const std::wstring& exe, const std::wstring& arguments, const std::wstring& directory);
+    ProgramProcess(const std::wstring& exe, const std::wstring& arguments, const std::wstring& directory,
+                   StartRights rights = StartRights::Test);
+    ProgramProcess(const std::wstring& arguments, const std::wstring& directory, StartRights rights);
     ~ProgramProcess();  // ends the process if the test left it running
     ProgramProcess(const ProgramProcess&) = delete;
     ProgramProcess& operator=(const ProgramProcess&) = delete;

@@ -293,6 +293,57 @@ bool StartProcess(const std::wstring& exe, std::wstring command, const wchar_t* 
     }
 }
 
+bool StartProcessWithUserRights(const std::wstring& exe, std::wstring command, const wchar_t* directory,
+                                PROCESS_INFORMATION& started, DWORD& error) {
+    HANDLE own = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &own)) {
+        error = ::GetLastError();
+        return false;
+    }
+    TOKEN_LINKED_TOKEN linked{};
+    DWORD size = 0;
+    const BOOL has_linked = ::GetTokenInformation(own, TokenLinkedToken, &linked, sizeof linked, &size);
+    error = has_linked ? 0 : ::GetLastError();
+    ::CloseHandle(own);
+    if (!has_linked) {
+        return false;
+    }
+    HANDLE primary = nullptr;
+    const BOOL duplicated = ::DuplicateTokenEx(linked.LinkedToken, TOKEN_ALL_ACCESS, nullptr, SecurityImpersonation,
+                                               TokenPrimary, &primary);
+    error = duplicated ? 0 : ::GetLastError();
+    ::CloseHandle(linked.LinkedToken);
+    if (!duplicated) {
+        return false;
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    const BOOL ok = ::CreateProcessAsUserW(primary, exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                           directory, &startup, &started);
+    error = ok ? 0 : ::GetLastError();
+    ::CloseHandle(primary);
+    return ok != FALSE;
+}
+
+std::optional<bool> ProcessElevated(DWORD process_id) {
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
+    if (!process) {
+        return std::nullopt;
+    }
+    HANDLE token = nullptr;
+    std::optional<bool> elevated;
+    if (::OpenProcessToken(process, TOKEN_QUERY, &token)) {
+        TOKEN_ELEVATION elevation{};
+        DWORD size = 0;
+        if (::GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size)) {
+            elevated = elevation.TokenIsElevated != 0;
+        }
+        ::CloseHandle(token);
+    }
+    ::CloseHandle(process);
+    return elevated;
+}
+
 HeldFiles::HeldFiles(const std::vector<std::wstring>& paths, HoldMode mode, std::chrono::milliseconds duration,
                      WhenMissing missing)
     : fPaths(paths) {

@@ -18,6 +18,14 @@ namespace testsupport {
 bool StartProcess(const std::wstring& exe, std::wstring command, const wchar_t* directory, PROCESS_INFORMATION& started,
                   DWORD& error);
 
+// The same with the user's normal rights: the filtered token that the system
+// links to this process's elevated one (Wine starts every process elevated
+// and, unlike Windows, lets any process start one with that token).
+bool StartProcessWithUserRights(const std::wstring& exe, std::wstring command, const wchar_t* directory,
+                                PROCESS_INFORMATION& started, DWORD& error);
+// Whether the process runs elevated, as its token says; nothing when it cannot be read.
+std::optional<bool> ProcessElevated(DWORD process_id);
+
 // A wide string as the library's UTF-16 text (wchar_t is UTF-16 here).
 inline std::u16string U(const std::wstring& text) { return {text.begin(), text.end()}; }
 
