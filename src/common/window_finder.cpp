@@ -112,9 +112,9 @@ void WindowFinder::Track(POINT point) {
         return;
     }
     fHovered = window;
-    RECT r{};
-    if (window && ::GetWindowRect(window, &r)) {
-        Overlay().PlaceOver(core::Rect{r.left, r.top, r.right, r.bottom});
+    const std::optional<core::Rect> covered = picked ? core::HighlightRect(fDesktop, *picked) : std::nullopt;
+    if (covered) {
+        Overlay().PlaceOver(*covered);
     } else {
         HideOverlay();
     }

@@ -74,13 +74,6 @@ inline constexpr Monitor kEverywhereMonitor = {
 // from the reader both programs share and adds only what is the engine's own.
 class Desktop : public virtual WindowReader {
 public:
-    // Cloaked windows (another virtual desktop, a suspended app) are not on screen.
-    virtual bool IsCloaked(WindowHandle window) = 0;
-    // The frame the user sees, in screen coordinates, when the system reports
-    // it (without the invisible resize borders a window rectangle may hold);
-    // false when it does not say.
-    virtual bool VisibleFrame(WindowHandle /*window*/, Rect& /*rect*/) { return false; }
-
     // What the system says of the screen and its look. The engine reads these
     // once per pass, so they should answer quickly, from what the system has
     // said since it last announced a change if need be. The defaults describe

@@ -25,6 +25,9 @@ struct TWHItem {
     core::Rect CRect;           // client coordinates
     // Seen by the last pass; false once the window has gone or been hidden.
     bool Active = false;
+    // Shown, but kept off the screen by the system when last seen: on another
+    // virtual desktop, or its app suspended.
+    bool Cloaked = false;
     // The program that owns the window: its process id and the file name of
     // its executable ("notepad.exe"). 0 and empty when the model reads no
     // programs, the system did not tell, or the window went mid-read.

@@ -73,6 +73,7 @@ void TWindowListModel::EnumWindowsProc(WindowHandle window) {
     if (!fSource.ClientRect(window, item.CRect)) {
         item.CRect = {};
     }
+    item.Cloaked = fSource.IsCloaked(window);
     if (fProcessNames) {
         ReadProgram(window, item);
     }

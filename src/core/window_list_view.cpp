@@ -44,6 +44,8 @@ std::u16string WindowListCellText(const TWHItem& item, std::size_t column) {
             }
             return text;
         }
+        case ColumnState:
+            return item.Cloaked ? std::u16string(Text(TextId::WinListerStateCloaked)) : std::u16string();
         default:
             return {};
     }

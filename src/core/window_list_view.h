@@ -27,20 +27,24 @@ inline constexpr std::size_t ColumnStyle = 2;
 inline constexpr std::size_t ColumnStyleEx = 3;
 inline constexpr std::size_t ColumnProcess = 4;
 inline constexpr std::size_t ColumnProcessId = 5;
+inline constexpr std::size_t ColumnState = 6;
 
-inline constexpr std::array<WindowListColumn, 6> WindowListColumns = {{
+inline constexpr std::array<WindowListColumn, 7> WindowListColumns = {{
     {TextId::WinListerColumnClassName, 150},
     {TextId::WinListerColumnText, 150},
     {TextId::WinListerColumnStyle, 80},
     {TextId::WinListerColumnExStyle, 80},
     {TextId::WinListerColumnProcess, 110},
     {TextId::WinListerColumnProcessId, 60},
+    {TextId::WinListerColumnState, 80},
 }};
 
 // The text of one cell: class name, caption, the style words as eight
 // upper-case hexadecimal digits, the program's executable name, its process
-// id in decimal (empty when unknown: no window belongs to process 0). Empty
-// for a column that does not exist.
+// id in decimal (empty when unknown: no window belongs to process 0), and
+// its state: WinListerStateCloaked in the chosen language for a window the
+// system keeps off the screen, empty for one on it. Empty for a column that
+// does not exist.
 std::u16string WindowListCellText(const TWHItem& item, std::size_t column);
 
 // Text colours of the rows (colour references): gone windows are greyed.

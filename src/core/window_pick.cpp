@@ -15,6 +15,9 @@ bool IsPickedAt(PickSource& desktop, WindowHandle window, std::uint32_t own_proc
     if (!desktop.WindowRect(window, rect) || !Contains(rect, point)) {
         return false;
     }
+    if (LetsClicksThrough(desktop.ExStyle(window))) {
+        return false;
+    }
     const std::uint32_t process = desktop.ProcessId(window);
     // No process to be read: the window is gone.
     if (process == 0 || process == own_process) {
@@ -37,6 +40,18 @@ std::optional<WindowHandle> PickWindowAt(PickSource& desktop, std::uint32_t own_
         return true;
     });
     return picked;
+}
+
+std::optional<Rect> HighlightRect(PickSource& desktop, WindowHandle window) {
+    Rect rect;
+    if (!desktop.WindowRect(window, rect)) {
+        return std::nullopt;
+    }
+    Rect frame;
+    if (desktop.VisibleFrame(window, frame) && frame.Width() > 0 && frame.Height() > 0) {
+        return frame;
+    }
+    return rect;
 }
 
 }  // namespace core

@@ -28,6 +28,7 @@ inline constexpr std::uint32_t Visible = 0x10000000;
 inline constexpr std::uint32_t Minimize = 0x20000000;
 inline constexpr std::uint32_t Maximize = 0x01000000;
 inline constexpr std::uint32_t ExLayered = 0x00080000;
+inline constexpr std::uint32_t ExTransparent = 0x00000020;
 }  // namespace style
 
 // The top-level windows of the desktop, read-only: what the shadow engine and
@@ -60,6 +61,13 @@ public:
     virtual bool LayeredAlpha(WindowHandle window, std::uint8_t& alpha) = 0;
     // The window directly below in z-order (0 when none).
     virtual WindowHandle NextInZOrder(WindowHandle window) = 0;
+    // Cloaked windows (another virtual desktop, a suspended app) are not on
+    // screen, though their style says visible.
+    virtual bool IsCloaked(WindowHandle window) = 0;
+    // The frame the user sees, in screen coordinates, when the system reports
+    // it (without the invisible resize borders a window rectangle may hold);
+    // false when it does not say.
+    virtual bool VisibleFrame(WindowHandle /*window*/, Rect& /*rect*/) { return false; }
     // The id of the process that owns the window; 0 when the window has gone.
     // Only WinLister asks, so a reader for the shadow engine alone need not
     // answer.

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "core/window_rules.h"
-#include "win32/system_look.h"
 #include "win32/unique_handle.h"
 #include "win32/window_enum.h"
 #include "win32/window_handle.h"
@@ -16,11 +15,19 @@ void SystemPickSource::EnumerateTopLevelWindows(const std::function<bool(core::W
 
 bool SystemPickSource::IsVisible(core::WindowHandle window) {
     // A cloaked window keeps its visible style but is not on the screen.
-    return ::IsWindowVisible(AsHwnd(window)) && !ReadCloaked(AsHwnd(window));
+    return ::IsWindowVisible(AsHwnd(window)) && !fReader.IsCloaked(window);
 }
 
 bool SystemPickSource::WindowRect(core::WindowHandle window, core::Rect& rect) {
     return fReader.WindowRect(window, rect);
+}
+
+bool SystemPickSource::VisibleFrame(core::WindowHandle window, core::Rect& rect) {
+    return fReader.VisibleFrame(window, rect);
+}
+
+std::uint32_t SystemPickSource::ExStyle(core::WindowHandle window) {
+    return fReader.ExStyle(window);
 }
 
 std::u16string SystemPickSource::ClassName(core::WindowHandle window) {

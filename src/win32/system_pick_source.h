@@ -13,6 +13,8 @@ public:
     void EnumerateTopLevelWindows(const std::function<bool(core::WindowHandle)>& visit) override;
     bool IsVisible(core::WindowHandle window) override;
     bool WindowRect(core::WindowHandle window, core::Rect& rect) override;
+    bool VisibleFrame(core::WindowHandle window, core::Rect& rect) override;
+    std::uint32_t ExStyle(core::WindowHandle window) override;
     std::u16string ClassName(core::WindowHandle window) override;
     std::uint32_t ProcessId(core::WindowHandle window) override;
     bool HitsShape(core::WindowHandle window, core::Point point) override;

@@ -5,16 +5,21 @@
 #include <algorithm>
 #include <climits>
 
+#include "win32/system_look.h"
 #include "win32/window_enum.h"
 #include "win32/window_handle.h"
 
 namespace ui {
 
 namespace {
-core::Rect FromRect(const RECT& r) { return core::Rect{r.left, r.top, r.right, r.bottom}; }
+core::Rect FromRect(const RECT& r) {
+    return core::Rect{r.left, r.top, r.right, r.bottom};
+}
 }  // namespace
 
-core::WindowHandle SystemWindowReader::ForegroundWindow() { return AsHandle(::GetForegroundWindow()); }
+core::WindowHandle SystemWindowReader::ForegroundWindow() {
+    return AsHandle(::GetForegroundWindow());
+}
 
 void SystemWindowReader::EnumerateTopLevelWindows(const std::function<void(core::WindowHandle)>& visit) {
     ForEachTopLevelWindow([&visit](HWND hwnd) {
@@ -91,6 +96,21 @@ std::uint32_t SystemWindowReader::ProcessId(core::WindowHandle window) {
     DWORD pid = 0;
     // No thread: the window has gone, and pid says nothing.
     return ::GetWindowThreadProcessId(AsHwnd(window), &pid) != 0 ? pid : 0;
+}
+
+bool SystemWindowReader::IsCloaked(core::WindowHandle window) {
+    return ReadCloaked(AsHwnd(window));
+}
+
+bool SystemWindowReader::VisibleFrame(core::WindowHandle window, core::Rect& rect) {
+    // Without the compositor (and on Wine) there is no answer: the window
+    // rectangle stands.
+    const std::optional<core::Rect> frame = ReadVisibleFrame(AsHwnd(window));
+    if (!frame) {
+        return false;
+    }
+    rect = *frame;
+    return true;
 }
 
 }  // namespace ui

@@ -20,6 +20,9 @@ public:
     bool LayeredAlpha(core::WindowHandle window, std::uint8_t& alpha) override;
     core::WindowHandle NextInZOrder(core::WindowHandle window) override;
     std::uint32_t ProcessId(core::WindowHandle window) override;
+    // The compositor's answers; none on Wine and without the compositor.
+    bool IsCloaked(core::WindowHandle window) override;
+    bool VisibleFrame(core::WindowHandle window, core::Rect& rect) override;
 };
 
 }  // namespace ui

@@ -41,8 +41,8 @@ class TFormDusklet_1;
 namespace winlister {
 
 // WinLister's one window: every visible top-level window with its class
-// name, caption, style words and program; windows that went away greyed at
-// the bottom. It refreshes every second while another program is active.
+// name, caption, style words and program, and whether the system keeps it
+// off the screen; windows that went away greyed at the bottom. It refreshes every second while another program is active.
 // Above the list, the finder and the filter box.
 class TFormMain : public ui::Form {
 public:

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/desktop.h"
-#include "core/window_event_listener.h"
 #include "core/shadow_bitmap.h"
+#include "core/window_event_listener.h"
 
 namespace core {
 
@@ -195,9 +195,9 @@ public:
     bool LayeredAlpha(WindowHandle window, std::uint8_t& alpha) override;
     WindowHandle NextInZOrder(WindowHandle window) override;
     std::uint32_t ProcessId(WindowHandle window) override;
-    // Desktop
     bool IsCloaked(WindowHandle window) override;
     bool VisibleFrame(WindowHandle window, Rect& rect) override;
+    // Desktop
     std::span<const Monitor> Monitors() override;
     std::int32_t SystemCornerRadius() override { return fCornerRadius; }
     bool ClientAreaAnimation() override { return fClientAreaAnimation; }

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "core/process_name_source.h"
+#include "core/window_list_view.h"
 
+#include "tests/core/case_name.h"
+#include "tests/core/language_scope.h"
 #include "tests/core/sim_desktop.h"
 
 namespace core {
@@ -150,6 +153,47 @@ INSTANTIATE_TEST_SUITE_P(
                     ListedCase{"NoClassName", u"", Sizable, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A window the system keeps off the screen though it is shown (another
+// virtual desktop, a suspended app) is listed in its place, its state telling
+// it apart from the windows on the screen, until it is back.
+struct CloakCase {
+    const char* name;
+    friend void PrintTo(const CloakCase& c, std::ostream* os) { *os << c.name; }
+    Language language;
+    std::u16string state;
+};
+
+class WindowListModelCloakTest : public WindowListModelTest, public testing::WithParamInterface<CloakCase> {
+protected:
+    std::u16string StateOf(WindowHandle handle) const {
+        return Item(handle) != nullptr ? WindowListCellText(*Item(handle), ColumnState) : u"(not listed)";
+    }
+};
+
+TEST_P(WindowListModelCloakTest, ACloakedWindowIsListedInItsPlaceAndMarkedUntilItIsBack) {
+    const LanguageScope language(GetParam().language);
+    AddWindow(0x300);
+    AddWindow(0x200, u"ApplicationFrameWindow").Cloaked = true;
+    AddWindow(0x100);
+    model.Refresh();
+    EXPECT_EQ(ViewOrder(), (std::vector<WindowHandle>{0x300, 0x200, 0x100}));
+    EXPECT_EQ(StateOf(0x200), GetParam().state);
+    EXPECT_EQ(StateOf(0x300), u"");
+    EXPECT_EQ(StateOf(0x100), u"");
+    EXPECT_TRUE(Item(0x200)->Active);
+
+    source.Window(0x200).Cloaked = false;
+    source.Window(0x100).Cloaked = true;
+    model.Refresh();
+    EXPECT_EQ(StateOf(0x200), u"");
+    EXPECT_EQ(StateOf(0x100), GetParam().state);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowListModelCloakTest,
+                         testing::Values(CloakCase{"Japanese", Language::Japanese, u"クローク中"},
+                                         CloakCase{"English", Language::English, u"Cloaked"}),
+                         CaseName());
+
 // Ways for a window to drop to the greyed rows, and to come back under
 // the same handle.
 struct WindowListLeaveCase {
@@ -200,38 +244,39 @@ TEST_P(WindowListLeaveTest, GoneWindowStaysInactiveWithItsLastDataAndComesBackAc
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WindowListLeaveTest,
-    testing::Values(
-        WindowListLeaveCase{"Hidden",
-                            [](SimDesktop& s, WindowHandle w) { s.Window(w).Style &= ~style::Visible; },
-                            [](SimDesktop& s, const SimWindow& w) { s.Window(w.Handle).Style |= style::Visible; },
-                            {0x100, 0x200, 0x300}},
-        WindowListLeaveCase{"Destroyed",
-                            [](SimDesktop& s, WindowHandle w) { s.DestroyWindow(w); },
-                            [](SimDesktop& s, const SimWindow& w) { s.AddWindow(w); },
-                            {0x100, 0x300, 0x200}},
-        WindowListLeaveCase{"TurnedIntoAStrip",
-                            [](SimDesktop& s, WindowHandle w) {
-                                s.DestroyWindow(w);
-                                s.AddWindow({.Handle = w, .ClassName = u"TFormDusklet_1", .Style = 0x94000000});
-                            },
-                            [](SimDesktop& s, const SimWindow& w) {
-                                s.DestroyWindow(w.Handle);
-                                s.AddWindow(w);
-                            },
-                            {0x100, 0x300, 0x200}},
-        WindowListLeaveCase{"GoneDuringTheEnumeration",
-                            [](SimDesktop& s, WindowHandle w) {
-                                s.BeforeVisit = [&s, w](WindowHandle visited) {
-                                    if (visited == w) {
-                                        s.DestroyWindow(w);
-                                    }
-                                };
-                            },
-                            [](SimDesktop& s, const SimWindow& w) {
-                                s.BeforeVisit = nullptr;
-                                s.AddWindow(w);
-                            },
-                            {0x100, 0x300, 0x200}}),
+    testing::Values(WindowListLeaveCase{
+                        "Hidden",
+                        [](SimDesktop& s, WindowHandle w) { s.Window(w).Style &= ~style::Visible; },
+                        [](SimDesktop& s, const SimWindow& w) { s.Window(w.Handle).Style |= style::Visible; },
+                        {0x100, 0x200, 0x300}},
+                    WindowListLeaveCase{"Destroyed",
+                                        [](SimDesktop& s, WindowHandle w) { s.DestroyWindow(w); },
+                                        [](SimDesktop& s, const SimWindow& w) { s.AddWindow(w); },
+                                        {0x100, 0x300, 0x200}},
+                    WindowListLeaveCase{"TurnedIntoAStrip",
+                                        [](SimDesktop& s, WindowHandle w) {
+                                            s.DestroyWindow(w);
+                                            s.AddWindow(
+                                                {.Handle = w, .ClassName = u"TFormDusklet_1", .Style = 0x94000000});
+                                        },
+                                        [](SimDesktop& s, const SimWindow& w) {
+                                            s.DestroyWindow(w.Handle);
+                                            s.AddWindow(w);
+                                        },
+                                        {0x100, 0x300, 0x200}},
+                    WindowListLeaveCase{"GoneDuringTheEnumeration",
+                                        [](SimDesktop& s, WindowHandle w) {
+                                            s.BeforeVisit = [&s, w](WindowHandle visited) {
+                                                if (visited == w) {
+                                                    s.DestroyWindow(w);
+                                                }
+                                            };
+                                        },
+                                        [](SimDesktop& s, const SimWindow& w) {
+                                            s.BeforeVisit = nullptr;
+                                            s.AddWindow(w);
+                                        },
+                                        {0x100, 0x300, 0x200}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowListModelTest, AmongGoneWindowsTheLastSeenComesFirst) {

@@ -71,6 +71,7 @@ TEST_F(WindowListViewTest, ColumnCaptionsInTheChosenLanguage) {
     EXPECT_EQ(WindowListColumns[ColumnClassName].Caption(), u"Class name");
     EXPECT_EQ(WindowListColumns[ColumnStyleEx].Caption(), u"Ex style");
     EXPECT_EQ(WindowListColumns[ColumnProcessId].Caption(), u"PID");
+    EXPECT_EQ(WindowListColumns[ColumnState].Caption(), u"State");
     EXPECT_EQ(WindowListCellText(view.GetWHITems(0), ColumnStyle), u"90000000");
     const std::size_t first[] = {0};
     EXPECT_EQ(RowCopyText(view, first), u"CabinetWClass\tドキュメント\t2415919104\t256\t\r\n");

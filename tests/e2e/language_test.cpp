@@ -254,10 +254,10 @@ TEST_P(WinListerInLanguage, ItsLabelsColumnsAndMenuAreInTheLanguage) {
     WinListerProcess lister(fDirectory);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return lister.Main() && ::IsWindowVisible(lister.Main()); }));
 
-    EXPECT_EQ(
-        ColumnCaptions(lister.Process(), lister.List()),
-        TextsOf(c, {TextId::WinListerColumnClassName, TextId::WinListerColumnText, TextId::WinListerColumnStyle,
-                    TextId::WinListerColumnExStyle, TextId::WinListerColumnProcess, TextId::WinListerColumnProcessId}));
+    EXPECT_EQ(ColumnCaptions(lister.Process(), lister.List()),
+              TextsOf(c, {TextId::WinListerColumnClassName, TextId::WinListerColumnText, TextId::WinListerColumnStyle,
+                          TextId::WinListerColumnExStyle, TextId::WinListerColumnProcess,
+                          TextId::WinListerColumnProcessId, TextId::WinListerColumnState}));
     EXPECT_EQ(MissingTexts(lister.Main(), c, {TextId::WinListerFinderHint, TextId::WinListerFilter}), "");
     EXPECT_EQ(JapaneseLeft(lister.Main(), c), "");
 

@@ -5,7 +5,10 @@
 // another program's ordinary window instead: a captioned one, shown (at
 // 40,40, 300 by 200 unless told). With "/strip x y width height" it stands
 // for another program's strip or overlay there: a translucent, click-through,
-// topmost tool window of the strips' class.
+// topmost tool window of the strips' class. With "/overlay x y width height"
+// it stands for another program's click-through overlay of a class of its own
+// (a graphics driver's in-game overlay over the whole screen, say): layered,
+// WS_EX_TRANSPARENT, topmost, nearly invisible.
 #include <windows.h>
 
 #include <cwchar>
@@ -29,21 +32,24 @@ Place PlaceAfter(const wchar_t* option) {
     return place;
 }
 
-HWND CreateStrip(const Place& at) {
+// A layered, click-through, topmost tool window of class_name at `at`, shown
+// without the activation.
+HWND CreateClickThrough(const wchar_t* class_name, const wchar_t* caption, COLORREF colour, BYTE alpha,
+                        const Place& at) {
     WNDCLASSW wc{};
     wc.lpfnWndProc = ::DefWindowProcW;
     wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hbrBackground = ::CreateSolidBrush(RGB(0, 0, 255));
-    wc.lpszClassName = L"TFormDusklet_1";
+    wc.hbrBackground = ::CreateSolidBrush(colour);
+    wc.lpszClassName = class_name;
     ::RegisterClassW(&wc);
-    HWND strip = ::CreateWindowExW(
+    HWND window = ::CreateWindowExW(
         WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, wc.lpszClassName,
-        L"FormDusklet_1", WS_POPUP, at.x, at.y, at.width, at.height, nullptr, nullptr, nullptr, nullptr);
-    if (strip) {
-        ::SetLayeredWindowAttributes(strip, 0, 128, LWA_ALPHA);
-        ::ShowWindow(strip, SW_SHOWNOACTIVATE);
+        caption, WS_POPUP, at.x, at.y, at.width, at.height, nullptr, nullptr, nullptr, nullptr);
+    if (window) {
+        ::SetLayeredWindowAttributes(window, 0, alpha, LWA_ALPHA);
+        ::ShowWindow(window, SW_SHOWNOACTIVATE);
     }
-    return strip;
+    return window;
 }
 
 }  // namespace
@@ -51,7 +57,9 @@ HWND CreateStrip(const Place& at) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR command_line, int) {
     HWND window = nullptr;
     if (const wchar_t* strip = std::wcsstr(command_line, L"/strip")) {
-        window = CreateStrip(PlaceAfter(strip));
+        window = CreateClickThrough(L"TFormDusklet_1", L"FormDusklet_1", RGB(0, 0, 255), 128, PlaceAfter(strip));
+    } else if (const wchar_t* overlay = std::wcsstr(command_line, L"/overlay")) {
+        window = CreateClickThrough(L"ScreenOverlay", L"overlay", RGB(0, 255, 0), 8, PlaceAfter(overlay));
     } else if (const wchar_t* captioned = std::wcsstr(command_line, L"/captioned")) {
         const Place at = PlaceAfter(captioned);
         window = ::CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, at.x, at.y,

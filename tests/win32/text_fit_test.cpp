@@ -18,10 +18,11 @@
 
 #include "common/form_window_style.h"
 #include "core/text.h"
+#include "core/window_list_view.h"
 #include "fresh_start.h"
-#include "undo_journal.h"
 #include "sombrix/form_main.h"
 #include "sombrix/frame_property_version.h"
+#include "undo_journal.h"
 #include "win32/application.h"
 #include "win32/dpi.h"
 #include "win32/font.h"
@@ -349,6 +350,17 @@ void ExpectFits(HWND window, const char* when) {
     EXPECT_TRUE(check.Problems().empty()) << when << " at " << ui::DpiOf(window) << " DPI:" << all.str();
 }
 
+// A text the list shows in a cell of column (the column's caption is the
+// header's, checked with the other controls): measured in the list's font,
+// with the same margins as a caption.
+void ExpectCellFits(HWND list, int column, std::u16string_view text) {
+    const std::wstring wide(text.begin(), text.end());
+    const auto width = static_cast<int>(::SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+    const int needed = MeasureText(FontOf(list), wide, DT_SINGLELINE).cx + 6 * ::GetSystemMetrics(SM_CXEDGE);
+    EXPECT_LE(needed, width) << "\"" << Narrow(wide) << "\" in column " << column << " at " << ui::DpiOf(list)
+                             << " DPI";
+}
+
 void ExpectRunsAtTheMarkersDpi(HWND window) {
     if (const auto dpi = DpiOfMarker()) {
         EXPECT_EQ(ui::DpiOf(window), *dpi) << "the child process does not run at the DPI it was started for";
@@ -396,6 +408,9 @@ TEST_P(TextFit, EveryTextFitsItsControlAndNoControlOverlapsAnother) {
             form.Show();
             ExpectRunsAtTheMarkersDpi(form.Handle());
             ExpectFits(form.Handle(), "WinLister");
+            // No window is cloaked under Wine: the state is checked where a cloaked one shows it.
+            ExpectCellFits(form.ListView1.Handle(), static_cast<int>(core::ColumnState),
+                           core::Text(core::TextId::WinListerStateCloaked));
             break;
         }
         case Subject::StyleEditor: {

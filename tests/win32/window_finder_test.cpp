@@ -71,7 +71,8 @@ struct FinderScene {
     // Onto `to` with the button held; true once the finder has looked there.
     bool DragTo(POINT to, HWND expected_under_pointer) {
         MoveMouseInSteps(to);
-        return testsupport::WaitUntil([&] { return !hovered.empty() && hovered.back() == expected_under_pointer; }, 20s);
+        return testsupport::WaitUntil([&] { return !hovered.empty() && hovered.back() == expected_under_pointer; },
+                                      20s);
     }
     void Release() {
         SetLeftButton(false);
@@ -147,6 +148,38 @@ TEST(WindowFinder, ThePointerFallsThroughStripsAndThisProgramsWindowsOntoTheWind
     }
 }
 
+// Another program's overlay over the whole screen that lets clicks through
+// (layered and WS_EX_TRANSPARENT, as a graphics driver's in-game overlay is):
+// the finder picks the window a click would reach, the one beneath it.
+TEST(WindowFinder, PicksTheWindowBeneathAnotherProgramsClickThroughOverlayOverTheScreen) {
+    OtherProgram program(L"/captioned 60 60 400 300");
+    const HWND target = program.Window();
+    ASSERT_NE(target, nullptr);
+    FinderScene scene;
+    OtherProgram screen_overlay(L"/overlay 0 0 " + std::to_wstring(::GetSystemMetrics(SM_CXSCREEN)) + L" " +
+                                std::to_wstring(::GetSystemMetrics(SM_CYSCREEN)));
+    const HWND overlay_window = screen_overlay.Window();
+    ASSERT_NE(overlay_window, nullptr);
+    // Over the target and the finder, and clicks go through it to the target.
+    const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    const RECT overlay_rect = WindowRectOf(overlay_window);
+    ASSERT_TRUE(::EqualRect(&overlay_rect, &screen));
+    ASSERT_NE(::GetWindowLongW(overlay_window, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    ASSERT_EQ(::WindowFromPoint(POINT{260, 210}), target);
+
+    ASSERT_TRUE(scene.Press());
+    ASSERT_TRUE(scene.DragTo({260, 210}, target));
+    const std::vector<HWND> overlays = testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), L"TFormDusklet_1");
+    ASSERT_EQ(overlays.size(), 1u);
+    EXPECT_TRUE(::IsWindowVisible(overlays[0]));
+    const RECT covered = WindowRectOf(overlays[0]);
+    const RECT target_rect = WindowRectOf(target);
+    EXPECT_TRUE(::EqualRect(&covered, &target_rect)) << "the target, not the screen";
+    scene.Release();
+    EXPECT_EQ(scene.found, std::optional<HWND>(target));
+    EXPECT_EQ(scene.cancels, 0);
+}
+
 TEST(WindowFinder, TheOverlayGoesWhenThePointerLeavesEveryWindowAndLettingGoThereFindsNone) {
     OtherProgram program(L"/captioned 60 60 400 300");
     const HWND target = program.Window();
@@ -192,9 +225,8 @@ TEST(WindowFinder, EscapeOrALostMouseCaptureEndsTheDragWithNoWindow) {
         // Letting go of the button afterwards picks nothing: checked once the
         // system has the button up and this thread has no input left to handle.
         SetLeftButton(false);
-        EXPECT_TRUE(testsupport::WaitUntil([] {
-            return (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0 && HIWORD(::GetQueueStatus(QS_INPUT)) == 0;
-        }));
+        EXPECT_TRUE(testsupport::WaitUntil(
+            [] { return (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0 && HIWORD(::GetQueueStatus(QS_INPUT)) == 0; }));
         EXPECT_FALSE(scene.found.has_value());
         EXPECT_EQ(scene.cancels, 1);
     }

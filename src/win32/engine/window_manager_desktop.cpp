@@ -8,21 +8,6 @@
 
 namespace ui {
 
-bool WindowManagerDesktop::IsCloaked(core::WindowHandle window) {
-    return ReadCloaked(AsHwnd(window));
-}
-
-bool WindowManagerDesktop::VisibleFrame(core::WindowHandle window, core::Rect& rect) {
-    // Without the compositor (and on Wine) there is no answer: the window
-    // rectangle stands.
-    const std::optional<core::Rect> frame = ReadVisibleFrame(AsHwnd(window));
-    if (!frame) {
-        return false;
-    }
-    rect = *frame;
-    return true;
-}
-
 std::unique_ptr<core::ShadowStrip> WindowManagerDesktop::CreateStrip() {
     auto strip = std::make_unique<TFormDusklet_1>();
     // No window to be had (out of handles, say): missing, to be tried again.

@@ -13,8 +13,6 @@ namespace ui {
 // compositor's, and strips that are TFormDusklet_1 windows of this process.
 class WindowManagerDesktop : public core::Desktop, public SystemWindowReader {
 public:
-    bool IsCloaked(core::WindowHandle window) override;
-    bool VisibleFrame(core::WindowHandle window, core::Rect& rect) override;
     std::unique_ptr<core::ShadowStrip> CreateStrip() override;
     bool PlaceStripBelow(core::ShadowStrip& strip, core::WindowHandle target, const core::Rect& bounds) override;
 
