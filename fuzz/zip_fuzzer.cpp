@@ -10,29 +10,7 @@
 #include <string_view>
 
 #include "core/zip_archive.h"
-
-namespace {
-
-void CheckSafePath(const std::u16string& name) {
-    const auto path = core::SafeRelativePath(name);
-    if (!path) {
-        return;
-    }
-    if (path->empty() || path->front() == u'\\' || path->find_first_of(u":/") != std::u16string::npos) {
-        std::abort();
-    }
-    const std::u16string_view view = *path;
-    for (std::size_t start = 0; start <= view.size();) {
-        const std::size_t end = std::min(view.size(), view.find(u'\\', start));
-        const std::u16string_view component = view.substr(start, end - start);
-        if (component == u"." || component == u"..") {
-            std::abort();
-        }
-        start = end + 1;
-    }
-}
-
-}  // namespace
+#include "fuzz/inside_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     core::MemorySource source(std::span<const std::uint8_t>(data, size));
@@ -55,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (result == core::ZipExtractResult::Ok && (count != entry.UncompressedSize || crc != entry.Crc32)) {
             std::abort();
         }
-        CheckSafePath(entry.Name);
+        if (const auto path = core::SafeRelativePath(entry.Name)) {
+            fuzz::CheckInsideFolder(*path);
+        }
     }
     return 0;
 }

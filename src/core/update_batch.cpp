@@ -1,5 +1,6 @@
 #include "core/update_batch.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,22 @@ void AppendRetry(std::vector<std::u16string>& lines, int rounds, std::u16string_
     lines.push_back(u"goto " + std::u16string(again));
 }
 
+// A quote or a line break would end the quotes (or the line) around a name,
+// and what followed would be read as commands. Windows names hold neither;
+// a name that does is not the program's.
+bool IsQuotable(std::u16string_view name) {
+    return std::none_of(name.begin(), name.end(), [](char16_t c) { return c == u'"' || c < 0x20; });
+}
+
 bool IsShare(std::u16string_view folder) {
     return folder.starts_with(u"\\\\");
 }
 }  // namespace
 
-std::u16string UpdateBatchText(std::u16string_view exe_name, std::u16string_view system_folder) {
+std::optional<std::u16string> UpdateBatchText(std::u16string_view exe_name, std::u16string_view system_folder) {
+    if (!IsQuotable(exe_name) || !IsQuotable(system_folder)) {
+        return std::nullopt;
+    }
     const std::u16string name(exe_name);
     const std::u16string n = Quoted(name);
     const std::u16string new_n = Quoted(name + std::u16string(kNewExecutableSuffix));
@@ -87,8 +98,11 @@ std::u16string UpdateBatchText(std::u16string_view exe_name, std::u16string_view
     return JoinLinesCrLf(lines);
 }
 
-BatchCommand UpdateBatchCommand(std::u16string_view system_folder, std::u16string_view program_folder,
-                                std::u16string_view argument) {
+std::optional<BatchCommand> UpdateBatchCommand(std::u16string_view system_folder, std::u16string_view program_folder,
+                                               std::u16string_view argument) {
+    if (!IsQuotable(system_folder)) {
+        return std::nullopt;
+    }
     BatchCommand command;
     command.Application = JoinPath(system_folder, u"cmd.exe");
     std::u16string folder(program_folder);
@@ -98,6 +112,9 @@ BatchCommand UpdateBatchCommand(std::u16string_view system_folder, std::u16strin
     const std::u16string tail = argument.empty() ? std::u16string() : u" " + std::u16string(argument);
     const std::u16string start = u"\"" + command.Application + u"\" /D /V:OFF /E:ON ";
     if (IsShare(folder)) {
+        if (!IsQuotable(folder)) {
+            return std::nullopt;  // its path is expanded inside quotes
+        }
         command.WorkingDirectory = std::u16string(system_folder);
         command.BatchPath = folder + std::u16string(kUpdateBatchName);
         // /S: the outer quotes go, the inner ones stay around the expanded path.

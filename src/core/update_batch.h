@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,8 +36,10 @@ inline constexpr int kBatchRestoreRounds = 30;
 // replaces it in one rename, and the old copy goes back when the new program
 // cannot start. It deletes only the new file, and only while the executable
 // is in place. Names are quoted and their "%" doubled; the interpreter must
-// run without delayed expansion, so that "!" stays a letter.
-std::u16string UpdateBatchText(std::u16string_view exe_name, std::u16string_view system_folder);
+// run without delayed expansion, so that "!" stays a letter. Nothing when
+// the name or the system folder holds a quote or a control character (a
+// line break among them), which no quotes could keep in.
+std::optional<std::u16string> UpdateBatchText(std::u16string_view exe_name, std::u16string_view system_folder);
 
 // How the command interpreter is started for the batch: by its full path in
 // the system folder, without AutoRun commands, with delayed expansion off and
@@ -57,8 +60,10 @@ struct BatchCommand {
     bool operator==(const BatchCommand&) const = default;
 };
 // program_folder may end with a separator ("E:\" for a drive's root); argument
-// is kBatchCheckArgument for the dry run, empty for the swap.
-BatchCommand UpdateBatchCommand(std::u16string_view system_folder, std::u16string_view program_folder,
-                                std::u16string_view argument);
+// is kBatchCheckArgument for the dry run, empty for the swap. Nothing when
+// the system folder, or a share's folder, holds a quote or a control
+// character.
+std::optional<BatchCommand> UpdateBatchCommand(std::u16string_view system_folder, std::u16string_view program_folder,
+                                               std::u16string_view argument);
 
 }  // namespace core

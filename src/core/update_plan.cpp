@@ -5,7 +5,7 @@
 
 #include "core/number_text.h"
 #include "core/path_text.h"
-#include "core/text_compare.h"
+#include "core/text_fold.h"
 #include "core/text_format.h"
 #include "core/update_batch.h"
 #include "core/version_file.h"
@@ -14,8 +14,12 @@
 namespace core {
 
 namespace {
+// The file system ignores case beyond ASCII too: "Ärger.exe_" and "ärger.exe_"
+// are one file.
 bool SameName(std::u16string_view a, std::u16string_view b) {
-    return CompareTextOrdinalIgnoreCase(a, b) == 0;
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
+               return FoldCharBasic(x) == FoldCharBasic(y);
+           });
 }
 
 bool EndsWithAsciiIgnoreCase(std::u16string_view text, std::u16string_view suffix) {
@@ -63,10 +67,12 @@ std::optional<UpdateTarget> UpdateTargetOf(std::u16string_view stored_name, std:
     if (SameName(*relative, exe)) {
         return UpdateTarget{exe + std::u16string(kNewExecutableSuffix), EntryUse::NewExecutable};
     }
-    if (SameName(*relative, kSettingsFileName)) {
+    const std::u16string_view first = std::u16string_view(*relative).substr(0, relative->find(u'\\'));
+    // Under the settings name as a folder too: a folder there would keep the
+    // settings from ever being saved.
+    if (SameName(first, kSettingsFileName)) {
         return UpdateTarget{std::move(*relative), EntryUse::PassOver};
     }
-    const std::u16string_view first = std::u16string_view(*relative).substr(0, relative->find(u'\\'));
     if (SameName(first, exe)) {
         return std::nullopt;
     }

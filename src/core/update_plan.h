@@ -60,12 +60,13 @@ struct UpdateTarget {
 // The target of an entry of the update for the executable exe_name (its name
 // on disk). Names compare as the file system does, ignoring case: the entry
 // named like the executable at the archive's root is the new executable
-// (exe_name + "_"); "property.ini" at the root is passed over. Nothing when
-// the entry must not be unpacked: a name that could lead outside the folder,
-// or one of the names the update itself uses (the new executable and the old
-// copy, the batch, the download and staging names, the executable as a
-// folder); such an entry fails the whole update. Short (8.3) spellings of
-// existing files are the caller's to catch: they need the file system.
+// (exe_name + "_"); "property.ini" at the root, as a file or as a folder,
+// is passed over. Nothing when the entry must not be unpacked: a name that
+// could lead outside the folder, or one of the names the update itself uses
+// (the new executable and the old copy, the batch, the download and staging
+// names, the executable as a folder); such an entry fails the whole update.
+// Short (8.3) spellings of existing files are the caller's to catch: they
+// need the file system.
 std::optional<UpdateTarget> UpdateTargetOf(std::u16string_view stored_name, std::u16string_view exe_name);
 
 // The files and folders an archive entry must never reach, whatever it calls

@@ -29,7 +29,12 @@ bool UpdateSwap::Write() {
     }
     // The console reads the batch in its own code page: a name that does not
     // survive the trip gets no batch, rather than one that renames the wrong file.
-    const auto text = ui::EncodeExactly(core::UpdateBatchText(exe_name, system_folder), ui::ConsoleCodePage());
+    const auto batch = core::UpdateBatchText(exe_name, system_folder);
+    if (!batch) {
+        ui::Trace(u"UpdateSwap " + fExePath, u"the name cannot stand quoted in a batch");
+        return false;
+    }
+    const auto text = ui::EncodeExactly(*batch, ui::ConsoleCodePage());
     if (!text) {
         ui::Trace(u"UpdateSwap " + fExePath, u"the name does not survive the console's code page");
         return false;
@@ -47,10 +52,13 @@ ui::KernelHandle UpdateSwap::StartBatch(const std::u16string& argument) const {
     if (!fWritten) {
         return {};
     }
-    const core::BatchCommand command =
-        core::UpdateBatchCommand(ui::SystemFolder(), core::FolderWithSeparatorOf(fExePath), argument);
-    return ui::StartHidden(command.Application, command.CommandLine, command.WorkingDirectory,
-                           {std::u16string(core::kBatchPathVariable), command.BatchPath});
+    const auto command = core::UpdateBatchCommand(ui::SystemFolder(), core::FolderWithSeparatorOf(fExePath), argument);
+    if (!command) {
+        ui::Trace(u"UpdateSwap " + fExePath, u"the folder cannot stand quoted on the command line");
+        return {};
+    }
+    return ui::StartHidden(command->Application, command->CommandLine, command->WorkingDirectory,
+                           {std::u16string(core::kBatchPathVariable), command->BatchPath});
 }
 
 ui::KernelHandle UpdateSwap::StartCheck() const {

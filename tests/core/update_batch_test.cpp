@@ -27,12 +27,12 @@ class UpdateBatchCommandFolders : public testing::TestWithParam<FolderCase> {};
 // On a drive, the folder is the working directory and never stands on the
 // command line, where the interpreter would split or expand it.
 TEST_P(UpdateBatchCommandFolders, OnADriveTheBatchRunsInItsFolderByARelativeName) {
-    const auto command = UpdateBatchCommand(kSystem, GetParam().folder, u"");
+    const auto command = UpdateBatchCommand(kSystem, GetParam().folder, u"").value();
     EXPECT_EQ(command.Application, u"C:\\Windows\\system32\\cmd.exe");
     EXPECT_EQ(command.CommandLine, u"\"C:\\Windows\\system32\\cmd.exe\" /D /V:OFF /E:ON /C .\\clearn.bat");
     EXPECT_EQ(command.WorkingDirectory, GetParam().folder + u"\\");
     EXPECT_TRUE(command.BatchPath.empty());
-    EXPECT_EQ(UpdateBatchCommand(kSystem, GetParam().folder, u"check").CommandLine,
+    EXPECT_EQ(UpdateBatchCommand(kSystem, GetParam().folder, u"check").value().CommandLine,
               u"\"C:\\Windows\\system32\\cmd.exe\" /D /V:OFF /E:ON /C .\\clearn.bat check");
 }
 
@@ -41,23 +41,61 @@ INSTANTIATE_TEST_SUITE_P(Folders, UpdateBatchCommandFolders,
                                          FolderCase{"program_files_x86", u"C:\\Program Files (x86)\\Kestrane\\Sombrix"},
                                          FolderCase{"ampersand_caret_at", u"C:\\Tools & More\\^caret @at"},
                                          FolderCase{"percent_bang", u"D:\\100%OS% !x!\\Sombrix"},
-                                         FolderCase{"japanese", u"C:\\ツール (影)\\Sombrix"}),
+                                         FolderCase{"japanese", u"C:\\ツール (影)\\Sombrix"},
+                                         // Only the working directory: nothing of it reaches the interpreter.
+                                         FolderCase{"quote_and_line_break", u"C:\\a\" & calc\r\n\"b"}),
                          [](const testing::TestParamInfo<FolderCase>& info) { return info.param.label; });
 
 TEST(UpdateBatchCommand, AtADrivesRootTheWorkingDirectoryIsTheRootNotTheDrivesCurrentFolder) {
     for (const std::u16string root : {u"E:", u"E:\\"}) {
-        EXPECT_EQ(UpdateBatchCommand(kSystem, root, u"").WorkingDirectory, u"E:\\");
+        EXPECT_EQ(UpdateBatchCommand(kSystem, root, u"").value().WorkingDirectory, u"E:\\");
     }
 }
 
 TEST(UpdateBatchCommand, OnAShareTheBatchIsFoundThroughTheEnvironmentFromTheSystemFolder) {
-    const auto command = UpdateBatchCommand(kSystem, u"\\\\server\\share & co\\100%OS%", u"check");
+    const auto command = UpdateBatchCommand(kSystem, u"\\\\server\\share & co\\100%OS%", u"check").value();
     EXPECT_EQ(command.WorkingDirectory, kSystem) << "a share cannot be the interpreter's current directory";
     EXPECT_EQ(command.BatchPath, u"\\\\server\\share & co\\100%OS%\\clearn.bat");
     EXPECT_EQ(command.CommandLine,
               u"\"C:\\Windows\\system32\\cmd.exe\" /D /V:OFF /E:ON /S /C \"\"%SOMBRIX_UPDATE_BATCH%\" check\"");
     EXPECT_EQ(command.CommandLine.find(u"share"), std::u16string::npos);
 }
+
+struct UnquotableCase {
+    const char* label;
+    std::u16string text;
+};
+
+void PrintTo(const UnquotableCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+// A quote or a line break would end the quotes around a name, and what
+// follows would run as commands: such a name gets no batch and no command.
+const auto kUnquotable =
+    testing::Values(UnquotableCase{"quote", u"a\" & calc & \"b"}, UnquotableCase{"line_break", u"a\r\ncalc & b"},
+                    UnquotableCase{"line_feed", u"a\ncalc"}, UnquotableCase{"control_character", u"a\x1a b"});
+
+class UnquotableBatchNames : public testing::TestWithParam<UnquotableCase> {};
+
+TEST_P(UnquotableBatchNames, GetNoBatchRatherThanOneThatRunsWhatFollowsTheQuote) {
+    EXPECT_FALSE(UpdateBatchText(GetParam().text + u".exe", kSystem).has_value());
+    EXPECT_FALSE(UpdateBatchText(u"Sombrix.exe", u"C:\\" + GetParam().text).has_value()) << "as the system folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnquotableBatchNames, kUnquotable,
+                         [](const testing::TestParamInfo<UnquotableCase>& info) { return info.param.label; });
+
+class UnquotableShares : public testing::TestWithParam<UnquotableCase> {};
+
+TEST_P(UnquotableShares, GetNoCommandRatherThanOneThatRunsWhatFollowsTheQuote) {
+    EXPECT_FALSE(UpdateBatchCommand(kSystem, u"\\\\server\\" + GetParam().text, u"").has_value());
+    EXPECT_FALSE(UpdateBatchCommand(u"C:\\" + GetParam().text, u"C:\\Sombrix", u"").has_value())
+        << "as the system folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, UnquotableShares, kUnquotable,
+                         [](const testing::TestParamInfo<UnquotableCase>& info) { return info.param.label; });
 
 // The swap itself, run line by line through the simulated interpreter.
 
@@ -167,7 +205,7 @@ class UpdateBatchPaths : public testing::TestWithParam<SwapCase> {};
 TEST_P(UpdateBatchPaths, EndsWithTheRightProgramAndNeverLeavesTheFolderWithoutOne) {
     const SwapCase& c = GetParam();
     const BatchWorld world = WorldOf(c);
-    const BatchRun run = RunBatch(UpdateBatchText(kN, kSystem), world);
+    const BatchRun run = RunBatch(UpdateBatchText(kN, kSystem).value(), world);
     ASSERT_NO_FATAL_FAILURE(ExpectSafeThroughout(world, run, kN));
 
     EXPECT_EQ(run.ExitCode, c.exit_code);
@@ -309,7 +347,7 @@ TEST_P(UpdateBatchGivesUp, AfterItsRoundsWithASecondBetweenTwoTries) {
     if (c.new_cannot_start) {
         world.ContentsThatCannotStart = {"new"};
     }
-    const BatchRun run = RunBatch(UpdateBatchText(kN, kSystem), world);
+    const BatchRun run = RunBatch(UpdateBatchText(kN, kSystem).value(), world);
     ASSERT_NO_FATAL_FAILURE(ExpectSafeThroughout(world, run, kN));
 
     EXPECT_EQ(run.ExitCode, 0);
@@ -348,7 +386,7 @@ TEST(UpdateBatchGivesUp, EvenWhenEveryLoopRunsToItsBound) {
                                 {BatchOp::Move, kNew, kBatchPlaceRounds - 1},
                                 {BatchOp::Move, kOld}},
                      .ContentsThatCannotStart = {"new"}};
-    const BatchRun run = RunBatch(UpdateBatchText(kN, kSystem), world);
+    const BatchRun run = RunBatch(UpdateBatchText(kN, kSystem).value(), world);
     ASSERT_NO_FATAL_FAILURE(ExpectSafeThroughout(world, run, kN));
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Seconds, kBatchBackupRounds + kBatchPlaceRounds + kBatchRestoreRounds - 3);
@@ -371,7 +409,7 @@ class UpdateBatchNames : public testing::TestWithParam<NameCase> {};
 TEST_P(UpdateBatchNames, TheSwapNamesExactlyTheProgramsFiles) {
     const std::u16string n = GetParam().name;
     const BatchWorld world{.SystemFolder = kSystem, .Files = {{kBatch, "batch"}, {n, "old"}, {n + u"_", "new"}}};
-    const BatchRun run = RunBatch(UpdateBatchText(n, kSystem), world);
+    const BatchRun run = RunBatch(UpdateBatchText(n, kSystem).value(), world);
     ASSERT_NO_FATAL_FAILURE(ExpectSafeThroughout(world, run, n));
 
     std::set<std::u16string> named;

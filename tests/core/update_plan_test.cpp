@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,12 +45,17 @@ struct EntryCase {
     const char* label;
     std::u16string stored;
     std::optional<UpdateTarget> target;
+    std::u16string exe = u"Sombrix.exe";
 };
+
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class UpdateEntries : public testing::TestWithParam<EntryCase> {};
 
 TEST_P(UpdateEntries, EachEntryHasOneTargetInsideTheFolderOrFailsTheUpdate) {
-    EXPECT_EQ(UpdateTargetOf(GetParam().stored, u"Sombrix.exe"), GetParam().target);
+    EXPECT_EQ(UpdateTargetOf(GetParam().stored, GetParam().exe), GetParam().target);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,6 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"executable_name_inside_a_folder", u"old/Sombrix.exe",
                   UpdateTarget{u"old\\Sombrix.exe", EntryUse::Install}},
         EntryCase{"settings_file_is_passed_over", u"PROPERTY.INI", UpdateTarget{u"PROPERTY.INI", EntryUse::PassOver}},
+        // A folder under the settings name would keep the settings from ever being saved.
+        EntryCase{"settings_name_as_a_folder", u"Property.ini/x.txt",
+                  UpdateTarget{u"Property.ini\\x.txt", EntryUse::PassOver}},
+        EntryCase{"settings_name_as_a_folder_entry", u"property.ini/",
+                  UpdateTarget{u"property.ini\\", EntryUse::PassOver}},
+        // The file system ignores the case of more than ASCII letters.
+        EntryCase{"executable_in_another_case_beyond_ascii", u"äRGER.EXE",
+                  UpdateTarget{u"Ärger.exe_", EntryUse::NewExecutable}, u"Ärger.exe"},
+        EntryCase{"old_copy_in_another_case_beyond_ascii", u"žÝLA.exe.old", std::nullopt, u"Žýla.exe"},
+        EntryCase{"new_executable_in_another_case_beyond_ascii", u"ΩMEGA.EXE_", std::nullopt, u"ωmega.exe"},
         EntryCase{"settings_name_in_a_folder_is_a_document", u"docs/property.ini",
                   UpdateTarget{u"docs\\property.ini", EntryUse::Install}},
         EntryCase{"executable_as_a_folder", u"Sombrix.exe/x.txt", std::nullopt},
