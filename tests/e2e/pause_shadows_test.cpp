@@ -88,12 +88,18 @@ TEST_F(PauseShadows, TheTrayMenusPauseTakesEveryStripWithinASecondAndChosenAgain
     ASSERT_TRUE(ChooseTrayMenuItem(sombrix, kPauseItem, TextOf(core::TextId::TrayMenuPause)));
     ASSERT_TRUE(testsupport::WaitUntil([&] { return ShownStrips(sombrix.Id()).empty(); }));
     EXPECT_LE(std::chrono::steady_clock::now() - chosen, 1s) << "the strips went, but slowly";
+    const auto tips = TooltipTexts();
+    EXPECT_NE(std::find(tips.begin(), tips.end(), TextOf(core::TextId::TrayTipPaused)), tips.end())
+        << "the tray's tip does not say it is paused";
     // Paused, it stays paused: no engine runs that could bring them back.
     testsupport::PumpMessages(500ms);
     EXPECT_TRUE(testsupport::TopLevelWindowsOf(sombrix.Id(), L"TFormDusklet_1").empty());
 
     ASSERT_TRUE(ChooseTrayMenuItem(sombrix, kPauseItem, TextOf(core::TextId::TrayMenuPause)));
     EXPECT_TRUE(testsupport::WaitUntil([&] { return HasStrips(target.Handle(), sombrix.Id()); }));
+    const auto back = TooltipTexts();
+    EXPECT_NE(std::find(back.begin(), back.end(), TextOf(core::TextId::TrayTip)), back.end());
+    EXPECT_EQ(std::find(back.begin(), back.end(), TextOf(core::TextId::TrayTipPaused)), back.end());
     EXPECT_TRUE(sombrix.Close());
 }
 
