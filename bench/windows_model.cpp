@@ -92,6 +92,44 @@ Figures WineStill(std::int64_t phase) {
     return StillFigures(scene, from, 10.0);
 }
 
+// A game on the whole screen in front for ten seconds, with PauseFullScreen
+// on: what the engine costs while it holds every shadow back. Windows
+// announces the game's coming; Wine does not, and a look finds it.
+Figures FullScreenInFront(std::int64_t phase, WaitClock clock) {
+    Scene scene(20, clock);
+    scene.settings.PauseFullScreen = true;
+    WindowsModel& model = *scene.model;
+    const bool windows = clock == WaitClock::Ticks;
+    if (windows) {
+        model.MoveCursor(0, 13 * kSecond);
+        model.ShowTooltips(phase, 13 * kSecond, 5);
+    }
+    constexpr WindowHandle kGame = 0x9000;
+    model.At(kSettle + phase, [&] {
+        scene.desktop.AddWindowOnTop({.Handle = kGame,
+                                      .ClassName = u"GameWindow",
+                                      .Style = 0x96000000,
+                                      .WindowRect = {0, 0, 1920, 1080},
+                                      .ClientRect = {0, 0, 1920, 1080}});
+        if (windows) {
+            model.Activate(kGame);
+        } else {
+            scene.desktop.Raise(kGame);
+            scene.desktop.SetForeground(kGame);
+        }
+    });
+    model.Run(kSettle + phase + kSecond);
+    const Span from(model, scene.desktop);
+    model.Run(kSettle + phase + 11 * kSecond);
+    // No figure when the shadows were not held back at all.
+    const bool paused = model.List().PausedFor() == kGame;
+    return {{"engine_wakeups_per_s", paused ? StillFigures(scene, from, 10.0)["engine_wakeups_per_s"] : Figure()},
+            {"passes_per_s", StillFigures(scene, from, 10.0)["passes_per_s"]}};
+}
+
+Figures WindowsFullScreen(std::int64_t phase) { return FullScreenInFront(phase, WaitClock::Ticks); }
+Figures WineFullScreen(std::int64_t phase) { return FullScreenInFront(phase, WaitClock::Exact); }
+
 // One program restyles its own background window once a second (its
 // caption off, then on), which no event tells: the passes find it; looks at
 // the foreground window, which would see nothing of it, are not kept up.
@@ -531,6 +569,8 @@ int main() {
          WindowsStill,
          {"engine_wakeups_per_s", "passes_per_s", "listener_wakeups_per_s", "placements_per_s"}},
         {"wine-still", WineStill, {"engine_wakeups_per_s", "passes_per_s"}},
+        {"windows-full-screen", WindowsFullScreen, {"engine_wakeups_per_s", "passes_per_s"}},
+        {"wine-full-screen", WineFullScreen, {"engine_wakeups_per_s", "passes_per_s"}},
         {"windows-snap", WindowsSnap, {"max_follow_ms"}},
         {"windows-program-move", WindowsProgramMove, {"max_follow_ms"}},
         {"windows-restack", WindowsRestack, {"max_follow_ms"}},

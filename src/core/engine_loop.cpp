@@ -17,12 +17,12 @@ void RunEngineLoop(EngineHost& host, WindowReader& reader, PassPacer& pacer) {
             pacer.Looked(now, foreground, rect);
         }
         if (pacer.PassDue(now)) {
-            bool changed = false;
-            if (!host.RunPass(changed)) {
+            PassReport report;
+            if (!host.RunPass(report)) {
                 return;
             }
             now = host.NowMs();
-            pacer.PassDone(now, changed);
+            pacer.PassDone(now, report.Changed, report.PausedFor);
         }
         if (host.StopRequested()) {
             return;

@@ -7,6 +7,14 @@
 
 namespace core {
 
+// What one pass tells the engine's loop.
+struct PassReport {
+    bool Changed = false;
+    // The full-screen program in front that the pass held every shadow back
+    // for (TVisibleWindowItemList::PausedFor); 0 when none.
+    WindowHandle PausedFor = 0;
+};
+
 // What the engine's loop needs of the system, so that one body of code runs
 // on the real one and in a simulation of it.
 class EngineHost {
@@ -18,8 +26,8 @@ public:
     // gathered since the last wait.
     virtual std::uint32_t Wait(const EngineWait& wait) = 0;
     // Hands one pass to the UI thread and waits for it; false when no UI
-    // thread takes it any more. `changed` as the pass reports.
-    virtual bool RunPass(bool& changed) = 0;
+    // thread takes it any more. What the pass reports goes into `report`.
+    virtual bool RunPass(PassReport& report) = 0;
     virtual bool StopRequested() = 0;
 };
 

@@ -14,6 +14,9 @@ void PassPacer::Heard(std::uint32_t heard) {
         fOwed = true;
         fAnnounced = true;
     }
+    if ((heard & news::Foreground) != 0) {
+        fForegroundHeard = true;
+    }
 }
 
 bool PassPacer::TrustsEvents(std::int64_t now) const {
@@ -26,6 +29,9 @@ bool PassPacer::LooksProvedFutile(std::int64_t now) const {
 }
 
 bool PassPacer::LookDue(std::int64_t now) const {
+    if (Paused()) {
+        return now - fLastLook >= fTiming.PausedLookInterval - fTiming.MinWait;
+    }
     return !TrustsEvents(now) && now - fLastLook >= fTiming.LookInterval - fTiming.MinWait;
 }
 
@@ -53,11 +59,16 @@ bool PassPacer::PassDue(std::int64_t now) const {
     if (!fPassed || fSeen) {
         return true;
     }
+    if (Paused()) {
+        return fForegroundHeard;
+    }
     const std::int64_t since = now - fLastPass;
     return (fOwed && since >= fTiming.FrameInterval) || since >= PassInterval(now);
 }
 
-void PassPacer::PassDone(std::int64_t now, bool changed) {
+void PassPacer::PassDone(std::int64_t now, bool changed, WindowHandle paused_for) {
+    fPausedFor = paused_for;
+    fForegroundHeard = false;
     if (changed) {
         fLastActivity = now;
         // The first pass makes every strip: no event announces that.
@@ -81,6 +92,10 @@ std::int64_t PassPacer::PassInterval(std::int64_t now) const {
 }
 
 EngineWait PassPacer::NextWait(std::int64_t now) const {
+    if (Paused()) {
+        // Nothing but the focus moving matters now: other news may wait.
+        return {std::max(fLastLook + fTiming.PausedLookInterval - now, fTiming.MinWait), false, news::Foreground};
+    }
     if (fOwed) {
         // Events already asked for the next pass: wait for its frame, on time.
         return {std::max(fLastPass + fTiming.FrameInterval - now, fTiming.MinWait), true};

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/desktop.h"
+#include "core/window_event.h"
 
 namespace core {
 
@@ -31,15 +32,21 @@ struct PassTiming {
     // nothing a look at the foreground window can see.
     std::int64_t FutileLooksMemory = 30000;
     std::int64_t MinWait = 2;              // ms of rest after a pass that ran long
+    // ms between looks at the foreground window while a full-screen program
+    // in front holds every shadow back: only its leaving the front (or its
+    // screen) ends that, and a game needs the processor more than a prompt
+    // return of the shadows.
+    std::int64_t PausedLookInterval = 100;
 };
 
 // How long the engine waits next. A precise wait ends on time (it waits for
 // a pass that events already asked for) and is not cut short by events; an
 // ordinary one may end late, as the system's timer ticks, or early, when an
-// event comes.
+// event comes: one that brings any of the news in WakeOn.
 struct EngineWait {
     std::int64_t Ms = 0;
     bool Precise = false;
+    std::uint32_t WakeOn = news::WakeMask;
     bool operator==(const EngineWait&) const = default;
 };
 
@@ -53,6 +60,10 @@ struct EngineWait {
 // does not), the engine trusts them and stops looking at the foreground
 // window between passes; a pass that finds a change no event announced
 // makes it look again for a while.
+//
+// While a full-screen program in front holds every shadow back, no pass runs
+// until the foreground changes: a focus event or a look at the foreground
+// window, which then comes seldom, says so.
 class PassPacer {
 public:
     explicit PassPacer(PassTiming timing = {}) : fTiming(timing) {}
@@ -69,8 +80,10 @@ public:
 
     // True when a full pass is due at `now`.
     bool PassDue(std::int64_t now) const;
-    // The pass has run; `changed` when it had anything to do.
-    void PassDone(std::int64_t now, bool changed);
+    // The pass has run; `changed` when it had anything to do, `paused_for`
+    // the full-screen program in front that it held the shadows back for.
+    void PassDone(std::int64_t now, bool changed, WindowHandle paused_for = 0);
+    bool Paused() const { return fPausedFor != 0; }
 
     // The wait after everything due at `now` was done.
     EngineWait NextWait(std::int64_t now) const;
@@ -91,6 +104,8 @@ private:
     bool fSeen = false;       // a look saw the focus or the place change: a pass at once
     bool fAnnounced = false;  // something announced a change since the last pass
     bool fDelivering = false;
+    WindowHandle fPausedFor = 0;
+    bool fForegroundHeard = false;  // an event said the focus moved since the last pass
     std::int64_t fLastPass = 0;
     std::int64_t fLastActivity = kLongAgo;
     std::int64_t fLastUnannounced = kLongAgo;

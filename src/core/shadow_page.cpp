@@ -28,6 +28,7 @@ void ForEachPageField(Visit visit) {
     visit(&ShadowPageValues::ShowDuration, &ShadowSettings::ShowDuration);
     visit(&ShadowPageValues::ShadowColor, &ShadowSettings::ShadowColor);
     visit(&ShadowPageValues::ShadowColorF, &ShadowSettings::ShadowColorF);
+    visit(&ShadowPageValues::PauseFullScreen, &ShadowSettings::PauseFullScreen);
 }
 }  // namespace
 

@@ -59,6 +59,8 @@ struct ShadowPageValues {
     std::int32_t ShowDuration = defaults::ShowDuration;
     std::uint32_t ShadowColor = defaults::ShadowColor;
     std::uint32_t ShadowColorF = defaults::ShadowColorF;
+    // Every shadow waits while a full-screen program is in front.
+    bool PauseFullScreen = false;
 
     bool operator==(const ShadowPageValues&) const = default;
 };

@@ -28,6 +28,7 @@ struct ShadowSettings {
     bool AutoCheck = false;
     ClassNameList IncludeClassNames;
     ClassNameList ExcludeClassNames;
+    bool PauseFullScreen = false;
 
     bool operator==(const ShadowSettings&) const = default;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/full_screen.h"
 #include "core/shadow_bitmap.h"
 #include "core/shadow_geometry.h"
 #include "core/window_corners.h"
@@ -257,14 +258,7 @@ TVisibleWindowItem::Presence TVisibleWindowItem::ShadowPresence(const core::Rect
 }
 
 bool TVisibleWindowItem::FullScreen(const core::Rect& rect) const {
-    // The frame lies within the window rectangle: only a window rectangle
-    // that covers a monitor is worth asking the compositor about, whose
-    // frame leaves out the invisible resize borders.
-    if (!CoversAMonitor(rect, fDisplay.Monitors)) {
-        return false;
-    }
-    core::Rect frame;
-    return !fDesktop.VisibleFrame(fHandle, frame) || CoversAMonitor(frame, fDisplay.Monitors);
+    return CoversItsMonitor(fDesktop, fHandle, rect, fDisplay.Monitors);
 }
 
 std::int32_t TVisibleWindowItem::ReadCornerRadius() {

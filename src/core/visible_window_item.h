@@ -66,6 +66,10 @@ public:
     // Looks at the window again and creates, places, recolours or closes its
     // strips as needed; true when it did any of that.
     bool SetShadow();
+    // Takes the strips off the screen and keeps them, so that the next
+    // SetShadow shows them again as they were, without a new fade; true when
+    // any were shown.
+    bool HideStrips();
 
     // The class name the pass's walk read; an equal one is not copied again.
     const std::u16string& ClassName() const { return fClassName; }
@@ -117,9 +121,8 @@ private:
     bool StripsSeenInPlace() const;
     // One of its strips lies directly beneath the window.
     bool NearestIsAStrip() const;
-    // Each true when there was anything to close or hide.
+    // True when there was anything to close.
     bool CloseStrips();
-    bool HideStrips();
     // True when it made any.
     bool CreateMissingStrips(std::uint8_t alpha);
     // The radius at 96 DPI that the system gives the window's corners now.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/full_screen.h"
 #include "core/handle_search.h"
 
 namespace core {
@@ -61,6 +62,16 @@ bool TVisibleWindowItemList::Update() {
     }
     // Once per pass, for every window: the system's answers change rarely.
     ReadDisplay();
+    fPausedFor = 0;
+    if (fSettings.PauseFullScreen && FullScreenInFront(fDesktop, foreground, fDisplay.Monitors)) {
+        // A game or a video in front: no shadow anywhere, on any monitor, and
+        // no walk of the windows until it leaves the front.
+        fPausedFor = foreground;
+        for (const auto& item : fItems) {
+            changed |= item->HideStrips();
+        }
+        return changed;
+    }
     const auto windows = fEnumerator.Enumerate();
     for (const auto& item : fItems) {
         item->SetCheck(false);

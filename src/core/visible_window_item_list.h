@@ -32,7 +32,12 @@ public:
     // One engine pass: brings the items in line with the accepted windows and
     // lets each of them update its strips. True when anything changed: a
     // window came or went, or strips were made, placed, hidden or closed.
+    // With PauseFullScreen on and a full-screen program in front, it only
+    // hides every strip, keeping them for when that program leaves the front.
     bool Update();
+    // The full-screen program in front that the last pass paused the shadows
+    // for; 0 when it did not.
+    WindowHandle PausedFor() const { return fPausedFor; }
 
     std::size_t Count() const { return fItems.size(); }
     TVisibleWindowItem& GetVisibleWindowItem(std::size_t index) const {
@@ -59,6 +64,7 @@ private:
     // only a guess, checked against the handle before use.
     std::vector<std::size_t> fRankHints;
     WindowHandle fForeground = 0;  // as the last pass saw it
+    WindowHandle fPausedFor = 0;
 };
 
 }  // namespace core

@@ -64,6 +64,7 @@ TFormMain_Sombrix::TFormMain_Sombrix(std::span<const std::u16string> params,
     fIcons = ui::WindowIcons::Attach(Handle(), ::GetModuleHandleW(nullptr), kAppIconId);
 
     PopupTrayIcon.AddItem(core::Text(core::TextId::TrayMenuSettings), [this] { NPropertyClick(); });
+    NPause = PopupTrayIcon.AddItem(core::Text(core::TextId::TrayMenuPause), [this] { NPauseClick(); });
     PopupTrayIcon.AddItem(core::Text(core::TextId::TrayMenuExit), [this] { NCloseClick(); });
     TrayIcon.SetIcon(fIcons.Small());
     TrayIcon.SetHint(core::Text(core::TextId::TrayTip));
@@ -205,6 +206,24 @@ void TFormMain_Sombrix::BtnTrayClick() {
 
 void TFormMain_Sombrix::NCloseClick() { Close(); }
 
+void TFormMain_Sombrix::NPauseClick() {
+    fPaused = !fPaused;
+    PopupTrayIcon.SetChecked(NPause, fPaused);
+    TrayIcon.SetHint(core::Text(fPaused ? core::TextId::TrayTipPaused : core::TextId::TrayTip));
+    if (fPaused) {
+        // The engine's end closes every strip and lets go of its hooks; an end
+        // already on its way (a close, an Apply) keeps what it leads to.
+        if (SM.Running() && !SM.Stopping()) {
+            fThreadMode = TThreadMode::tmReset;
+            SM.RequestStop();
+        }
+    } else if (!SM.Running()) {
+        // As at start: every shadow made anew. An engine still stopping
+        // starts the next one itself, or closes the window, as it would have.
+        StartShadowManager();
+    }
+}
+
 bool TFormMain_Sombrix::FormCloseQuery() {
     if (!SM.Running()) {
         return true;
@@ -216,6 +235,9 @@ bool TFormMain_Sombrix::FormCloseQuery() {
 }
 
 void TFormMain_Sombrix::StartShadowManager() {
+    if (fPaused) {
+        return;  // "適用" while paused: the settings wait for the pause to end
+    }
     // Without a thread there are no shadows for now, but closing works, and
     // "適用" tries to start an engine again.
     SM.Start(

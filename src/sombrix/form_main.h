@@ -79,6 +79,13 @@ public:
     // Hides the window and shows the tray icon.
     void BtnTrayClick();
     void NCloseClick();
+    // The tray menu's "影を一時停止": every shadow goes and the engine stops
+    // until it is chosen again; Apply meanwhile keeps the pause.
+    void NPauseClick();
+    bool Paused() const { return fPaused; }
+    // What the tray shows of it: the pause item's check mark and the icon's tip.
+    bool PauseChecked() const { return PopupTrayIcon.Checked(NPause); }
+    const std::u16string& TrayTip() const { return TrayIcon.Hint(); }
 
     // Copies the pages into the settings and rebuilds every shadow with them.
     void BtnApplyClick();
@@ -122,6 +129,8 @@ private:
     // engine thread, owned through its link.
     TThreadMode fThreadMode = TThreadMode::tmClose;
     ui::WorkerLink<ui::TShadowManager> SM;
+    // Paused from the tray menu: no engine runs, for as long as this program does.
+    bool fPaused = false;
 
     common::TFormWindowStyle& fStyleDialog;
     // The pages own their windows, which live on the tab sheets.
@@ -143,6 +152,7 @@ private:
     // Declared before the tray icon, so it outlives it: the tray shows the small icon.
     ui::WindowIcons fIcons;
     ui::PopupMenu PopupTrayIcon;
+    UINT NPause = 0;  // the pause item of PopupTrayIcon
     ui::TrayIcon TrayIcon;
 };
 

@@ -74,6 +74,8 @@ TFrameProperty_Shadow::TFrameProperty_Shadow(HWND parent, std::uint32_t& sample_
 
     BtnReset.Create(Handle(), core::Text(core::TextId::ShadowPageReset));
     BtnReset.OnClick = [this] { BtnResetClick(); };
+    CBPauseFullScreen.Create(Handle(), core::Text(core::TextId::ShadowPagePauseFullScreen));
+    CBPauseFullScreen.OnClick = [this] { CBPauseFullScreenClick(); };
 
     ApplyFont();
 }
@@ -113,6 +115,7 @@ core::ShadowPageValues TFrameProperty_Shadow::Values() const {
     values.ShowDuration = TBShowDuration.Position();
     values.ShadowColor = core::ShadowColorFromControls(ShapeShadow.Color(), TBShadow.Position());
     values.ShadowColorF = core::ShadowColorFromControls(ShapeShadowF.Color(), TBShadowF.Position());
+    values.PauseFullScreen = CBPauseFullScreen.Checked();
     return values;
 }
 
@@ -126,6 +129,7 @@ void TFrameProperty_Shadow::SetValues(const core::ShadowPageValues& values) {
     SetNumber({EShowDuration, TBShowDuration}, values.ShowDuration);
     SetShadowColorOf(ShapeShadow, {EShadow, TBShadow}, values.ShadowColor);
     SetShadowColorOf(ShapeShadowF, {EShadowF, TBShadowF}, values.ShadowColorF);
+    CBPauseFullScreen.SetChecked(values.PauseFullScreen);
     fNoEvent = false;
 }
 
@@ -150,6 +154,12 @@ void TFrameProperty_Shadow::TrackBarChange(NumberRow row) {
 }
 
 void TFrameProperty_Shadow::CBShadowModeChange() {
+    if (!fNoEvent) {
+        NotifyChanged();
+    }
+}
+
+void TFrameProperty_Shadow::CBPauseFullScreenClick() {
     if (!fNoEvent) {
         NotifyChanged();
     }
@@ -251,6 +261,9 @@ void TFrameProperty_Shadow::Layout(int width, int /*height*/) {
 
     const int reset_top = next_row(nullptr, Scale(kResetHeight));
     BtnReset.SetBounds(margin, reset_top, Scale(kResetWidth), Scale(kResetHeight));
+    // In the controls' column, so that the row under the samples stays one row.
+    const int pause_left = margin + label_width;
+    CBPauseFullScreen.SetBounds(pause_left, reset_top, std::max(0, right - pause_left), Scale(kResetHeight));
 }
 
 }  // namespace sombrix

@@ -6,6 +6,7 @@
 #include "core/shadow_bitmap.h"
 #include "core/shadow_page.h"
 #include "win32/button.h"
+#include "win32/check_box.h"
 #include "win32/color_dialog.h"
 #include "win32/color_swatch.h"
 #include "win32/combo_box.h"
@@ -57,6 +58,7 @@ private:
     void SyncEditToBar(NumberRow row);
     void TrackBarChange(NumberRow row);
     void CBShadowModeChange();
+    void CBPauseFullScreenClick();
     void PickSwatchColor(ui::ColorSwatch& swatch);
     void PBSampleFMouseDown();
     void BtnResetClick();
@@ -76,6 +78,8 @@ private:
     ui::ColorSwatch ShapeShadowF, ShapeShadow;
     ui::PaintBox PBSampleF, PBSample;
     ui::Button BtnReset;
+    // "全画面のプログラムの使用中は一時停止", beside the reset button.
+    ui::CheckBox CBPauseFullScreen;
     // The captions, by the design's numbers: LSize "サイズ", Label5 "スタイル",
     // Label6 "内側から描く", Label7 "シグモイド係数", Label9 "表示ディレイ(ms)",
     // Label10 "もやっと期間(ms)", Label3 "アクティブ色" with Label1 its

@@ -8,14 +8,24 @@ namespace ui {
 
 PopupMenu::PopupMenu() : fMenu(::CreatePopupMenu()) {}
 
-void PopupMenu::AddItem(std::u16string_view caption, std::function<void()> on_click, std::u16string_view shortcut) {
+UINT PopupMenu::AddItem(std::u16string_view caption, std::function<void()> on_click, std::u16string_view shortcut) {
     fItems.push_back(std::move(on_click));
     std::u16string text(caption);
     if (!shortcut.empty()) {
         text += u"\t";
         text += shortcut;
     }
-    ::AppendMenuW(fMenu.Get(), MF_STRING, fItems.size(), W(text));
+    const auto id = static_cast<UINT>(fItems.size());
+    ::AppendMenuW(fMenu.Get(), MF_STRING, id, W(text));
+    return id;
+}
+
+void PopupMenu::SetChecked(UINT item, bool checked) {
+    ::CheckMenuItem(fMenu.Get(), item, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+bool PopupMenu::Checked(UINT item) const {
+    return (::GetMenuState(fMenu.Get(), item, MF_BYCOMMAND) & MF_CHECKED) != 0;
 }
 
 void PopupMenu::AddSeparator() { ::AppendMenuW(fMenu.Get(), MF_SEPARATOR, 0, nullptr); }

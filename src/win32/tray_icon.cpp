@@ -32,7 +32,7 @@ void TrayIcon::LetTaskbarCreatedThrough() {
     }
 }
 
-bool TrayIcon::Add() {
+NOTIFYICONDATAW TrayIcon::IconData() const {
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
     data.hWnd = Window::Handle();
@@ -42,6 +42,23 @@ bool TrayIcon::Add() {
     data.hIcon = fIcon;
     const size_t n = std::min(fHint.size(), std::size(data.szTip) - 1);
     std::copy_n(fHint.begin(), n, reinterpret_cast<char16_t*>(data.szTip));
+    return data;
+}
+
+void TrayIcon::SetHint(std::u16string_view hint) {
+    fHint = hint;
+    if (!fVisible) {
+        return;  // the next Add takes it
+    }
+    NOTIFYICONDATAW data = IconData();
+    if (!::Shell_NotifyIconW(NIM_MODIFY, &data)) {
+        // Gone with the shell: TaskbarCreated adds it again, with this tip.
+        TraceError(u"Shell_NotifyIconW NIM_MODIFY", ::GetLastError());
+    }
+}
+
+bool TrayIcon::Add() {
+    NOTIFYICONDATAW data = IconData();
     if (!::Shell_NotifyIconW(NIM_ADD, &data)) {
         // No shell yet is the usual reason; TaskbarCreated tries again.
         TraceError(u"Shell_NotifyIconW NIM_ADD", ::GetLastError());

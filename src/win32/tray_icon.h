@@ -1,6 +1,7 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <functional>
 #include <string>
@@ -23,7 +24,9 @@ public:
     ~TrayIcon() override;
 
     void SetIcon(HICON icon) { fIcon = icon; }
-    void SetHint(std::u16string_view hint) { fHint = hint; }
+    // The tip over the icon; a shown icon takes a new one at once.
+    void SetHint(std::u16string_view hint);
+    const std::u16string& Hint() const { return fHint; }
     void SetPopupMenu(PopupMenu* menu) { fMenu = menu; }
 
     void SetVisible(bool visible);
@@ -40,6 +43,8 @@ public:
 private:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     bool Add();
+    // The icon as it stands, for the shell.
+    NOTIFYICONDATAW IconData() const;
     void Remove();
 
     HICON fIcon = nullptr;

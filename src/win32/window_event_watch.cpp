@@ -92,7 +92,7 @@ void WindowEventWatch::Hear(DWORD event, HWND window, LONG object, LONG child) {
         return;
     }
     ::InterlockedOr(&fNews, static_cast<LONG>(news));
-    if ((news & core::news::WakeMask) != 0) {
+    if ((news & static_cast<std::uint32_t>(fWakeOn)) != 0) {
         ::InterlockedExchange(&fWake, 1);
         ::WakeByAddressAll(const_cast<LONG*>(&fWake));
     }
@@ -100,6 +100,7 @@ void WindowEventWatch::Hear(DWORD event, HWND window, LONG object, LONG child) {
 
 std::uint32_t WindowEventWatch::Wait(const core::EngineWait& wait) {
     const auto ms = static_cast<DWORD>(std::clamp<std::int64_t>(wait.Ms, 0, 60000));
+    ::InterlockedExchange(&fWakeOn, static_cast<LONG>(wait.WakeOn));
     if (wait.Precise) {
         WaitPrecisely(ms);
     } else if (fWake == 0) {

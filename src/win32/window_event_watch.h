@@ -46,6 +46,8 @@ private:
     // serves other waits through a server. Set only for news worth a pass.
     volatile LONG fWake = 0;
     volatile LONG fNews = 0;  // core::news bits
+    // The news that ends the engine's current wait early (core::news bits).
+    volatile LONG fWakeOn = core::news::WakeMask;
     // The listener thread's own.
     SystemListenerReader fReader;
     core::WindowEventListener fListener;

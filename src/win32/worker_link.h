@@ -69,6 +69,15 @@ public:
         return fSlot->worker != nullptr;
     }
 
+    // Whether it runs and has been asked to stop: its end is on the way.
+    bool Stopping() const {
+        if (!fSlot) {
+            return false;
+        }
+        const std::lock_guard guard(fSlot->lock);
+        return fSlot->worker != nullptr && fSlot->worker->Terminated();
+    }
+
     // Asks the worker to stop; its end is reported as usual.
     void RequestStop() {
         WithWorker([](Thread& worker) { worker.Terminate(); });

@@ -127,6 +127,101 @@ TEST_F(EngineModelTest, WithoutEventsTheEngineStillSeesTheFocusAtOnceAndTheRestB
     EXPECT_LE(after(moved), PassTiming{}.StillPassInterval * kMs);
 }
 
+// A game comes to the front and covers the screen for ten seconds, then
+// the user switches to another window. Meanwhile no strip shows, no pass
+// runs and the engine only wakes now and then to look; after it the shadows
+// are back at once, as they were, without a new fade.
+struct FullScreenCase {
+    const char* label;
+    WaitClock clock;
+    bool announced;  // the system raises foreground events, and others
+    std::int64_t back_within_us;
+};
+
+void PrintTo(const FullScreenCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class EngineModelFullScreen : public EngineModelTest, public testing::WithParamInterface<FullScreenCase> {};
+
+TEST_P(EngineModelFullScreen, AProgramInFrontOnTheWholeScreenStillsTheEngineUntilItLeaves) {
+    const FullScreenCase& c = GetParam();
+    settings.PauseFullScreen = true;
+    Start(c.clock);
+    constexpr WindowHandle kGame = 0x2000;
+    constexpr std::int64_t kIn = 2 * kSecond + 3 * kMs;
+    constexpr std::int64_t kOut = 12 * kSecond + 7 * kMs;
+    if (c.announced) {
+        model->MoveCursor(0, kOut + kSecond);
+        model->ShowTooltips(0, kOut + kSecond, 5);
+    }
+    const auto activate = [&](WindowHandle window) {
+        if (c.announced) {
+            model->Activate(window);
+        } else {
+            desktop.Raise(window);
+            desktop.SetForeground(window);
+        }
+    };
+    model->At(kIn, [&] {
+        desktop.AddWindowOnTop({.Handle = kGame,
+                                .ClassName = u"GameWindow",
+                                .Style = 0x96000000,
+                                .WindowRect = {0, 0, 1920, 1080},
+                                .ClientRect = {0, 0, 1920, 1080}});
+        if (c.announced) {
+            model->Raise(winevent::ObjectCreate, kGame);
+            model->Raise(winevent::ObjectShow, kGame);
+        }
+        activate(kGame);
+    });
+    model->At(kOut, [&] { activate(Window(2)); });
+    std::int64_t back_at = -1;
+    model->AfterPass = [&] {
+        if (back_at < 0 && model->NowUs() >= kOut && !model->List().PausedFor()) {
+            back_at = model->NowUs();
+        }
+    };
+    model->Run(kIn + kSecond);
+    for (const WindowHandle strip : desktop.Strips()) {
+        EXPECT_FALSE(desktop.IsShown(strip)) << "strip " << strip << " with the game in front";
+    }
+    const SimCounters before = desktop.Counters();
+    const int wakeups = model->EngineWakeups();
+    const std::size_t passes = PassesBetween(0, kIn + kSecond);
+    model->Run(kOut - 1);
+    const double seconds = static_cast<double>(kOut - 1 - kIn - kSecond) / kSecond;
+    EXPECT_EQ(model->PassTimesUs().size(), passes) << "no pass while the game is in front";
+    EXPECT_LE(model->EngineWakeups() - wakeups, seconds * (kSecond / (PassTiming{}.PausedLookInterval * kMs)) + 2)
+        << "one look each interval (and the wait the run ends in), nothing more";
+
+    model->Run(kOut + kSecond);
+    ASSERT_GE(back_at, 0) << "the shadows never came back";
+    EXPECT_LE(back_at - kOut, c.back_within_us);
+    for (int i = 0; i < 5; ++i) {
+        std::size_t at = 0;
+        ASSERT_TRUE(model->List().Find(Window(i), at));
+        for (const StripSide side : kStripSides) {
+            const ShadowStrip* strip = model->List().GetVisibleWindowItem(at).FormShadow(side);
+            ASSERT_NE(strip, nullptr);
+            EXPECT_TRUE(desktop.IsShown(strip->Handle())) << "window " << i;
+        }
+    }
+    EXPECT_EQ(desktop.Counters().StripsCreated, before.StripsCreated);
+    EXPECT_EQ(desktop.Counters().FadesStarted, before.FadesStarted) << "back as they were, not faded in anew";
+}
+
+// One look interval, and a tick of rounding and a millisecond of the
+// engine's clock over it, where only the looks see the switch.
+INSTANTIATE_TEST_SUITE_P(
+    FullScreen, EngineModelFullScreen,
+    testing::Values(FullScreenCase{"wine_seen_by_a_look", WaitClock::Exact, false,
+                                   (PassTiming{}.PausedLookInterval + 1) * kMs},
+                    FullScreenCase{"windows_unannounced_seen_by_a_look", WaitClock::Ticks, false,
+                                   PassTiming{}.PausedLookInterval * kMs + WindowsModel::kTickUs + kMs},
+                    FullScreenCase{"windows_announced_at_once", WaitClock::Ticks, true, 2 * kMs}),
+    [](const testing::TestParamInfo<FullScreenCase>& info) { return info.param.label; });
+
 // How soon the user sees a click on another window: the new foreground
 // window's shadow takes the focused colour. Without the system's events that
 // is the look at the foreground window: every 5 ms under Wine, at every timer

@@ -144,6 +144,68 @@ TEST(PassPacer, TheRectangleIsReadEveryTenMillisecondsAndForEveryNewForegroundWi
     EXPECT_TRUE(pacer.RectDue(10, 7));
 }
 
+// A pass that held every shadow back for a full-screen program in front
+// (window 9): from then on only the focus moving, heard or seen by a seldom
+// look, runs a pass, with or without the system's events.
+struct PausedCase {
+    const char* name;
+    friend void PrintTo(const PausedCase& c, std::ostream* os) { *os << c.name; }
+    bool events_trusted;
+};
+
+class PassPacerPaused : public testing::TestWithParam<PausedCase> {
+protected:
+    PassPacer Paused() {
+        PassPacer pacer = Started();
+        if (GetParam().events_trusted) {
+            pacer.Heard(news::Delivered);
+        }
+        pacer.Looked(2000, 9, kPlace);
+        EXPECT_TRUE(pacer.PassDue(2000));
+        pacer.PassDone(2000, true, 9);
+        EXPECT_TRUE(pacer.Paused());
+        return pacer;
+    }
+};
+
+TEST_P(PassPacerPaused, RunsNoPassUntilTheFocusMoves) {
+    PassPacer pacer = Paused();
+    pacer.Heard(news::Change | news::Location);
+    for (std::int64_t now = 2000; now < 20000; now += 50) {
+        ASSERT_FALSE(pacer.PassDue(now)) << "at " << now << " ms: other news and time run no pass";
+    }
+    const std::int64_t look = PassTiming{}.PausedLookInterval;
+    EXPECT_EQ(pacer.NextWait(2000), (EngineWait{look, false, news::Foreground})) << "only the focus wakes it early";
+    EXPECT_FALSE(pacer.LookDue(2000 + look / 2));
+    ASSERT_TRUE(pacer.LookDue(2000 + look));
+    pacer.Looked(2000 + look, 9, pacer.RectDue(2000 + look, 9) ? std::optional<Rect>(kPlace) : std::nullopt);
+    EXPECT_FALSE(pacer.PassDue(2000 + look)) << "the same program, where it was";
+
+    PassPacer heard = pacer;
+    heard.Heard(news::Foreground);
+    EXPECT_TRUE(heard.PassDue(2000 + look + 1)) << "a focus event: at once";
+
+    PassPacer seen = pacer;
+    seen.Looked(2000 + 2 * look, 8, kPlace);
+    EXPECT_TRUE(seen.PassDue(2000 + 2 * look)) << "a look saw another window in front";
+
+    PassPacer resized = pacer;
+    resized.Looked(2000 + 2 * look, 9, Rect{0, 0, 50, 50});
+    EXPECT_TRUE(resized.PassDue(2000 + 2 * look)) << "a look saw it leave its full screen";
+
+    // The pass finds no full-screen program in front: back to the usual pace.
+    heard.PassDone(2000 + look + 1, true);
+    EXPECT_FALSE(heard.Paused());
+    EXPECT_EQ(heard.NextWait(2000 + look + 1).WakeOn, news::WakeMask);
+    const std::int64_t back = 2000 + look + 1;
+    EXPECT_TRUE(heard.PassDue(back + heard.PassInterval(back))) << "the passes of a desktop without it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PassPacerPaused,
+                         testing::Values(PausedCase{"WineWithoutEvents", false},
+                                         PausedCase{"WindowsWithTrustedEvents", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PassPacer, APassThatRanLongStillLeavesARest) {
     PassPacer pacer = Started();
     pacer.Heard(news::Change);

@@ -65,6 +65,24 @@ std::string Around(SimDesktop& desktop, const std::vector<WindowHandle>& order, 
 
 }  // namespace
 
+// With PauseFullScreen on, whether the window in front is a full-screen
+// program that holds every shadow back: shown, not minimized, covering a
+// monitor, and not the shell's desktop.
+bool FullScreenProgramInFront(SimDesktop& desktop, const ShadowSettings& settings) {
+    const WindowHandle front = desktop.ForegroundWindow();
+    Rect rect;
+    if (!settings.PauseFullScreen || front == 0 || !desktop.WindowRect(front, rect)) {
+        return false;
+    }
+    const SimWindow& w = desktop.Window(front);
+    if ((w.Style & style::Visible) == 0 || (w.Style & style::Minimize) != 0 || w.ClassName == u"Progman" ||
+        w.ClassName == u"WorkerW") {
+        return false;
+    }
+    const auto monitors = desktop.Monitors();
+    return CoversAMonitor(w.WindowRect, monitors) && (!w.VisibleFrame || CoversAMonitor(*w.VisibleFrame, monitors));
+}
+
 std::array<StripPlacement, kStripSides.size()> ExpectedStrips(SimDesktop& desktop, const SimWindow& w,
                                                               const ShadowSettings& settings) {
     Box g = ToBox(w.WindowRect);
@@ -98,6 +116,17 @@ std::string CheckShadowInvariant(SimDesktop& desktop, const ShadowSettings& sett
         return "model: " + broken;
     }
     const std::vector<WindowHandle> order = desktop.ZOrder();
+    if (FullScreenProgramInFront(desktop, settings)) {
+        // No strip at all: the strips of windows gone meanwhile may be kept,
+        // hidden, until the program leaves the front.
+        for (const WindowHandle s : desktop.Strips()) {
+            if (desktop.IsShown(s)) {
+                return "paused: strip " + Hex(s) + " at " + Text(desktop.Window(s).WindowRect) +
+                       " shows while the full-screen window " + Hex(desktop.ForegroundWindow()) + " is in front";
+            }
+        }
+        return {};
+    }
     std::set<WindowHandle> claimed;
     std::size_t accepted_windows = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {

@@ -19,8 +19,13 @@ std::array<StripPlacement, kStripSides.size()> ExpectedStrips(SimDesktop& deskto
 // from the desktop's truth: every window that should have a shadow has its
 // strips directly beneath it (hidden windows that are not strips passed
 // over) at the rules' rectangles, and no other strip shows anywhere; nor does
-// the engine keep more strips than its windows could use. Empty when it
+// the engine keep more strips than its windows could use. With a full-screen
+// program in front and PauseFullScreen on, no strip shows at all. Empty when it
 // holds; otherwise what is wrong, starting with a word that names the kind.
 std::string CheckShadowInvariant(SimDesktop& desktop, const ShadowSettings& settings);
+
+// Whether the invariant above wants no strip at all: PauseFullScreen is on
+// and a full-screen program is in front.
+bool FullScreenProgramInFront(SimDesktop& desktop, const ShadowSettings& settings);
 
 }  // namespace core

@@ -153,7 +153,8 @@ TEST(ShadowPageValues, ApplyWritesTheLookAndNothingElse) {
     settings.SampleBackColor = 0xFF336699;
     ShadowSettings expected = settings;
 
-    const ShadowPageValues v = Values(7, kNoShadowMode, 11, 13, 17, 19);
+    ShadowPageValues v = Values(7, kNoShadowMode, 11, 13, 17, 19);
+    v.PauseFullScreen = true;
     ApplyPageValues(v, settings);
 
     expected.ShadowSize = 7;
@@ -164,6 +165,7 @@ TEST(ShadowPageValues, ApplyWritesTheLookAndNothingElse) {
     expected.ShowDuration = 19;
     expected.ShadowColor = 0x12345678;
     expected.ShadowColorF = 0x9ABCDEF0;
+    expected.PauseFullScreen = true;
     EXPECT_EQ(settings, expected);
     EXPECT_EQ(PageValuesFromSettings(settings), v);
 }

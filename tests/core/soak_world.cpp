@@ -58,14 +58,16 @@ WindowHandle ForeignHandle(std::size_t slot) {
 
 class SoakWorld {
 public:
-    SoakWorld() : fSettings(CompareTextOrdinalIgnoreCase) {
+    explicit SoakWorld(bool pause_full_screen) : fSettings(CompareTextOrdinalIgnoreCase) {
         SetDefaultSettings(fSettings);
+        fSettings.PauseFullScreen = pause_full_screen;
         fList.emplace(fDesktop, fSettings);
     }
 
     // False when a check failed; the message says what.
     bool Apply(const SoakEvent& e, std::string& message);
     std::size_t Passes() const { return fPasses; }
+    std::size_t PausedChecks() const { return fPausedChecks; }
 
 private:
     bool Exists(WindowHandle h) {
@@ -98,7 +100,8 @@ private:
 
     // Moves the window as a program does, its client area and frame along.
     void SetRect(WindowHandle h, const Rect& r);
-    void Pass();
+    // One pass; true when it changed anything.
+    bool Pass();
     bool Settle(std::string& message);
     // Notes the windows that have gone since the last call.
     void NoteDestroyed();
@@ -116,6 +119,10 @@ private:
     ShadowSettings fSettings;
     std::optional<TVisibleWindowItemList> fList;
     std::size_t fPasses = 0;
+    // Passes that walked the windows: one that held every shadow back for a
+    // full-screen program saw nothing come or go.
+    std::size_t fWalks = 0;
+    std::size_t fPausedChecks = 0;
     std::array<bool, kSlots> fAlive{};
     std::array<std::optional<std::size_t>, kSlots> fGoneAtPass{};
     std::array<int, kSlots> fRefusedLast{};    // the live window's refusals as last seen
@@ -150,7 +157,7 @@ void SoakWorld::NoteDestroyed() {
     for (std::size_t s = 0; s < kSlots; ++s) {
         const bool alive = Exists(SlotHandle(s));
         if (fAlive[s] && !alive) {
-            fGoneAtPass[s] = fPasses;
+            fGoneAtPass[s] = fWalks;
             fRefusedBefore[s] = fRefusedLast[s];
             // A refusal belongs to the window, not to its handle.
             fDesktop.AllowPlacementsBelow(SlotHandle(s));
@@ -162,9 +169,13 @@ void SoakWorld::NoteDestroyed() {
     }
 }
 
-void SoakWorld::Pass() {
-    fList->Update();
+bool SoakWorld::Pass() {
+    const bool changed = fList->Update();
     ++fPasses;
+    if (fList->PausedFor() == 0) {
+        ++fWalks;
+    }
+    return changed;
 }
 
 bool SoakWorld::Settle(std::string& message) {
@@ -177,13 +188,15 @@ bool SoakWorld::Settle(std::string& message) {
     fFailedSinceSettle = false;
     bool still = false;
     for (int pass = 0; pass < kSettlePasses && !still; ++pass) {
-        still = !fList->Update();
-        ++fPasses;
+        still = !Pass();
     }
     NoteDestroyed();
     if (!still) {
         message = "unsettled: the engine still changed things after " + std::to_string(kSettlePasses) + " passes";
         return false;
+    }
+    if (FullScreenProgramInFront(fDesktop, fSettings)) {
+        ++fPausedChecks;
     }
     message = CheckShadowInvariant(fDesktop, fSettings);
     return message.empty();
@@ -194,8 +207,9 @@ void SoakWorld::Create(const SoakEvent& e) {
     for (std::size_t s = 0; s < kSlots; ++s) {
         // A handle may come back at once, before any pass has seen its window
         // gone; except that of a window the system refused, which to the
-        // engine would still be the one it gave up on.
-        if (!fAlive[s] && (fRefusedBefore[s] == 0 || (fGoneAtPass[s] && fPasses > *fGoneAtPass[s]))) {
+        // engine would still be the one it gave up on (a pass that held the
+        // shadows back for a full-screen program sees nothing go).
+        if (!fAlive[s] && (fRefusedBefore[s] == 0 || (fGoneAtPass[s] && fWalks > *fGoneAtPass[s]))) {
             free.push_back(s);
         }
     }
@@ -455,8 +469,8 @@ bool SoakWorld::Apply(const SoakEvent& e, std::string& message) {
 
 }  // namespace
 
-SoakOutcome ReplaySoak(const std::vector<SoakEvent>& events) {
-    SoakWorld world;
+SoakOutcome ReplaySoak(const std::vector<SoakEvent>& events, bool pause_full_screen) {
+    SoakWorld world(pause_full_screen);
     SoakOutcome outcome;
     for (std::size_t i = 0; i <= events.size(); ++i) {
         // One last look at the end, whatever the sequence ends with.
@@ -475,6 +489,7 @@ SoakOutcome ReplaySoak(const std::vector<SoakEvent>& events) {
         }
     }
     outcome.Passes = world.Passes();
+    outcome.PausedChecks = world.PausedChecks();
     return outcome;
 }
 

@@ -561,6 +561,94 @@ TEST_F(EngineTest, CloakedWindowsKeepTheirStripsHidden) {
     EXPECT_FALSE(list.Update());
 }
 
+// A program in front that may cover its monitor, on a desktop of two
+// monitors with a shadowed window on each.
+struct FullScreenCase {
+    const char* name;
+    friend void PrintTo(const FullScreenCase& c, std::ostream* os) { *os << c.name; }
+    bool setting;  // PauseFullScreen
+    std::u16string_view class_name;
+    std::uint32_t style;
+    Rect rect;
+    std::optional<Rect> visible_frame;
+    bool paused;  // every strip goes
+};
+
+class FullScreenPauseTest : public EngineTest, public testing::WithParamInterface<FullScreenCase> {};
+
+TEST_P(FullScreenPauseTest, HidesEveryStripWhileInFrontAndBringsThemBackWithoutAFade) {
+    const FullScreenCase& c = GetParam();
+    settings.PauseFullScreen = c.setting;
+    desktop.SetMonitors(
+        {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 96}, {{1920, 0, 3840, 1080}, {1920, 0, 3840, 1040}, 96}});
+    constexpr WindowHandle kLeft = 0x1000, kRight = 0x1010, kFront = 0x1020;
+    AddWindow(kLeft, XYWH(100, 100, 400, 300));
+    AddWindow(kRight, XYWH(2100, 100, 400, 300));
+    desktop.AddWindowOnTop(
+        {.Handle = kFront,
+         .ClassName = std::u16string(c.class_name),
+         .Style = c.style,
+         .WindowRect = c.rect,
+         .ClientRect = {0, 0, static_cast<std::int32_t>(c.rect.Width()), static_cast<std::int32_t>(c.rect.Height())},
+         .VisibleFrame = c.visible_frame});
+    desktop.SetForeground(kLeft);
+    list.Update();
+    ASSERT_TRUE(AllShown(kLeft));
+    ASSERT_TRUE(AllShown(kRight));
+    const auto left = StripsOf(kLeft);
+    const auto right = StripsOf(kRight);
+    desktop.ResetCounters();
+
+    desktop.SetForeground(kFront);
+    list.Update();
+    EXPECT_EQ(list.PausedFor(), c.paused ? kFront : 0);
+    for (const WindowHandle strip : desktop.Strips()) {
+        EXPECT_EQ(desktop.IsShown(strip), !c.paused) << "strip " << strip;
+    }
+    EXPECT_FALSE(desktop.Strips().empty());
+    const SimCounters in_front = desktop.Counters();
+    EXPECT_FALSE(list.Update()) << "a second pass in front changes nothing";
+    EXPECT_EQ(desktop.Counters().Placements, in_front.Placements);
+
+    desktop.SetForeground(kLeft);
+    list.Update();
+    EXPECT_EQ(list.PausedFor(), 0u);
+    EXPECT_TRUE(AllShown(kLeft));
+    EXPECT_TRUE(AllShown(kRight));
+    EXPECT_EQ(StripsOf(kLeft), left);
+    EXPECT_EQ(StripsOf(kRight), right);
+    ExpectStackedBelow(kLeft);
+    EXPECT_EQ(desktop.Counters().StripsCreated, 0);
+    EXPECT_EQ(desktop.Counters().FadesStarted, 0) << "back as they were, not faded in anew";
+}
+
+constexpr std::uint32_t kGameStyle = 0x96000000;  // a visible popup without a frame
+constexpr std::uint32_t kShellStyle = 0x96000000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FullScreenPauseTest,
+    testing::Values(
+        FullScreenCase{"GameOnTheFirstMonitor", true, u"GameWindow", kGameStyle, {0, 0, 1920, 1080}, {}, true},
+        FullScreenCase{"GameOnTheSecondMonitor", true, u"GameWindow", kGameStyle, {1920, 0, 3840, 1080}, {}, true},
+        FullScreenCase{"FramedWindowSizedToTheScreen", true, u"Notepad", Sizable, {0, 0, 1920, 1080}, {}, true},
+        FullScreenCase{"SettingOff", false, u"GameWindow", kGameStyle, {0, 0, 1920, 1080}, {}, false},
+        FullScreenCase{"SmallerThanItsMonitor", true, u"GameWindow", kGameStyle, {0, 0, 1920, 1040}, {}, false},
+        // Its resize borders reach past the screen, the frame the user sees does not.
+        FullScreenCase{"VisibleFrameInsideTheMonitor",
+                       true,
+                       u"Notepad",
+                       Sizable,
+                       {-7, 0, 1927, 1087},
+                       Rect{0, 0, 1920, 1080 - 40},
+                       false},
+        FullScreenCase{
+            "HiddenWindowInFront", true, u"GameWindow", kGameStyle & ~style::Visible, {0, 0, 1920, 1080}, {}, false},
+        FullScreenCase{
+            "MinimizedWindowInFront", true, u"GameWindow", kGameStyle | style::Minimize, {0, 0, 1920, 1080}, {}, false},
+        FullScreenCase{"TheShellsDesktop", true, u"Progman", kShellStyle, {0, 0, 3840, 1080}, {}, false},
+        FullScreenCase{"TheShellsDesktopBehindItsIcons", true, u"WorkerW", kShellStyle, {0, 0, 3840, 1080}, {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Where the strips go: the rectangle g that they surround, from the window
 // rectangle, the frame, and the settings.
 struct GeometryCase {

@@ -64,7 +64,7 @@ void WindowsModel::Raise(std::uint32_t event, WindowHandle window, std::int32_t 
     }
     const std::uint32_t heard = fListener.Hear(event, window, object, winevent::ChildSelf);
     fNews |= heard;
-    if ((heard & news::WakeMask) != 0) {
+    if ((heard & fWakeOn) != 0) {
         fWake = true;
     }
 }
@@ -75,6 +75,7 @@ void WindowsModel::Run(std::int64_t until_us) {
 }
 
 std::uint32_t WindowsModel::Wait(const EngineWait& wait) {
+    fWakeOn = wait.WakeOn;
     std::int64_t deadline = fNowUs + wait.Ms * 1000;
     if (!wait.Precise && fClock == WaitClock::Ticks) {
         deadline = (deadline + kTickUs - 1) / kTickUs * kTickUs;
@@ -95,8 +96,9 @@ std::uint32_t WindowsModel::Wait(const EngineWait& wait) {
     return std::exchange(fNews, 0u);
 }
 
-bool WindowsModel::RunPass(bool& changed) {
-    changed = fList.Update();
+bool WindowsModel::RunPass(PassReport& report) {
+    report.Changed = fList.Update();
+    report.PausedFor = fList.PausedFor();
     fPassTimesUs.push_back(fNowUs);
     if (AfterPass) {
         AfterPass();

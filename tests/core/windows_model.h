@@ -79,7 +79,7 @@ public:
     // EngineHost
     std::int64_t NowMs() override { return fNowUs / 1000; }
     std::uint32_t Wait(const EngineWait& wait) override;
-    bool RunPass(bool& changed) override;
+    bool RunPass(PassReport& report) override;
     bool StopRequested() override { return fNowUs >= fUntilUs; }
 
 private:
@@ -95,6 +95,7 @@ private:
     std::multimap<std::int64_t, std::function<void()>> fSteps;
     std::uint32_t fNews = 0;
     bool fWake = false;
+    std::uint32_t fWakeOn = news::WakeMask;  // as the engine's current wait asks
 
     int fEngineWakeups = 0;
     int fListenerWakeups = 0;

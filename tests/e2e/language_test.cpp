@@ -238,7 +238,7 @@ TEST_P(SombrixInLanguage, TheTrayMenuShowsItsItemsInTheLanguage) {
     const HWND menu = sombrix.WaitForPopupMenu();
     ASSERT_NE(menu, nullptr) << "no menu came for the tray icon";
     const auto items = MenuItems(menu);
-    EXPECT_EQ(items, TextsOf(c, {TextId::TrayMenuSettings, TextId::TrayMenuExit}));
+    EXPECT_EQ(items, TextsOf(c, {TextId::TrayMenuSettings, TextId::TrayMenuPause, TextId::TrayMenuExit}));
     EXPECT_NE(std::find(items.begin(), items.end(), c.tray_exit), items.end());
     EXPECT_TRUE(CloseWithEscape(menu));
 

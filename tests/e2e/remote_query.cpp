@@ -7,6 +7,7 @@
 
 #include "menu_text_hook.h"
 #include "win32/unique_handle.h"
+#include "win32/window_enum.h"
 #include "wine_test_support.h"
 
 namespace {
@@ -94,6 +95,38 @@ RECT AskRect(HANDLE process, HWND control, UINT message, WPARAM wparam, RECT in)
     RECT out{};
     remote.Read(&out, sizeof out);
     return out;
+}
+
+std::vector<std::wstring> TooltipTexts() {
+    std::vector<HWND> tooltips;
+    ui::ForEachTopLevelWindow([&](HWND window) {
+        if (testsupport::ClassOf(window) == TOOLTIPS_CLASSW) {
+            tooltips.push_back(window);
+        }
+        return true;
+    });
+    std::vector<std::wstring> texts;
+    for (HWND tooltip : tooltips) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(tooltip, &pid);
+        if (pid == ::GetCurrentProcessId()) {
+            continue;
+        }
+        const ui::KernelHandle process(
+            ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid));
+        if (!process) {
+            continue;
+        }
+        const auto count = static_cast<int>(SendTo(tooltip, TTM_GETTOOLCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            texts.push_back(AskCaption<TTTOOLINFOW>(process.Get(), tooltip, TTM_ENUMTOOLSW, i,
+                                                    [](TTTOOLINFOW& t, wchar_t* text, int) {
+                                                        t.cbSize = sizeof t;
+                                                        t.lpszText = text;
+                                                    }));
+        }
+    }
+    return texts;
 }
 
 std::vector<std::wstring> TabCaptions(HANDLE process, HWND tabs) {

@@ -26,6 +26,10 @@ std::vector<std::wstring> ColumnCaptions(HANDLE process, HWND list);
 // The text of a list view's cell, asked the same way.
 std::wstring CellText(HANDLE process, HWND list, int row, int column);
 
+// The texts of every tool of the tooltip windows of other processes than
+// this one: the tips that the notification area shows over its icons among them.
+std::vector<std::wstring> TooltipTexts();
+
 // The items of a combo box, as its drop-down list shows them.
 std::vector<std::wstring> ComboItems(HWND combo);
 

@@ -139,6 +139,26 @@ TEST(ShadowPage, TypingIntoAnEditMovesItsBarAndAnEmptiedEditGetsTheBarsValueBack
     EXPECT_EQ(page.changes, before);
 }
 
+TEST(ShadowPage, ThePauseBoxIsOffByDefaultSilentWhenWrittenAndReportedWhenClicked) {
+    ShadowPage page;
+    const HWND box = page.controls.CBPauseFullScreen().Handle();
+    EXPECT_FALSE(page.frame.Values().PauseFullScreen);
+    EXPECT_EQ(::SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+
+    page.Write([](core::ShadowPageValues& v) { v.PauseFullScreen = true; });
+    EXPECT_EQ(::SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(page.changes, 0);
+
+    ::SendMessageW(box, BM_CLICK, 0, 0);
+    EXPECT_FALSE(page.frame.Values().PauseFullScreen);
+    EXPECT_EQ(page.changes, 1);
+
+    ::SendMessageW(box, BM_CLICK, 0, 0);
+    ::SendMessageW(page.controls.BtnReset().Handle(), BM_CLICK, 0, 0);
+    EXPECT_FALSE(page.frame.Values().PauseFullScreen) << "reset takes it back to off";
+    EXPECT_EQ(page.changes, 3);
+}
+
 TEST(ShadowPage, OnlyAStyleTheUserPicksIsReportedAndAnUnknownModeSelectsNothing) {
     ShadowPage page;
     page.Write([](core::ShadowPageValues& v) { v.ShadowMode = 5; });

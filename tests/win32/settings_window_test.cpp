@@ -12,6 +12,7 @@
 #include "common/form_window_style.h"
 #include "control_test_form.h"
 #include "core/settings_file.h"
+#include "core/text.h"
 #include "other_program.h"
 #include "shadow_page_probe.h"
 #include "sombrix/form_main.h"
@@ -176,6 +177,48 @@ TEST_F(SettingsWindow, AnApplyDuringACloseRestartsTheEngineAndTheWindowStays) {
     }));
     EXPECT_TRUE(::IsWindow(window));
     EXPECT_TRUE(Form().EngineRunning());
+}
+
+// "影を一時停止" in the tray menu: every strip goes with the engine, Apply
+// meanwhile starts none, and choosing it again brings the shadows back.
+TEST_F(SettingsWindow, PausingFromTheTrayStopsTheEngineUntilItIsChosenAgainAndApplyKeepsThePause) {
+    OtherProgram other(L"/captioned");
+    ASSERT_NE(other.Window(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return VisibleStripsOfThisProcess().size() >= 4; }));
+    EXPECT_EQ(Form().TrayTip(), core::Text(core::TextId::TrayTip));
+    EXPECT_FALSE(Form().PauseChecked());
+
+    Form().NPauseClick();
+    EXPECT_TRUE(Form().PauseChecked());
+    EXPECT_EQ(Form().TrayTip(), core::Text(core::TextId::TrayTipPaused));
+    EXPECT_TRUE(PumpUntil([&] { return !Form().EngineRunning(); }));
+    EXPECT_TRUE(
+        testsupport::TopLevelWindowsOf(::GetCurrentProcessId(), ui::W(ui::TFormDusklet_1::kClassName.data())).empty())
+        << "every strip closes with the engine";
+
+    Form().RestartShadowManager();  // what "適用" does
+    testsupport::PumpMessages(std::chrono::milliseconds(300));
+    EXPECT_FALSE(Form().EngineRunning());
+    EXPECT_TRUE(VisibleStripsOfThisProcess().empty());
+
+    Form().NPauseClick();
+    EXPECT_FALSE(Form().PauseChecked());
+    EXPECT_EQ(Form().TrayTip(), core::Text(core::TextId::TrayTip));
+    EXPECT_TRUE(Form().EngineRunning());
+    EXPECT_TRUE(PumpUntil([&] { return VisibleStripsOfThisProcess().size() >= 4; }));
+}
+
+// A pause chosen while the engine stops for a close leaves the close as it was.
+TEST_F(SettingsWindow, APauseWhileTheEngineStopsForACloseStillEndsTheProgram) {
+    ASSERT_TRUE(Form().EngineRunning());
+    const HWND window = Form().Handle();
+    Form().NCloseClick();
+    Form().NPauseClick();
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        testsupport::PumpMessages(std::chrono::milliseconds(20));
+        return !::IsWindow(window);
+    }));
+    fForm.reset();
 }
 
 // No thread to be had for the engine: no shadows for now, but the program

@@ -24,6 +24,7 @@ public:
     ui::ColorSwatch& ShapeShadowF() const { return fPage.ShapeShadowF; }
     ui::PaintBox& PBSample() const { return fPage.PBSample; }
     ui::Button& BtnReset() const { return fPage.BtnReset; }
+    ui::CheckBox& CBPauseFullScreen() const { return fPage.CBPauseFullScreen; }
 
 private:
     TFrameProperty_Shadow& fPage;

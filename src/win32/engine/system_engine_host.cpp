@@ -20,8 +20,11 @@ std::uint32_t SystemEngineHost::Wait(const core::EngineWait& wait) {
     return fEvents.Wait(wait);
 }
 
-bool SystemEngineHost::RunPass(bool& changed) {
-    return Application::Instance().Synchronize([this, &changed] { changed = fList.Update(); });
+bool SystemEngineHost::RunPass(core::PassReport& report) {
+    return Application::Instance().Synchronize([this, &report] {
+        report.Changed = fList.Update();
+        report.PausedFor = fList.PausedFor();
+    });
 }
 
 bool SystemEngineHost::StopRequested() {

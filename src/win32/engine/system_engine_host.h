@@ -22,7 +22,7 @@ public:
 
     std::int64_t NowMs() override;
     std::uint32_t Wait(const core::EngineWait& wait) override;
-    bool RunPass(bool& changed) override;
+    bool RunPass(core::PassReport& report) override;
     bool StopRequested() override;
 
 private:
