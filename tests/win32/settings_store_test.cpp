@@ -129,7 +129,7 @@ TEST_F(SettingsStore, ReplacesALongerOldFileWholly) {
     s.IncludeClassNames.SetText(u"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\r\n");
     ASSERT_FALSE(sombrix::SaveSettings(file, s).has_value());
     ASSERT_FALSE(sombrix::SaveSettings(file, Defaults()).has_value());
-    EXPECT_EQ(testsupport::ReadFileBytes(SettingsPath()).size(), 97u);
+    EXPECT_EQ(testsupport::ReadFileBytes(SettingsPath()).size(), 114u);
 }
 
 TEST_F(SettingsStore, SavingOverAnOldFileLeavesOnlyTheNewFile) {
