@@ -14,12 +14,8 @@ constexpr std::array<std::uint8_t, 3> kSignature = {0x73, 0x78, 0x03};  // "sx",
 // the fields it knows from a newer file.
 constexpr std::uint8_t kWrittenVersion = 2;
 
-void ReadInt(ByteReader& in, std::int32_t& field) {
-    in.ReadI32(field);
-}
-void ReadWord(ByteReader& in, std::uint32_t& field) {
-    in.ReadU32(field);
-}
+void ReadInt(ByteReader& in, std::int32_t& field) { in.ReadI32(field); }
+void ReadWord(ByteReader& in, std::uint32_t& field) { in.ReadU32(field); }
 
 // A hand-edited or damaged file cannot throw the shadow across the screen.
 void ReadOffset(ByteReader& in, std::int32_t& field) {

@@ -20,6 +20,7 @@ public:
     bool LayeredAlpha(core::WindowHandle window, std::uint8_t& alpha) override;
     core::WindowHandle NextInZOrder(core::WindowHandle window) override;
     std::uint32_t ProcessId(core::WindowHandle window) override;
+    core::WindowHandle ChildOfClass(core::WindowHandle parent, std::u16string_view class_name) override;
 };
 
 }  // namespace ui

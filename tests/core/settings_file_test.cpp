@@ -45,10 +45,11 @@ void PutText(Bytes& b, std::u16string_view text) {
 }
 
 // A version-1 image whose every field differs from its default.
-Bytes CustomImage(std::u16string_view include_text, std::u16string_view exclude_text, std::uint8_t auto_check = 0) {
+Bytes CustomImage(std::u16string_view include_text, std::u16string_view exclude_text,
+                  std::uint8_t auto_check = 0) {
     Bytes b = {0x73, 0x78, 0x03, 0x01};
-    for (std::uint32_t v : {25u, 0x11223344u, 0x55667788u, 0x10C00000u, 0x100u, 0x20000000u, 0x80u, 0xFF102030u, 7u, 1u,
-                            12u, 1000u, 0u}) {
+    for (std::uint32_t v : {25u, 0x11223344u, 0x55667788u, 0x10C00000u, 0x100u, 0x20000000u,
+                            0x80u, 0xFF102030u, 7u, 1u, 12u, 1000u, 0u}) {
         PutU32(b, v);
     }
     b.push_back(auto_check);
@@ -129,9 +130,7 @@ struct IgnoredCase {
 
 class SettingsFileIgnored : public testing::TestWithParam<IgnoredCase> {};
 
-TEST_P(SettingsFileIgnored, LeavesDefaults) {
-    EXPECT_EQ(Decoded(GetParam().image), Defaults());
-}
+TEST_P(SettingsFileIgnored, LeavesDefaults) { EXPECT_EQ(Decoded(GetParam().image), Defaults()); }
 
 Bytes WithHeader(Bytes header) {
     Bytes b = CustomImage(u"A\r\n", u"B\r\n");
@@ -139,14 +138,16 @@ Bytes WithHeader(Bytes header) {
     return b;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SettingsFileIgnored,
-                         testing::Values(IgnoredCase{"Empty", {}}, IgnoredCase{"OneSignatureByte", {0x73}},
-                                         IgnoredCase{"HeaderOnly", {0x73, 0x78, 0x03, 0x01}},
-                                         IgnoredCase{"ThirdByteNot3", WithHeader({0x73, 0x78, 0x04, 0x01})},
-                                         IgnoredCase{"WrongLetters", WithHeader({0x53, 0x58, 0x03, 0x01})},
-                                         IgnoredCase{"TextFile", {'[', 's', 'e', 't', ']', '\r', '\n'}},
-                                         IgnoredCase{"CutInsideShadowSize", {0x73, 0x78, 0x03, 0x01, 0x20, 0x00}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsFileIgnored,
+    testing::Values(IgnoredCase{"Empty", {}},
+                    IgnoredCase{"OneSignatureByte", {0x73}},
+                    IgnoredCase{"HeaderOnly", {0x73, 0x78, 0x03, 0x01}},
+                    IgnoredCase{"ThirdByteNot3", WithHeader({0x73, 0x78, 0x04, 0x01})},
+                    IgnoredCase{"WrongLetters", WithHeader({0x53, 0x58, 0x03, 0x01})},
+                    IgnoredCase{"TextFile", {'[', 's', 'e', 't', ']', '\r', '\n'}},
+                    IgnoredCase{"CutInsideShadowSize", {0x73, 0x78, 0x03, 0x01, 0x20, 0x00}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsFile, VersionAboveTwoIsReadAsVersionTwo) {
     Bytes b = CustomImage(u"A\r\n", u"");
@@ -199,9 +200,9 @@ TEST(SettingsFile, TruncatedImagesKeepDefaultsForMissingFields) {
 
 TEST(SettingsFile, CutListTextTakesTheCodeUnitsThatArePresent) {
     Bytes b = CustomImage(u"", u"");
-    b.resize(57);                      // through AutoCheck
+    b.resize(57);  // through AutoCheck
     PutText(b, u"Notepad\r\nEd", 40);  // claims 40 code units, holds 11
-    b.push_back(0x41);                 // a stray odd byte
+    b.push_back(0x41);                  // a stray odd byte
     const auto s = Decoded(b);
     EXPECT_EQ(s.IncludeClassNames.Text(), u"Ed\r\nNotepad\r\n");
     EXPECT_EQ(s.ExcludeClassNames.Count(), 0u);

@@ -60,7 +60,7 @@ class SoakWorld {
 public:
     SoakWorld() : fSettings(CompareTextOrdinalIgnoreCase) {
         SetDefaultSettings(fSettings);
-        fList.emplace(fDesktop, fSettings);
+        fList.emplace(fDesktop, fSettings, &fDesktop);
     }
 
     // False when a check failed; the message says what.

@@ -1040,5 +1040,27 @@ TEST_F(EngineTest, DestroyingTheListClosesEveryStrip) {
     EXPECT_TRUE(desktop.Strips().empty());
 }
 
+// The engine with the desktop's processes: a program on the excluded list
+// loses its shadows in the next pass, one on the added list gets them for a
+// frameless window.
+TEST_F(EngineTest, ProgramRulesDecideWhichWindowsGetStrips) {
+    desktop.SetProgram(0x41, u"game.exe");
+    desktop.SetProgram(0x42, u"palette.exe");
+    AddWindow(0x100, {100, 100, 500, 400}).ProcessId = 0x41;
+    AddWindow(0x200, {600, 100, 900, 400}, 0x94000000).ProcessId = 0x42;  // frameless popup
+    settings.ExcludePrograms.SetText(u"GAME.exe");
+    settings.IncludePrograms.SetText(u"palette.exe");
+    TVisibleWindowItemList programs{desktop, settings, &desktop};
+    programs.Update();
+    ASSERT_EQ(programs.Count(), 1u);
+    EXPECT_EQ(programs.GetVisibleWindowItem(0).Handle(), 0x200u);
+    const auto strips = desktop.Strips();
+    ASSERT_EQ(strips.size(), 4u);
+    EXPECT_EQ(desktop.ZOrder(), (std::vector<WindowHandle>{0x100, 0x200, strips[0], strips[1], strips[2], strips[3]}));
+    for (const WindowHandle strip : strips) {
+        EXPECT_TRUE(desktop.IsShown(strip));
+    }
+}
+
 }  // namespace
 }  // namespace core

@@ -5,7 +5,9 @@
 // another program's ordinary window instead: a captioned one, shown (at
 // 40,40, 300 by 200 unless told). With "/strip x y width height" it stands
 // for another program's strip or overlay there: a translucent, click-through,
-// topmost tool window of the strips' class.
+// topmost tool window of the strips' class. With "/frame" it stands for the
+// system process that draws packaged apps' frames: a shown, captioned window
+// of the frames' class, for a test to put an app's window into.
 #include <windows.h>
 
 #include <cwchar>
@@ -46,12 +48,24 @@ HWND CreateStrip(const Place& at) {
     return strip;
 }
 
+HWND CreateFrame(const Place& at) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"ApplicationFrameWindow";
+    ::RegisterClassW(&wc);
+    return ::CreateWindowExW(0, wc.lpszClassName, L"packaged app", WS_OVERLAPPEDWINDOW | WS_VISIBLE, at.x, at.y,
+                             at.width, at.height, nullptr, nullptr, nullptr, nullptr);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR command_line, int) {
     HWND window = nullptr;
     if (const wchar_t* strip = std::wcsstr(command_line, L"/strip")) {
         window = CreateStrip(PlaceAfter(strip));
+    } else if (const wchar_t* frame = std::wcsstr(command_line, L"/frame")) {
+        window = CreateFrame(PlaceAfter(frame));
     } else if (const wchar_t* captioned = std::wcsstr(command_line, L"/captioned")) {
         const Place at = PlaceAfter(captioned);
         window = ::CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, at.x, at.y,
