@@ -97,7 +97,8 @@ std::array<StripPlacement, kStripSides.size()> ExpectedStrips(SimDesktop& deskto
         .Preference = desktop.CornerPreferencesReadable() ? std::optional(w.Corners) : std::nullopt};
     const std::int64_t corner = ScaleForDpi(CornerRadiusAt96(desktop.SystemCornerRadius(), corners), dpi);
     const std::int64_t radius = corner > 0 ? std::max<std::int64_t>(corner - shift, 0) : 0;
-    return LayOutStrips(g, ScaleForDpi(settings.ShadowSize, dpi), radius, frame, monitors);
+    return LayOutStrips(g, ScaleForDpi(settings.ShadowSize, dpi), radius, frame, monitors,
+                        ScaleForDpi(settings.ShadowOffsetX, dpi), ScaleForDpi(settings.ShadowOffsetY, dpi));
 }
 
 std::string CheckShadowInvariant(SimDesktop& desktop, const ShadowSettings& settings) {
