@@ -42,6 +42,7 @@ inline constexpr PageRange kSigmoidRange{1, 100};
 inline constexpr PageRange kShowDelayRange{0, 5000};
 inline constexpr PageRange kShowDurationRange{0, 5000};
 inline constexpr PageRange kOpacityRange{0, 255};
+inline constexpr PageRange kShadowOffsetRange{-ShadowOffsetLimit, ShadowOffsetLimit};
 
 // The style list has no selection for a mode it does not offer.
 inline constexpr int kNoShadowMode = -1;
@@ -59,6 +60,8 @@ struct ShadowPageValues {
     std::int32_t ShowDuration = defaults::ShowDuration;
     std::uint32_t ShadowColor = defaults::ShadowColor;
     std::uint32_t ShadowColorF = defaults::ShadowColorF;
+    std::int32_t ShadowOffsetX = defaults::ShadowOffsetX;
+    std::int32_t ShadowOffsetY = defaults::ShadowOffsetY;
 
     bool operator==(const ShadowPageValues&) const = default;
 };

@@ -14,8 +14,6 @@ void SetDefaultSettings(ShadowSettings& s) {
     }
     s.SampleBackColor = defaults::SampleBackColor;
     s.AutoCheck = defaults::AutoCheck;
-    s.ShadowOffsetX = defaults::ShadowOffsetX;
-    s.ShadowOffsetY = defaults::ShadowOffsetY;
     s.PauseFullScreen = defaults::PauseFullScreen;
     s.ExcludePrograms.Clear();
     s.IncludePrograms.Clear();
