@@ -106,6 +106,59 @@ void BM_SteadyPass(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyPass);
 
+// The busy desktop's windows spread over 20 programs, each frame of a
+// packaged app hosting its app, and rules that name programs on both lists.
+struct ProgramScene {
+    static constexpr std::uint32_t kPrograms = 20;
+
+    ProgramScene() : settings(CompareTextOrdinalIgnoreCase) {
+        SetDefaultSettings(settings);
+        settings.ExcludePrograms.SetText(u"game.exe\r\nplayer.exe\r\n");
+        settings.IncludePrograms.SetText(u"palette.exe\r\n");
+        for (std::uint32_t pid = 1; pid <= kPrograms; ++pid) {
+            desktop.SetProgram(pid, u"program" + std::u16string(1, static_cast<char16_t>(u'a' + pid)) + u".exe");
+        }
+        for (int i = 0; i < kWindows; ++i) {
+            SimWindow window = BusyWindow(i);
+            window.ProcessId = 1 + static_cast<std::uint32_t>(i) % kPrograms;
+            desktop.AddWindow(window);
+            if (window.ClassName == u"ApplicationFrameWindow") {
+                desktop.AddChild(window.Handle, {.Handle = window.Handle + 0x100000,
+                                                 .ClassName = u"Windows.UI.Core.CoreWindow",
+                                                 .ProcessId = window.ProcessId});
+            }
+        }
+        desktop.SetForeground(kFirstWindow);
+        for (int pass = 0; pass < 3; ++pass) {
+            list.Update();
+        }
+    }
+
+    SimDesktop desktop;
+    ShadowSettings settings;
+    TVisibleWindowItemList list{desktop, settings, &desktop};
+};
+
+// BM_SteadyPass with the program of every window looked up: what the rules
+// by program add to a pass where nothing changes. No process is asked again.
+void BM_SteadyPassWithProgramRules(benchmark::State& state) {
+    ProgramScene scene;
+    scene.desktop.ResetCounters();
+    gAllocations = 0;
+    const CpuClock clock;
+    for (auto _ : state) {
+        gCountAllocations = true;
+        scene.list.Update();
+        gCountAllocations = false;
+    }
+    Report(state, clock);
+    if (scene.desktop.Counters().Placements != 0 || scene.list.Count() != kWindows ||
+        scene.desktop.Counters().ProgramNameReads != 0) {
+        state.SkipWithError("the desktop was not steady");
+    }
+}
+BENCHMARK(BM_SteadyPassWithProgramRules);
+
 // A desktop that answers from flat arrays, so that nearly all of the time
 // measured over it is the engine's own. Windows are stacked as the engine
 // leaves them: each target with its four strips below it.

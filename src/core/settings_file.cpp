@@ -1,5 +1,6 @@
 #include "core/settings_file.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -9,10 +10,20 @@ namespace core {
 
 namespace {
 constexpr std::array<std::uint8_t, 3> kSignature = {0x73, 0x78, 0x03};  // "sx", 3
-constexpr std::uint8_t kWrittenVersion = 1;
+// Each version appends fields and moves none, so an older program reads
+// the fields it knows from a newer file.
+constexpr std::uint8_t kWrittenVersion = 2;
 
 void ReadInt(ByteReader& in, std::int32_t& field) { in.ReadI32(field); }
 void ReadWord(ByteReader& in, std::uint32_t& field) { in.ReadU32(field); }
+
+// A hand-edited or damaged file cannot throw the shadow across the screen.
+void ReadOffset(ByteReader& in, std::int32_t& field) {
+    std::int32_t value = 0;
+    if (in.ReadI32(value)) {
+        field = std::clamp(value, -ShadowOffsetLimit, ShadowOffsetLimit);
+    }
+}
 
 void ReadList(ByteReader& in, ClassNameList& list) {
     std::u16string text;
@@ -55,6 +66,19 @@ void DecodeSettings(std::span<const std::uint8_t> image, ShadowSettings& s) {
     }
     ReadList(in, s.IncludeClassNames);
     ReadList(in, s.ExcludeClassNames);
+    // A version-1 file ends here; bytes after it are no fields of ours.
+    if (header[3] < 2) {
+        return;
+    }
+
+    ReadOffset(in, s.ShadowOffsetX);
+    ReadOffset(in, s.ShadowOffsetY);
+    std::uint8_t pause = 0;
+    if (in.ReadU8(pause)) {
+        s.PauseFullScreen = pause != 0;
+    }
+    ReadList(in, s.ExcludePrograms);
+    ReadList(in, s.IncludePrograms);
 }
 
 std::vector<std::uint8_t> EncodeSettings(const ShadowSettings& s) {
@@ -79,6 +103,11 @@ std::vector<std::uint8_t> EncodeSettings(const ShadowSettings& s) {
     out.WriteU8(s.AutoCheck ? 1 : 0);
     WriteStreamString(out, s.IncludeClassNames.Text());
     WriteStreamString(out, s.ExcludeClassNames.Text());
+    out.WriteI32(s.ShadowOffsetX);
+    out.WriteI32(s.ShadowOffsetY);
+    out.WriteU8(s.PauseFullScreen ? 1 : 0);
+    WriteStreamString(out, s.ExcludePrograms.Text());
+    WriteStreamString(out, s.IncludePrograms.Text());
     return std::move(out).Bytes();
 }
 

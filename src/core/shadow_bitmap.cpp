@@ -782,6 +782,121 @@ FallOff FallOffOf(ShadowMode mode, int depth, std::uint32_t color, double r) {
                                        : FallOff::Linear(depth, Channels(color).A);
 }
 
+// The silhouette of a cast strip in its whole strip's coordinates: a rounded
+// rectangle, its edges beyond the strip where the strip does not reach them.
+struct Silhouette {
+    std::int64_t left;
+    std::int64_t top;
+    std::int64_t right;
+    std::int64_t bottom;
+    std::int64_t radius;
+
+    // The test the generators' corners use (n <= R^2 from the arc's
+    // centre), so a filled pixel is one they left transparent.
+    bool Holds(std::int64_t x, std::int64_t y) const {
+        if (x < left || x >= right || y < top || y >= bottom) {
+            return false;
+        }
+        const std::int64_t dx = x < left + radius     ? left + radius - x
+                                : x >= right - radius ? x - (right - radius - 1)
+                                                      : 0;
+        const std::int64_t dy = y < top + radius       ? top + radius - y
+                                : y >= bottom - radius ? y - (bottom - radius - 1)
+                                                       : 0;
+        return dx == 0 || dy == 0 || dx * dx + dy * dy <= radius * radius;
+    }
+};
+
+// Whether a shape of a cast strip fits the bitmap; its depth when it does.
+std::optional<int> CastDepth(const StripShape& shape, const PixelView& bitmap, bool top_or_bottom) {
+    const bool fits = shape.WholeWidth > 0 && shape.WholeHeight > 0 && shape.Width == bitmap.Width() &&
+                      shape.Height == bitmap.Height() && shape.Left >= 0 && shape.Top >= 0 && shape.Inside >= 0 &&
+                      std::int64_t{shape.Left} + shape.Width <= shape.WholeWidth &&
+                      std::int64_t{shape.Top} + shape.Height <= shape.WholeHeight && shape.Radius >= 0;
+    const std::int64_t depth = top_or_bottom ? std::int64_t{shape.WholeHeight} - shape.Radius - shape.Inside
+                                             : std::int64_t{shape.WholeWidth} - shape.Inside;
+    if (!fits || depth < 0 || (top_or_bottom && std::int64_t{shape.Radius} > shape.WholeHeight)) {
+        return std::nullopt;
+    }
+    return static_cast<int>(depth);
+}
+
+Silhouette SilhouetteOf(const StripShape& shape, StripSide side, int depth) {
+    constexpr std::int64_t kFar = std::int64_t{1} << 40;
+    const std::int64_t w = shape.WholeWidth;
+    const std::int64_t h = shape.WholeHeight;
+    switch (side) {
+        case StripSide::Top:
+            return {depth, depth, w - depth, kFar, shape.Radius};
+        case StripSide::Bottom:
+            return {depth, -kFar, w - depth, h - depth, shape.Radius};
+        case StripSide::Left:
+            return {depth, -kFar, kFar, kFar, 0};
+        case StripSide::Right:
+            return {-kFar, -kFar, w - depth, kFar, 0};
+    }
+    return {0, 0, 0, 0, 0};
+}
+
+// A strip of a shadow cast aside. Its fall-off is drawn as an ordinary
+// strip's, by the same generators, from the part of the whole strip that an
+// ordinary strip has; what reaches further in is the silhouette's inside and,
+// at the ends of a top or bottom strip, the side fall-off continued. Then
+// the silhouette's inside is filled wherever the window does not hide it.
+void GenerateCastStrip(PixelView bitmap, StripSide side, ShadowMode mode, std::uint32_t color, double sigmoid_r,
+                       const StripShape& shape, int depth) {
+    const bool top_or_bottom = side == StripSide::Top || side == StripSide::Bottom;
+    const std::uint32_t full = PremultiplyColor(color);
+    const FallOff falloff = FallOffOf(mode, depth, color, sigmoid_r);
+    const Channels c(color);
+    // The pixel k steps in from the outer edge of an ordinary strip; none inside.
+    const auto edge_pixel = [&](std::int64_t k) -> std::uint32_t {
+        if (k >= depth) {
+            return 0;
+        }
+        return mode == ShadowMode::Solid ? full : PremultipliedPixel(falloff.Straight(static_cast<int>(k)), c);
+    };
+    if (top_or_bottom) {
+        const PixelView view = side == StripSide::Bottom ? bitmap.FlippedVertically() : bitmap;
+        const int first = side == StripSide::Top ? shape.Top : shape.WholeHeight - shape.Top - shape.Height;
+        const int ordinary_end = depth + shape.Radius;  // whole rows an ordinary strip has
+        const int ordinary_rows = std::clamp(ordinary_end - first, 0, view.Height());
+        if (ordinary_rows > 0) {
+            const PixelView part(view.Row(0), view.Width(), ordinary_rows, view.Step());
+            const Cut cut{shape.WholeWidth, depth, shape.Radius, shape.Left, first};
+            if (mode == ShadowMode::Solid) {
+                DrawTopSolid(part, full, cut);
+            } else {
+                DrawTop(part, color, falloff, cut);
+            }
+        }
+        for (int y = ordinary_rows; y < view.Height(); ++y) {
+            std::uint32_t* row = view.Row(y);
+            for (int x = 0; x < view.Width(); ++x) {
+                const std::int64_t column = std::int64_t{shape.Left} + x;
+                row[x] = edge_pixel(std::min<std::int64_t>(column, shape.WholeWidth - 1 - column));
+            }
+        }
+    } else {
+        const Cut cut{shape.WholeWidth, depth, 0, shape.Left, 0};
+        DrawRows(bitmap, cut, side == StripSide::Right, edge_pixel);
+    }
+    const Silhouette silhouette = SilhouetteOf(shape, side, depth);
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const std::int64_t whole_y = std::int64_t{shape.Top} + y;
+        const bool covered_row = whole_y >= shape.CoverTop && whole_y < shape.CoverBottom;
+        std::uint32_t* row = bitmap.Row(y);
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const std::int64_t whole_x = std::int64_t{shape.Left} + x;
+            if (!silhouette.Holds(whole_x, whole_y)) {
+                continue;
+            }
+            const bool covered = covered_row && whole_x >= shape.CoverLeft && whole_x < shape.CoverRight;
+            row[x] = covered ? 0 : full;
+        }
+    }
+}
+
 }  // namespace
 
 std::uint32_t PremultiplyColor(std::uint32_t argb) {
@@ -858,6 +973,12 @@ void GenerateStrip(PixelView bitmap, StripSide side, std::optional<ShadowMode> m
         return;
     }
     const bool top_or_bottom = side == StripSide::Top || side == StripSide::Bottom;
+    if (shape.Cast) {
+        if (const std::optional<int> depth = CastDepth(shape, bitmap, top_or_bottom)) {
+            GenerateCastStrip(bitmap, side, *mode, color, sigmoid_r, shape, *depth);
+            return;
+        }
+    }
     // The bottom strip is the top one upside down.
     const PixelView view = side == StripSide::Bottom ? bitmap.FlippedVertically() : bitmap;
     const Cut cut = CutOf(shape, bitmap, side).value_or(top_or_bottom ? WholeTop(bitmap) : WholeSide(bitmap));

@@ -118,18 +118,38 @@ Rect ClipToMonitorsOf(const Rect& strip, const Rect& frame, std::span<const Moni
     return ToRect(cut);
 }
 
-std::array<StripPlacement, kStripSides.size()> LayOutStrips(const Box& g, std::int64_t depth, std::int64_t radius,
-                                                            const Rect& frame, std::span<const Monitor> monitors) {
+std::array<StripPlacement, kStripSides.size()> LayOutStrips(const Box& g0, std::int64_t depth, std::int64_t radius,
+                                                            const Rect& frame, std::span<const Monitor> monitors,
+                                                            std::int64_t dx, std::int64_t dy) {
     const std::int64_t s = depth;
+    const Box g{g0.left + dx, g0.top + dy, g0.right + dx, g0.bottom + dy};
     // A corner cannot be rounder than half the side it sits on.
     const std::int64_t r = std::max<std::int64_t>(0, std::min(radius, std::min(g.Width(), g.Height()) / 2));
-    // In slot order.
+    // Where the strips meet inside the silhouette. Unmoved, the frame hides
+    // all of its inside and they meet where they always did; moved, each
+    // reaches in to the frame's edge, so that nothing of the silhouette
+    // shows uncovered, and no further than the strip of the other side.
+    const bool cast = dx != 0 || dy != 0;
+    const Box f = ToBox(frame);
+    std::int64_t inner_top = g.top + r;
+    std::int64_t inner_bottom = g.bottom - r;
+    std::int64_t inner_left = g.left;
+    std::int64_t inner_right = g.right;
+    if (cast) {
+        inner_top = std::max(inner_top, std::min(f.top, inner_bottom));
+        inner_bottom = std::min(inner_bottom, std::max(f.bottom, inner_top));
+        inner_left = std::max(inner_left, std::min(f.left, inner_right));
+        inner_right = std::min(inner_right, std::max(f.right, inner_left));
+    }
+    // In slot order, with how far each reaches past its usual inner edge.
     const std::array<Box, kStripSides.size()> wholes = {
-        Box{g.left - s, g.top - s, g.right + s, g.top + r},
-        Box{g.left - s, g.bottom - r, g.right + s, g.bottom + s},
-        Box{g.left - s, g.top + r, g.left, g.bottom - r},
-        Box{g.right, g.top + r, g.right + s, g.bottom - r},
+        Box{g.left - s, g.top - s, g.right + s, inner_top},
+        Box{g.left - s, inner_bottom, g.right + s, g.bottom + s},
+        Box{g.left - s, inner_top, inner_left, inner_bottom},
+        Box{inner_right, inner_top, g.right + s, inner_bottom},
     };
+    const std::array<std::int64_t, kStripSides.size()> inside = {inner_top - (g.top + r), (g.bottom - r) - inner_bottom,
+                                                                 inner_left - g.left, g.right - inner_right};
     std::array<StripPlacement, kStripSides.size()> placements;
     for (std::size_t i = 0; i < wholes.size(); ++i) {
         const Rect whole = ToRect(wholes[i]);
@@ -144,6 +164,17 @@ std::array<StripPlacement, kStripSides.size()> LayOutStrips(const Box& g, std::i
         p.Shape.Width = static_cast<std::int32_t>(shown.Width());
         p.Shape.Height = static_cast<std::int32_t>(shown.Height());
         p.Shape.Radius = static_cast<std::int32_t>(r);
+        if (cast) {
+            const auto to_whole = [](std::int64_t v, std::int32_t origin) {
+                return static_cast<std::int32_t>(std::clamp(v - origin, -kMaxCoordinate, kMaxCoordinate));
+            };
+            p.Shape.Cast = true;
+            p.Shape.Inside = static_cast<std::int32_t>(std::clamp<std::int64_t>(inside[i], 0, kMaxCoordinate));
+            p.Shape.CoverLeft = to_whole(frame.left, whole.left);
+            p.Shape.CoverTop = to_whole(frame.top, whole.top);
+            p.Shape.CoverRight = to_whole(frame.right, whole.left);
+            p.Shape.CoverBottom = to_whole(frame.bottom, whole.top);
+        }
     }
     return placements;
 }

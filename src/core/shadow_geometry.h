@@ -84,7 +84,15 @@ struct StripPlacement {
 // never overlap: the top and bottom ones draw the corners whole. With radius
 // 0 the strips are the classic ones: top and bottom span the corners, the
 // sides cover only the height of g.
+//
+// An offset (dx, dy) casts the shadow aside: the silhouette is g moved by it,
+// and the strips lie around the moved silhouette. What of the silhouette's
+// inside the frame then leaves bare is drawn at full strength; the strips
+// reach into the silhouette as far as needed to cover it (top and bottom
+// strips across its whole width, the sides between them) and never overlap.
+// With no offset the strips are exactly those above.
 std::array<StripPlacement, kStripSides.size()> LayOutStrips(const Box& g, std::int64_t depth, std::int64_t radius,
-                                                            const Rect& frame, std::span<const Monitor> monitors);
+                                                            const Rect& frame, std::span<const Monitor> monitors,
+                                                            std::int64_t dx = 0, std::int64_t dy = 0);
 
 }  // namespace core

@@ -12,6 +12,8 @@ ShadowPageValues ClampPageValues(const ShadowPageValues& v) {
     c.Sigmoid = kSigmoidRange.Clamp(v.Sigmoid);
     c.ShowDelay = kShowDelayRange.Clamp(v.ShowDelay);
     c.ShowDuration = kShowDurationRange.Clamp(v.ShowDuration);
+    c.ShadowOffsetX = kShadowOffsetRange.Clamp(v.ShadowOffsetX);
+    c.ShadowOffsetY = kShadowOffsetRange.Clamp(v.ShadowOffsetY);
     return c;
 }
 
@@ -28,6 +30,8 @@ void ForEachPageField(Visit visit) {
     visit(&ShadowPageValues::ShowDuration, &ShadowSettings::ShowDuration);
     visit(&ShadowPageValues::ShadowColor, &ShadowSettings::ShadowColor);
     visit(&ShadowPageValues::ShadowColorF, &ShadowSettings::ShadowColorF);
+    visit(&ShadowPageValues::ShadowOffsetX, &ShadowSettings::ShadowOffsetX);
+    visit(&ShadowPageValues::ShadowOffsetY, &ShadowSettings::ShadowOffsetY);
     visit(&ShadowPageValues::PauseFullScreen, &ShadowSettings::PauseFullScreen);
 }
 }  // namespace

@@ -42,6 +42,7 @@ inline constexpr PageRange kSigmoidRange{1, 100};
 inline constexpr PageRange kShowDelayRange{0, 5000};
 inline constexpr PageRange kShowDurationRange{0, 5000};
 inline constexpr PageRange kOpacityRange{0, 255};
+inline constexpr PageRange kShadowOffsetRange{-ShadowOffsetLimit, ShadowOffsetLimit};
 
 // The style list has no selection for a mode it does not offer.
 inline constexpr int kNoShadowMode = -1;
@@ -61,6 +62,8 @@ struct ShadowPageValues {
     std::uint32_t ShadowColorF = defaults::ShadowColorF;
     // Every shadow waits while a full-screen program is in front.
     bool PauseFullScreen = false;
+    std::int32_t ShadowOffsetX = defaults::ShadowOffsetX;
+    std::int32_t ShadowOffsetY = defaults::ShadowOffsetY;
 
     bool operator==(const ShadowPageValues&) const = default;
 };

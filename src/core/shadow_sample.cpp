@@ -58,9 +58,16 @@ Bitmap ShadowRamp(const ShadowPageValues& values, std::uint32_t color, std::uint
 Bitmap DrawOne(const ShadowPageValues& values, std::uint32_t shadow_color, std::uint32_t back_color,
                const Bitmap& window_piece) {
     Bitmap sample(kSampleWidth, kSampleHeight, back_color);
-    // The shadow starts under the window piece, as the real strips do.
-    const std::int64_t left = std::int64_t{kSampleWindowWidth} - values.InnerShift;
+    // The shadow starts under the window piece, as the real strips do, moved
+    // with the offset across: what of the silhouette then lies beside the
+    // piece shows at full strength.
+    const std::int64_t left = std::int64_t{kSampleWindowWidth} - values.InnerShift + values.ShadowOffsetX;
     CopyInto(sample.View(), ShadowRamp(values, shadow_color, back_color), left);
+    if (ShadowModeFromSetting(values.ShadowMode) && left > kSampleWindowWidth) {
+        Bitmap inside(static_cast<int>(left - kSampleWindowWidth), kSampleHeight, shadow_color);
+        BlendOverColor(inside.View(), back_color);
+        CopyInto(sample.View(), inside, kSampleWindowWidth);
+    }
     CopyInto(sample.View(), window_piece, 0);
     DrawFrame(sample.View(), kSampleFrameColor);
     return sample;

@@ -33,10 +33,10 @@ struct ShadowSamples {
 // Draws both samples from the page's values, the sample background and the
 // desktop window manager's colour (ARGB; 0 when it cannot be read). The
 // shadow is a ShadowSize-wide ramp starting InnerShift pixels inside the
-// window piece; the active window piece is the manager's colour, at its own
-// alpha, over light grey. Values outside the page's ranges are taken as its
-// controls would hold them (ClampPageValues); with a mode the page does not
-// offer, the shadow area shows the plain background.
+// window piece, moved right by ShadowOffsetX (left when negative), the
+// silhouette between the piece and the ramp at full strength; the active window piece is the manager's colour, at its
+// own alpha, over light grey. Values outside the page's ranges are taken as its controls would hold them
+// (ClampPageValues); with a mode the page does not offer, the shadow area shows the plain background.
 ShadowSamples DrawSample(const ShadowPageValues& values, std::uint32_t sample_back_color,
                          std::uint32_t dwm_color);
 

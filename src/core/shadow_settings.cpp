@@ -5,8 +5,8 @@
 
 namespace core {
 
-// Fresh settings are what the pages' reset buttons restore, and the two
-// values that no page resets.
+// Fresh settings are what the pages' reset buttons restore, and the values
+// that no page resets.
 void SetDefaultSettings(ShadowSettings& s) {
     ApplyPageValues(ShadowPageValues{}, s);
     for (const WindowRule rule : {WindowRule::Exclude, WindowRule::Include}) {
@@ -14,6 +14,9 @@ void SetDefaultSettings(ShadowSettings& s) {
     }
     s.SampleBackColor = defaults::SampleBackColor;
     s.AutoCheck = defaults::AutoCheck;
+    s.PauseFullScreen = defaults::PauseFullScreen;
+    s.ExcludePrograms.Clear();
+    s.IncludePrograms.Clear();
 }
 
 }  // namespace core

@@ -10,7 +10,7 @@ namespace core {
 // 24-31, red 16-23, green 8-15, blue 0-7.
 struct ShadowSettings {
     explicit ShadowSettings(TextCompare compare)
-        : IncludeClassNames(compare), ExcludeClassNames(compare) {}
+        : IncludeClassNames(compare), ExcludeClassNames(compare), ExcludePrograms(compare), IncludePrograms(compare) {}
 
     std::int32_t ShadowSize = 0;
     std::uint32_t ShadowColor = 0;
@@ -28,7 +28,14 @@ struct ShadowSettings {
     bool AutoCheck = false;
     ClassNameList IncludeClassNames;
     ClassNameList ExcludeClassNames;
+    // Where the silhouette that casts the shadow lies against the window's
+    // frame: pixels at 96 DPI, within -ShadowOffsetLimit..ShadowOffsetLimit.
+    std::int32_t ShadowOffsetX = 0;
+    std::int32_t ShadowOffsetY = 0;
     bool PauseFullScreen = false;
+    // Executable file names ("game.exe"), kept and compared as class names are.
+    ClassNameList ExcludePrograms;
+    ClassNameList IncludePrograms;
 
     bool operator==(const ShadowSettings&) const = default;
 };
@@ -51,10 +58,17 @@ inline constexpr std::int32_t ShowDelay = 300;
 inline constexpr std::int32_t ShowDuration = 300;
 inline constexpr bool AutoCheck = true;
 inline constexpr std::u16string_view IncludeClassName = u"DV2ControlHost";
+inline constexpr std::int32_t ShadowOffsetX = 0;  // straight beneath, as before offsets
+inline constexpr std::int32_t ShadowOffsetY = 0;
+inline constexpr bool PauseFullScreen = false;
 }  // namespace defaults
 
-// Every field to its default; the include list holds "DV2ControlHost", the
-// exclude list is empty.
+// The farthest the shadow is shifted either way: beyond it the shadow of one
+// window falls on its neighbours more than under itself.
+inline constexpr std::int32_t ShadowOffsetLimit = 20;
+
+// Every field to its default; the include class list holds "DV2ControlHost",
+// every other list is empty.
 void SetDefaultSettings(ShadowSettings& settings);
 
 }  // namespace core

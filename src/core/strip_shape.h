@@ -27,6 +27,21 @@ struct StripShape {
     // Of the rounded rectangle the shadow falls off from; 0 is square.
     std::int32_t Radius = 0;
 
+    // A shadow cast aside (an offset): its silhouette no longer hides under
+    // the window, and what of it shows beside the window is drawn at full
+    // strength. The whole strip then reaches Inside pixels further into the
+    // silhouette than its usual inner edge (rows for top and bottom strips,
+    // columns for side strips), so its depth is WholeHeight - Radius - Inside
+    // or WholeWidth - Inside. The window's visible frame, in whole-strip
+    // coordinates, hides what lies under it; those pixels of the silhouette
+    // stay transparent, as they always were.
+    bool Cast = false;
+    std::int32_t Inside = 0;
+    std::int32_t CoverLeft = 0;
+    std::int32_t CoverTop = 0;
+    std::int32_t CoverRight = 0;
+    std::int32_t CoverBottom = 0;
+
     bool operator==(const StripShape&) const = default;
 };
 

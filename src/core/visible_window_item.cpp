@@ -363,7 +363,10 @@ bool TVisibleWindowItem::PlaceStrips(const core::Rect& window_rect) {
     // so the shadow lies as far from a rounded corner as from an edge.
     const std::int64_t corner = ScaleForDpi(fCornerRadius, dpi);
     const std::int64_t radius = corner > 0 ? std::max<std::int64_t>(corner - shift, 0) : 0;
-    const auto placements = LayOutStrips(g, ScaleForDpi(fSettings.ShadowSize, dpi), radius, frame, monitors);
+    // The offset moves the silhouette that casts the shadow, scaled as the size is.
+    const auto placements =
+        LayOutStrips(g, ScaleForDpi(fSettings.ShadowSize, dpi), radius, frame, monitors,
+                     ScaleForDpi(fSettings.ShadowOffsetX, dpi), ScaleForDpi(fSettings.ShadowOffsetY, dpi));
 
     // Each strip goes directly below the target, so the last one placed (right)
     // ends up nearest to it. If the system refuses the first one (a window of

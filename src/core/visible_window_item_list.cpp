@@ -9,8 +9,9 @@
 
 namespace core {
 
-TVisibleWindowItemList::TVisibleWindowItemList(Desktop& desktop, const ShadowSettings& settings)
-    : fDesktop(desktop), fSettings(settings), fEnumerator(desktop, settings) {}
+TVisibleWindowItemList::TVisibleWindowItemList(Desktop& desktop, const ShadowSettings& settings,
+                                               ProcessNameSource* process_names)
+    : fDesktop(desktop), fSettings(settings), fEnumerator(desktop, settings, process_names) {}
 
 TVisibleWindowItemList::~TVisibleWindowItemList() {
     Clear();

@@ -19,7 +19,10 @@ namespace core {
 // created again with them.
 class TVisibleWindowItemList {
 public:
-    TVisibleWindowItemList(Desktop& desktop, const ShadowSettings& settings);
+    // The programs of the windows, for the rules that name programs, come
+    // from process_names; without it no window has a program.
+    TVisibleWindowItemList(Desktop& desktop, const ShadowSettings& settings,
+                           ProcessNameSource* process_names = nullptr);
     TVisibleWindowItemList(const TVisibleWindowItemList&) = delete;
     TVisibleWindowItemList& operator=(const TVisibleWindowItemList&) = delete;
     ~TVisibleWindowItemList();

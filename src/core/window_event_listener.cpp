@@ -77,7 +77,7 @@ std::uint32_t WindowEventListener::Hear(std::uint32_t event, WindowHandle window
             facts.OurStrip = facts.OwnProcess && SameClassName(class_name, StripClassName);
             const std::uint32_t shown = kind == K::Create ? style::Visible : 0;
             facts.CouldCarryShadow =
-                AcceptWindow(class_name, fReader.Style(window) | shown, fReader.ExStyle(window), fRules);
+                MayAcceptWindow(class_name, fReader.Style(window) | shown, fReader.ExStyle(window), fRules);
         }
     }
     const EventVerdict verdict = FilterWindowEvent(facts);
@@ -110,7 +110,7 @@ std::uint64_t WindowEventListener::StackWhereShadowsAre() {
             if (ours && SameClassName(class_name, StripClassName)) {
                 return;  // the engine's own doing
             }
-            if (!reached && !AcceptWindow(class_name, style, fReader.ExStyle(window), fRules)) {
+            if (!reached && !MayAcceptWindow(class_name, style, fReader.ExStyle(window), fRules)) {
                 return;  // above every shadow: a tooltip, a menu, the taskbar
             }
             reached = true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/text_compare.h"
+#include "core/window_program.h"
 #include "core/window_rules.h"
 
 namespace core {
@@ -82,7 +83,9 @@ void TWindowListModel::EnumWindowsProc(WindowHandle window) {
 }
 
 void TWindowListModel::ReadProgram(WindowHandle window, TWHItem& item) {
-    item.ProcessId = fSource.ProcessId(window);
+    // The program the shadow rules see, both columns alike: a packaged app's
+    // frame shows its app rather than the system process that draws frames.
+    item.ProcessId = ProgramProcessId(fSource, window, item.ClassName);
     const std::u16string& name = fProcessNames->Name(item.ProcessId);
     // Mostly the same name as the pass before: no copy then.
     if (!SameText(item.ProcessName, name)) {

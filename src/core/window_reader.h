@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
 
 namespace core {
 
@@ -68,10 +69,13 @@ public:
     // it (without the invisible resize borders a window rectangle may hold);
     // false when it does not say.
     virtual bool VisibleFrame(WindowHandle /*window*/, Rect& /*rect*/) { return false; }
-    // The id of the process that owns the window; 0 when the window has gone.
-    // Only WinLister asks, so a reader for the shadow engine alone need not
-    // answer.
+    // The id of the process that owns the window (a child window too); 0
+    // when the window has gone. A reader that does not answer leaves every
+    // window without a program: the rules by program then match none.
     virtual std::uint32_t ProcessId(WindowHandle /*window*/) { return 0; }
+    // The first child window of parent with exactly this class (class_name
+    // views a NUL-terminated text); 0 when it has none or has gone.
+    virtual WindowHandle ChildOfClass(WindowHandle /*parent*/, std::u16string_view /*class_name*/) { return 0; }
 };
 
 }  // namespace core

@@ -22,6 +22,9 @@ void ForEachRuleField(WindowRule rule, Visit visit) {
     visit(&WindowRuleValues::ClassNames,
           include ? &ShadowSettings::IncludeClassNames : &ShadowSettings::ExcludeClassNames,
           include ? defaults::IncludeClassName : std::u16string_view());
+    // Neither rule names a program at first.
+    visit(&WindowRuleValues::Programs, include ? &ShadowSettings::IncludePrograms : &ShadowSettings::ExcludePrograms,
+          std::u16string_view());
 }
 
 // A mask passes as it is; class names pass as the list's lines.

@@ -14,25 +14,28 @@ namespace core {
 // The settings hold two window rules, each edited on a page of its own.
 enum class WindowRule { Exclude, Include };
 
-// What a window rule page edits: the style and extended style masks and the
-// class names, one a line.
+// What a window rule page edits: the style and extended style masks, the
+// class names and the programs (executable file names), one a line.
 struct WindowRuleValues {
     std::uint32_t WStyle = 0;
     std::uint32_t WStyleEx = 0;
     std::u16string ClassNames;
+    std::u16string Programs;
 
     bool operator==(const WindowRuleValues&) const = default;
 };
 
 // What the page shows once the main window has loaded it from the settings:
-// the class names as the list gives them, every one followed by CR LF.
+// the class names and the programs as their lists give them, every one
+// followed by CR LF.
 WindowRuleValues RuleValuesFromSettings(const ShadowSettings& settings, WindowRule rule);
 
-// Apply: the masks as they are, the class names as lines of the rule's list.
+// Apply: the masks as they are, the class names and the programs as lines of
+// the rule's lists.
 void ApplyRuleValues(const WindowRuleValues& values, WindowRule rule, ShadowSettings& settings);
 
 // What "リセット" puts back: the rule of fresh settings, the included class
-// name as a bare line.
+// name as a bare line, no program.
 WindowRuleValues DefaultRuleValues(WindowRule rule);
 
 // A mask field of the window rule page after one change of its text.

@@ -2,21 +2,39 @@
 
 #include <algorithm>
 
+#include "core/window_program.h"
+
 namespace core {
 
 namespace {
 bool HasAll(std::uint32_t value, std::uint32_t mask) {
     return (value & mask) == mask;
 }
-}  // namespace
 
-bool AcceptWindow(std::u16string_view class_name, std::uint32_t style, std::uint32_t ex_style,
-                  const ShadowSettings& settings) {
+// An empty line of a list is an entry that matches no window, and no name is
+// not a name.
+bool ListsName(const ClassNameList& list, std::u16string_view name) {
+    return !name.empty() && list.Contains(name);
+}
+
+bool ListsAnyName(const ClassNameList& list) {
+    return std::any_of(list.Items().begin(), list.Items().end(), [](const auto& item) { return !item.empty(); });
+}
+
+// What the program rows of the decision table say of a window.
+struct ProgramMatch {
+    bool Included = false;
+    bool Excluded = false;
+};
+
+// The decision table, rows tested top to bottom.
+bool Decide(std::u16string_view class_name, ProgramMatch program, std::uint32_t style, std::uint32_t ex_style,
+            const ShadowSettings& settings) {
     // Strips never get shadows of their own, whoever lists them.
     if (SameClassName(class_name, StripClassName)) {
         return false;
     }
-    if (settings.IncludeClassNames.Contains(class_name)) {
+    if (program.Included || settings.IncludeClassNames.Contains(class_name)) {
         // Listed classes often lack the usual frame bits; visibility is enough.
         if (!HasAll(style, style::Visible)) {
             return false;
@@ -25,7 +43,7 @@ bool AcceptWindow(std::u16string_view class_name, std::uint32_t style, std::uint
                !HasAll(ex_style, settings.IncludeWStyleEx)) {
         return false;
     }
-    if (settings.ExcludeClassNames.Contains(class_name)) {
+    if (settings.ExcludeClassNames.Contains(class_name) || program.Excluded) {
         return false;
     }
     // A zero mask would match every window: it means the rule is off.
@@ -37,15 +55,44 @@ bool AcceptWindow(std::u16string_view class_name, std::uint32_t style, std::uint
     }
     return true;
 }
+}  // namespace
 
-WindowEnumerator::WindowEnumerator(Desktop& desktop, const ShadowSettings& settings)
-    : fDesktop(desktop), fSettings(settings), fVisit([this](WindowHandle w) { Visit(w); }) {}
+bool AcceptWindow(std::u16string_view class_name, std::u16string_view program, std::uint32_t style,
+                  std::uint32_t ex_style, const ShadowSettings& settings) {
+    const ProgramMatch match{ListsName(settings.IncludePrograms, program),
+                             ListsName(settings.ExcludePrograms, program)};
+    return Decide(class_name, match, style, ex_style, settings);
+}
+
+bool MayAcceptWindow(std::u16string_view class_name, std::uint32_t style, std::uint32_t ex_style,
+                     const ShadowSettings& settings) {
+    // The most a program can do for a window: be on the added list and not
+    // on the excluded one.
+    const ProgramMatch best{ListsAnyName(settings.IncludePrograms), false};
+    return Decide(class_name, best, style, ex_style, settings);
+}
+
+bool HasProgramRules(const ShadowSettings& settings) {
+    return ListsAnyName(settings.IncludePrograms) || ListsAnyName(settings.ExcludePrograms);
+}
+
+WindowEnumerator::WindowEnumerator(Desktop& desktop, const ShadowSettings& settings, ProcessNameSource* process_names)
+    : fDesktop(desktop), fSettings(settings), fVisit([this](WindowHandle w) { Visit(w); }) {
+    if (process_names != nullptr) {
+        fPrograms.emplace(*process_names);
+    }
+}
 
 std::span<const TWSHandle> WindowEnumerator::Enumerate() {
     fCount = 0;
     fZOrder.clear();
     fNameCount = 0;
+    // Without a rule that names a program, no process is asked anything.
+    fReadPrograms = fPrograms && HasProgramRules(fSettings);
     fDesktop.EnumerateTopLevelWindows(fVisit);
+    if (fReadPrograms) {
+        fPrograms->EndPass();
+    }
     std::swap(fNames, fLastNames);
     fLastNameCount = fNameCount;
     return Windows();
@@ -76,7 +123,24 @@ std::u16string_view WindowEnumerator::ReadClassName(KnownName& known, WindowHand
     // The desktop promises room for the terminator; a failed read is an empty name.
     const std::size_t length = std::min(fDesktop.ClassName(window, fBuffer), fBuffer.size() - 1);
     known.Name.assign(fBuffer.data(), length);
+    known.PidRead = false;
     return known.Name;
+}
+
+const std::u16string& WindowEnumerator::Program(KnownName& known, std::u16string_view name, WindowHandle window) {
+    static const std::u16string kNoProgram;
+    if (!fReadPrograms) {
+        return kNoProgram;
+    }
+    // A frame can host another app from one pass to the next: asked each time.
+    if (TakesProgramFromHostedApp(name)) {
+        return fPrograms->Name(ProgramProcessId(fDesktop, window, name));
+    }
+    if (!known.PidRead) {
+        known.Pid = fDesktop.ProcessId(window);
+        known.PidRead = true;
+    }
+    return fPrograms->Name(known.Pid);
 }
 
 void WindowEnumerator::Visit(WindowHandle window) {
@@ -92,6 +156,8 @@ void WindowEnumerator::Visit(WindowHandle window) {
         if (!SameClassName(known.Name, last->Name)) {
             known.Name.assign(last->Name);
         }
+        known.Pid = last->Pid;
+        known.PidRead = last->PidRead;
         name = known.Name;
     } else {
         name = ReadClassName(known, window);
@@ -123,7 +189,7 @@ void WindowEnumerator::Visit(WindowHandle window) {
         return;
     }
     fZOrder.push_back(window);
-    if (!AcceptWindow(name, style, ex_style, fSettings)) {
+    if (!AcceptWindow(name, Program(known, name, window), style, ex_style, fSettings)) {
         return;
     }
     if (fCount == fWindows.size()) {

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/desktop.h"
+#include "core/process_name_cache.h"
 #include "core/shadow_settings.h"
 
 namespace core {
@@ -32,11 +34,23 @@ inline bool SameClassName(std::u16string_view a, std::u16string_view b) {
 // Characters of the class-name buffer, terminator included: names are cut to 99.
 inline constexpr std::size_t ClassNameCapacity = 100;
 
-// Whether a top-level window with this class name and these style words gets
-// a shadow under the given settings. Exclusion beats inclusion; a class on the
-// include list needs only to be visible.
-bool AcceptWindow(std::u16string_view class_name, std::uint32_t style, std::uint32_t ex_style,
-                  const ShadowSettings& settings);
+// Whether a top-level window with this class name, program (its executable's
+// file name; empty when it could not be read) and these style words gets a
+// shadow under the given settings. Exclusion beats inclusion; a class or a
+// program on an include list needs only to be visible. A window without a
+// program is judged by the other rules alone.
+bool AcceptWindow(std::u16string_view class_name, std::u16string_view program, std::uint32_t style,
+                  std::uint32_t ex_style, const ShadowSettings& settings);
+
+// Whether the window could get a shadow whatever its program turns out to
+// be: for those who must not read the program (the event listener hears
+// windows at mouse rate). Never false where AcceptWindow could say true.
+bool MayAcceptWindow(std::u16string_view class_name, std::uint32_t style, std::uint32_t ex_style,
+                     const ShadowSettings& settings);
+
+// Whether the settings name any program: if not, no window's program needs
+// to be read.
+bool HasProgramRules(const ShadowSettings& settings);
 
 // One accepted window of an enumeration.
 struct TWSHandle {
@@ -52,7 +66,10 @@ struct TWSHandle {
 // not allocate.
 class WindowEnumerator {
 public:
-    WindowEnumerator(Desktop& desktop, const ShadowSettings& settings);
+    // The programs of the windows come from process_names, each asked once
+    // while its process shows windows; without it (or without a rule that
+    // names a program) no window has a program.
+    WindowEnumerator(Desktop& desktop, const ShadowSettings& settings, ProcessNameSource* process_names = nullptr);
     // The visitor handed to the desktop points back at this object.
     WindowEnumerator(const WindowEnumerator&) = delete;
     WindowEnumerator& operator=(const WindowEnumerator&) = delete;
@@ -76,15 +93,25 @@ private:
         std::uint32_t Style = 0;
         std::uint32_t ExStyle = 0;
         bool Styled = false;
+        // The window's own process, read once with its name: a window never
+        // changes hands.
+        std::uint32_t Pid = 0;
+        bool PidRead = false;
     };
 
     void Visit(WindowHandle window);
     // The name as last pass read it, when it had one for this window.
     const KnownName* LastName(WindowHandle window) const;
     std::u16string_view ReadClassName(KnownName& known, WindowHandle window);
+    // The program the window counts as; empty when unknown or not needed.
+    const std::u16string& Program(KnownName& known, std::u16string_view name, WindowHandle window);
 
     Desktop& fDesktop;
     const ShadowSettings& fSettings;
+    // Present when the owner gave a source; asked only in passes whose
+    // settings name a program.
+    std::optional<ProcessNameCache> fPrograms;
+    bool fReadPrograms = false;
     // Entries past fCount are kept only for their string capacity.
     std::vector<TWSHandle> fWindows;
     std::size_t fCount = 0;

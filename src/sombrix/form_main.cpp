@@ -23,9 +23,10 @@ namespace sombrix {
 
 namespace {
 constexpr int kClientWidth = 436;
-constexpr int kClientHeight = 397;
+// Two rows taller than the design: the shadow page's offsets.
+constexpr int kClientHeight = 457;
 constexpr int kMinWidth = 404;
-constexpr int kMinHeight = 436;
+constexpr int kMinHeight = 496;
 constexpr int kPanelHeight = 32;
 constexpr int kButtonWidth = 115;
 constexpr int kButtonHeight = 26;

@@ -26,6 +26,7 @@ constexpr int kResetWidth = 90;
 constexpr int kResetHeight = 25;
 constexpr int kDefaultTickEvery = 32;
 constexpr int kSizeTickEvery = 10;
+constexpr int kOffsetTickEvery = 5;
 }  // namespace
 
 TFrameProperty_Shadow::TFrameProperty_Shadow(HWND parent, std::uint32_t& sample_back_color)
@@ -45,6 +46,10 @@ TFrameProperty_Shadow::TFrameProperty_Shadow(HWND parent, std::uint32_t& sample_
     CBShadowMode.OnChange = [this] { CBShadowModeChange(); };
     Label6.Create(Handle(), core::Text(core::TextId::ShadowPageInnerShift));
     CreateNumberRow({EInnerShift, TBInnerShift}, core::kInnerShiftRange, 1, kDefaultTickEvery);
+    LOffsetX.Create(Handle(), core::Text(core::TextId::ShadowPageOffsetX));
+    CreateNumberRow({EOffsetX, TBOffsetX}, core::kShadowOffsetRange, 1, kOffsetTickEvery);
+    LOffsetY.Create(Handle(), core::Text(core::TextId::ShadowPageOffsetY));
+    CreateNumberRow({EOffsetY, TBOffsetY}, core::kShadowOffsetRange, 1, kOffsetTickEvery);
     Label7.Create(Handle(), core::Text(core::TextId::ShadowPageSigmoidFactor));
     CreateNumberRow({ESigmoid, TBSigmoid}, core::kSigmoidRange, 1, kDefaultTickEvery);
     Label9.Create(Handle(), core::Text(core::TextId::ShadowPageShowDelay));
@@ -84,7 +89,8 @@ TFrameProperty_Shadow::~TFrameProperty_Shadow() { Destroy(); }
 
 void TFrameProperty_Shadow::CreateNumberRow(NumberRow row, core::PageRange range, int page, int tick_every) {
     row.Edit.Create(Handle());
-    row.Edit.SetNumbersOnly(true);
+    // A digits-only edit refuses the minus sign.
+    row.Edit.SetNumbersOnly(range.Min >= 0);
     row.Bar.Create(Handle());
     row.Bar.SetRange(range.Min, range.Max);
     row.Bar.SetPageSize(page);
@@ -113,6 +119,8 @@ core::ShadowPageValues TFrameProperty_Shadow::Values() const {
     values.Sigmoid = TBSigmoid.Position();
     values.ShowDelay = TBShowDelay.Position();
     values.ShowDuration = TBShowDuration.Position();
+    values.ShadowOffsetX = TBOffsetX.Position();
+    values.ShadowOffsetY = TBOffsetY.Position();
     values.ShadowColor = core::ShadowColorFromControls(ShapeShadow.Color(), TBShadow.Position());
     values.ShadowColorF = core::ShadowColorFromControls(ShapeShadowF.Color(), TBShadowF.Position());
     values.PauseFullScreen = CBPauseFullScreen.Checked();
@@ -127,6 +135,8 @@ void TFrameProperty_Shadow::SetValues(const core::ShadowPageValues& values) {
     SetNumber({ESigmoid, TBSigmoid}, values.Sigmoid);
     SetNumber({EShowDelay, TBShowDelay}, values.ShowDelay);
     SetNumber({EShowDuration, TBShowDuration}, values.ShowDuration);
+    SetNumber({EOffsetX, TBOffsetX}, values.ShadowOffsetX);
+    SetNumber({EOffsetY, TBOffsetY}, values.ShadowOffsetY);
     SetShadowColorOf(ShapeShadow, {EShadow, TBShadow}, values.ShadowColor);
     SetShadowColorOf(ShapeShadowF, {EShadowF, TBShadowF}, values.ShadowColorF);
     CBPauseFullScreen.SetChecked(values.PauseFullScreen);
@@ -135,6 +145,9 @@ void TFrameProperty_Shadow::SetValues(const core::ShadowPageValues& values) {
 
 void TFrameProperty_Shadow::SyncEditToBar(NumberRow row) {
     const int caret = row.Edit.SelStart();
+    if (row.Edit.Text() == u"-") {
+        return;  // the start of a negative number: the digits follow
+    }
     if (const auto number = core::ParseDecimalText(row.Edit.Text())) {
         // The bar clamps it and runs its handler only when it really moves.
         row.Bar.SetPosition(*number);
@@ -246,6 +259,8 @@ void TFrameProperty_Shadow::Layout(int width, int /*height*/) {
     const int mode_top = next_row(&Label5, row_height);
     CBShadowMode.SetBounds(margin + label_width, mode_top, Scale(kComboWidth), row_height);
     number_row(Label6, EInnerShift, TBInnerShift, kNarrowEditWidth);
+    number_row(LOffsetX, EOffsetX, TBOffsetX, kNarrowEditWidth);
+    number_row(LOffsetY, EOffsetY, TBOffsetY, kNarrowEditWidth);
     number_row(Label7, ESigmoid, TBSigmoid, kNarrowEditWidth);
     number_row(Label9, EShowDelay, TBShowDelay, kWideEditWidth);
     number_row(Label10, EShowDuration, TBShowDuration, kWideEditWidth);

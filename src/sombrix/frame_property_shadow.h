@@ -51,6 +51,7 @@ private:
         ui::TrackBar& Bar;
     };
 
+    // Numbers that may be negative take a minus sign in their edit.
     void CreateNumberRow(NumberRow row, core::PageRange range, int page, int tick_every);
     // Both leave fNoEvent to their caller, SetValues.
     void SetNumber(NumberRow row, int value);
@@ -72,8 +73,9 @@ private:
     // The colour picker behind both swatches and the sample's background.
     ui::ColorDialog ColorDialog1;
 
-    ui::Edit ESize, EInnerShift, ESigmoid, EShowDelay, EShowDuration, EShadowF, EShadow;
-    ui::TrackBar TBSize, TBInnerShift, TBSigmoid, TBShowDelay, TBShowDuration, TBShadowF, TBShadow;
+    ui::Edit ESize, EInnerShift, ESigmoid, EShowDelay, EShowDuration, EShadowF, EShadow, EOffsetX, EOffsetY;
+    ui::TrackBar TBSize, TBInnerShift, TBSigmoid, TBShowDelay, TBShowDuration, TBShadowF, TBShadow, TBOffsetX,
+        TBOffsetY;
     ui::ComboBox CBShadowMode;
     ui::ColorSwatch ShapeShadowF, ShapeShadow;
     ui::PaintBox PBSampleF, PBSample;
@@ -85,6 +87,8 @@ private:
     // Label10 "もやっと期間(ms)", Label3 "アクティブ色" with Label1 its
     // "透明度：", Label2 "非アクティブ色" with Label4 its "透明度：", Label8 "サンプル".
     ui::Label LSize, Label5, Label6, Label7, Label9, Label10, Label3, Label1, Label2, Label4, Label8;
+    // "横のずれ" and "縦のずれ": where the shadow falls, below the inner shift.
+    ui::Label LOffsetX, LOffsetY;
 };
 
 }  // namespace sombrix

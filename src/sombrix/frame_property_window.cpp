@@ -5,9 +5,12 @@
 #include "common/form_window_style.h"
 #include "core/hex_text.h"
 #include "core/text.h"
+#include "core/window_program.h"
 #include "core/window_rule_page.h"
 #include "sombrix/settings_page_font.h"
 #include "win32/locale_compare.h"
+#include "win32/process_names.h"
+#include "win32/system_window_reader.h"
 
 namespace sombrix {
 
@@ -32,6 +35,11 @@ TFrameProperty_Window::TFrameProperty_Window(HWND parent, common::TFormWindowSty
     MemoClassName.OnChange = [this] { DoChanged(); };
     FinderClassName.Create(Handle(), core::Text(core::TextId::RulePageFindClassName));
     FinderClassName.OnFound = [this](HWND window) { FinderClassNameFound(window); };
+    LPrograms.Create(Handle(), core::Text(core::TextId::RulePagePrograms));
+    MemoPrograms.Create(Handle(), ui::MemoScrollBars::kBoth);
+    MemoPrograms.OnChange = [this] { DoChanged(); };
+    FinderProgram.Create(Handle(), core::Text(core::TextId::RulePageFindProgram));
+    FinderProgram.OnFound = [this](HWND window) { FinderProgramFound(window); };
 
     LSize.Create(Handle(), core::Text(core::TextId::RulePageStyle));
     EWStyle.Create(Handle(), u"FFFFFFFF");
@@ -75,18 +83,30 @@ std::u16string TFrameProperty_Window::WClassName() const {
 
 void TFrameProperty_Window::SetWClassName(std::u16string_view text) { MemoClassName.SetText(text); }
 
-core::WindowRuleValues TFrameProperty_Window::Values() const { return {WStyle(), WStyleEx(), WClassName()}; }
+std::u16string TFrameProperty_Window::WPrograms() const {
+    return core::SortedClassNameText(MemoPrograms.Text(), ui::CompareTextLocaleIgnoreCase);
+}
+
+void TFrameProperty_Window::SetWPrograms(std::u16string_view text) {
+    MemoPrograms.SetText(text);
+}
+
+core::WindowRuleValues TFrameProperty_Window::Values() const {
+    return {WStyle(), WStyleEx(), WClassName(), WPrograms()};
+}
 
 void TFrameProperty_Window::SetValues(const core::WindowRuleValues& values) {
     SetWStyle(values.WStyle);
     SetWStyleEx(values.WStyleEx);
     SetWClassName(values.ClassNames);
+    SetWPrograms(values.Programs);
 }
 
 void TFrameProperty_Window::SetResetValues(const core::WindowRuleValues& values) {
     R_WStyle = values.WStyle;
     R_WStyleEx = values.WStyleEx;
     R_ClassName = values.ClassNames;
+    R_Programs = values.Programs;
 }
 
 void TFrameProperty_Window::FinderClassNameFound(HWND window) {
@@ -106,6 +126,29 @@ void TFrameProperty_Window::FinderClassNameFound(HWND window) {
     if (text) {
         // As if typed: the field's change notifies the settings window.
         SetWClassName(*text);
+    }
+}
+
+void TFrameProperty_Window::FinderProgramFound(HWND window) {
+    if (!window) {
+        return;
+    }
+    wchar_t class_name[257];
+    const int length = ::GetClassNameW(window, class_name, 257);
+    if (length <= 0) {
+        return;  // gone before it could be read
+    }
+    // The program the rules will see: a packaged app's frame names its app.
+    ui::SystemWindowReader reader;
+    const core::WindowHandle handle = reinterpret_cast<core::WindowHandle>(window);
+    const std::uint32_t pid = core::ProgramProcessId(
+        reader, handle,
+        std::u16string_view(reinterpret_cast<const char16_t*>(class_name), static_cast<std::size_t>(length)));
+    ui::SystemProcessNames names;
+    const std::u16string program = pid != 0 ? names.ExecutableName(pid) : std::u16string();
+    // The same line rule as the class names: none for no name or one listed.
+    if (const auto text = core::AddClassNameLine(MemoPrograms.Text(), program, ui::CompareTextLocaleIgnoreCase)) {
+        SetWPrograms(*text);
     }
 }
 
@@ -140,8 +183,8 @@ void TFrameProperty_Window::CBLockClick() {
 }
 
 void TFrameProperty_Window::BtnResetClick() {
-    // Raises nothing itself: the class-name field reports a text that changes.
-    SetValues({R_WStyle, R_WStyleEx, R_ClassName});
+    // Raises nothing itself: the list fields report a text that changes.
+    SetValues({R_WStyle, R_WStyleEx, R_ClassName, R_Programs});
 }
 
 void TFrameProperty_Window::DoChanged() {
@@ -155,15 +198,23 @@ void TFrameProperty_Window::Layout(int width, int height) {
     const int strip_height = Scale(kStripHeight);
     const int inner_width = std::max(0, width - 2 * margin);
 
-    Label1.SetBounds(margin, margin, inner_width, Scale(kTitleHeight));
-    const int memo_top = 2 * margin + Scale(kTitleHeight);
+    const int title_height = Scale(kTitleHeight);
     const int bottom_strip_top = height - margin - strip_height;
     const int style_strip_top = bottom_strip_top - 2 * margin - strip_height;
-    // The finder at the class names' top right, the names beside it.
+    // The two lists share the room above the masks, each with its title
+    // above it and its finder at its top right.
     const int finder = Scale(common::WindowFinder::kSize);
     const int memo_width = std::max(0, inner_width - finder - margin);
-    MemoClassName.SetBounds(margin, memo_top, memo_width, std::max(0, style_strip_top - margin - memo_top));
-    FinderClassName.SetBounds(margin + memo_width + margin, memo_top, finder, finder);
+    const int list_room = std::max(0, style_strip_top - margin);
+    const int list_height = list_room / 2;
+    const auto place_list = [&](int top, int bottom, ui::Label& title, ui::Memo& memo, common::WindowFinder& find) {
+        title.SetBounds(margin, top + margin, inner_width, title_height);
+        const int memo_top = top + 2 * margin + title_height;
+        memo.SetBounds(margin, memo_top, memo_width, std::max(0, bottom - margin - memo_top));
+        find.SetBounds(margin + memo_width + margin, memo_top, finder, finder);
+    };
+    place_list(0, list_height, Label1, MemoClassName, FinderClassName);
+    place_list(list_height, list_room + margin, LPrograms, MemoPrograms, FinderProgram);
 
     // Left to right, each control with the strip's height.
     const auto place = [&](int& x, int top, ui::Window& control, int width_at_96, int margin_after) {

@@ -20,11 +20,12 @@ class TFormWindowStyle;
 
 namespace sombrix {
 
-// One window rule: the class names, one a line, and the style and extended
-// style masks as eight hex digits. The masks are locked until "ロック" is
-// cleared. OnChanged follows the class names and a mask taken over from the
-// style dialog; typing into a mask field changes the mask without it. The
-// finder beside the class names adds the class of the window it is dropped on.
+// One window rule: the class names and the programs, one a line, and the
+// style and extended style masks as eight hex digits. The masks are locked
+// until "ロック" is cleared. OnChanged follows the two lists and a mask taken
+// over from the style dialog; typing into a mask field changes the mask
+// without it. The finder beside the class names adds the class of the window
+// it is dropped on, the one beside the programs that window's program.
 class TFrameProperty_Window : public ui::Frame {
 public:
     // style_dialog is the program's one style bit editor, opened by "...".
@@ -41,8 +42,11 @@ public:
     std::u16string WClassName() const;
     // Replaces the field's text (OnChanged runs when it differs).
     void SetWClassName(std::u16string_view text);
+    // The programs, as the class names.
+    std::u16string WPrograms() const;
+    void SetWPrograms(std::u16string_view text);
 
-    // The whole rule, through the three above.
+    // The whole rule, through the four above.
     core::WindowRuleValues Values() const;
     void SetValues(const core::WindowRuleValues& values);
 
@@ -50,6 +54,7 @@ public:
     std::uint32_t R_WStyle = 0;
     std::uint32_t R_WStyleEx = 0;
     std::u16string R_ClassName;
+    std::u16string R_Programs;
     void SetResetValues(const core::WindowRuleValues& values);
 
     std::function<void()> OnChanged;
@@ -58,6 +63,9 @@ public:
     ui::Label Label1;  // "クラス名", above the class names
     ui::Memo MemoClassName;
     common::WindowFinder FinderClassName;  // beside the class names
+    ui::Label LPrograms;                   // "プログラム", above the programs
+    ui::Memo MemoPrograms;
+    common::WindowFinder FinderProgram;  // beside the programs
     ui::Label LSize;
     ui::Edit EWStyle;
     ui::Button BtnWStyle;
@@ -72,6 +80,7 @@ private:
     void HexFieldChange(std::uint32_t& mask, ui::Edit& field);
     void EditMaskInDialog(std::uint32_t& mask, ui::Edit& field, bool extended);
     void FinderClassNameFound(HWND window);
+    void FinderProgramFound(HWND window);
     void CBLockClick();
     void BtnResetClick();
     void DoChanged();

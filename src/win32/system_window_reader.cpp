@@ -113,4 +113,11 @@ bool SystemWindowReader::VisibleFrame(core::WindowHandle window, core::Rect& rec
     return true;
 }
 
+core::WindowHandle SystemWindowReader::ChildOfClass(core::WindowHandle parent, std::u16string_view class_name) {
+    // A search of the window manager's own tree: it sends the child's
+    // process nothing, so a program that hangs cannot stall a pass.
+    return AsHandle(
+        ::FindWindowExW(AsHwnd(parent), nullptr, reinterpret_cast<const wchar_t*>(class_name.data()), nullptr));
+}
+
 }  // namespace ui

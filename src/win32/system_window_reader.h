@@ -23,6 +23,7 @@ public:
     // The compositor's answers; none on Wine and without the compositor.
     bool IsCloaked(core::WindowHandle window) override;
     bool VisibleFrame(core::WindowHandle window, core::Rect& rect) override;
+    core::WindowHandle ChildOfClass(core::WindowHandle parent, std::u16string_view class_name) override;
 };
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/window_corners.h"
+#include "core/window_program.h"
 #include "core/window_rules.h"
 
 namespace core {
@@ -36,9 +37,15 @@ bool IsStrip(SimDesktop& desktop, WindowHandle w) {
     return SameClassName(desktop.Window(w).ClassName, StripClassName);
 }
 
+// The program the window counts as, from the desktop's own tables.
+std::u16string ProgramOf(SimDesktop& desktop, const SimWindow& w) {
+    return desktop.ExecutableName(ProgramProcessId(desktop, w.Handle, w.ClassName));
+}
+
 // Whether the window should carry a shadow now.
 bool ShouldHaveShadow(SimDesktop& desktop, const SimWindow& w, const ShadowSettings& settings) {
-    if ((w.Style & style::Visible) == 0 || !AcceptWindow(w.ClassName, w.Style, w.ExStyle, settings)) {
+    if ((w.Style & style::Visible) == 0 ||
+        !AcceptWindow(w.ClassName, ProgramOf(desktop, w), w.Style, w.ExStyle, settings)) {
         return false;
     }
     if ((w.Style & (style::Minimize | style::Maximize)) != 0 || w.Cloaked || desktop.HighContrast() ||
@@ -108,7 +115,8 @@ std::array<StripPlacement, kStripSides.size()> ExpectedStrips(SimDesktop& deskto
         .Preference = desktop.CornerPreferencesReadable() ? std::optional(w.Corners) : std::nullopt};
     const std::int64_t corner = ScaleForDpi(CornerRadiusAt96(desktop.SystemCornerRadius(), corners), dpi);
     const std::int64_t radius = corner > 0 ? std::max<std::int64_t>(corner - shift, 0) : 0;
-    return LayOutStrips(g, ScaleForDpi(settings.ShadowSize, dpi), radius, frame, monitors);
+    return LayOutStrips(g, ScaleForDpi(settings.ShadowSize, dpi), radius, frame, monitors,
+                        ScaleForDpi(settings.ShadowOffsetX, dpi), ScaleForDpi(settings.ShadowOffsetY, dpi));
 }
 
 std::string CheckShadowInvariant(SimDesktop& desktop, const ShadowSettings& settings) {
@@ -134,7 +142,8 @@ std::string CheckShadowInvariant(SimDesktop& desktop, const ShadowSettings& sett
             continue;
         }
         const SimWindow& w = desktop.Window(order[i]);
-        if ((w.Style & style::Visible) != 0 && AcceptWindow(w.ClassName, w.Style, w.ExStyle, settings)) {
+        if ((w.Style & style::Visible) != 0 &&
+            AcceptWindow(w.ClassName, ProgramOf(desktop, w), w.Style, w.ExStyle, settings)) {
             ++accepted_windows;
         }
         if (!ShouldHaveShadow(desktop, w, settings)) {

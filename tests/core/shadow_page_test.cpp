@@ -85,9 +85,12 @@ struct ClampCase {
     ShadowPageValues out;
 };
 
-ShadowPageValues Values(std::int32_t size, std::int32_t mode, std::int32_t shift,
-                        std::int32_t sigmoid, std::int32_t delay, std::int32_t duration) {
+ShadowPageValues Values(std::int32_t size, std::int32_t mode, std::int32_t shift, std::int32_t sigmoid,
+                        std::int32_t delay, std::int32_t duration, std::int32_t offset_x = 0,
+                        std::int32_t offset_y = 0) {
     ShadowPageValues v;
+    v.ShadowOffsetX = offset_x;
+    v.ShadowOffsetY = offset_y;
     v.ShadowSize = size;
     v.ShadowMode = mode;
     v.InnerShift = shift;
@@ -110,19 +113,21 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ClampCase{"WithinRanges", Values(18, 2, 3, 40, 300, 300), Values(18, 2, 3, 40, 300, 300)},
         ClampCase{"Lowest", Values(2, 0, 0, 1, 0, 0), Values(2, 0, 0, 1, 0, 0)},
-        ClampCase{"Highest", Values(50, 1, 30, 100, 5000, 5000),
-                  Values(50, 1, 30, 100, 5000, 5000)},
+        ClampCase{"Highest", Values(50, 1, 30, 100, 5000, 5000), Values(50, 1, 30, 100, 5000, 5000)},
         ClampCase{"SizeNinetyNine", Values(99, 2, 3, 40, 300, 300), Values(50, 2, 3, 40, 300, 300)},
         ClampCase{"SizeOne", Values(1, 2, 3, 40, 300, 300), Values(2, 2, 3, 40, 300, 300)},
         ClampCase{"OneBelow", Values(1, 0, -1, 0, -1, -1), Values(2, 0, 0, 1, 0, 0)},
-        ClampCase{"OneAbove", Values(51, 2, 31, 101, 5001, 5001),
-                  Values(50, 2, 30, 100, 5000, 5000)},
+        ClampCase{"OneAbove", Values(51, 2, 31, 101, 5001, 5001), Values(50, 2, 30, 100, 5000, 5000)},
         ClampCase{"Extremes", Values(kIntMin, kIntMax, kIntMax, kIntMin, kIntMax, kIntMin),
                   Values(2, kNoShadowMode, 30, 1, 5000, 0)},
-        ClampCase{"ModeThreeHasNoItem", Values(18, 3, 3, 40, 300, 300),
-                  Values(18, kNoShadowMode, 3, 40, 300, 300)},
-        ClampCase{"NegativeModeHasNoItem", Values(18, -7, 3, 40, 300, 300),
-                  Values(18, kNoShadowMode, 3, 40, 300, 300)}),
+        ClampCase{"ModeThreeHasNoItem", Values(18, 3, 3, 40, 300, 300), Values(18, kNoShadowMode, 3, 40, 300, 300)},
+        ClampCase{"NegativeModeHasNoItem", Values(18, -7, 3, 40, 300, 300), Values(18, kNoShadowMode, 3, 40, 300, 300)},
+        ClampCase{"OffsetsAtTheirEnds", Values(18, 2, 3, 40, 300, 300, -20, 20),
+                  Values(18, 2, 3, 40, 300, 300, -20, 20)},
+        ClampCase{"OffsetsBeyondTheirEnds", Values(18, 2, 3, 40, 300, 300, 21, -21),
+                  Values(18, 2, 3, 40, 300, 300, 20, -20)},
+        ClampCase{"OffsetsExtreme", Values(18, 2, 3, 40, 300, 300, kIntMin, kIntMax),
+                  Values(18, 2, 3, 40, 300, 300, -20, 20)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShadowPageValues, DefaultsAreTheSettingsDefaults) {
@@ -153,7 +158,7 @@ TEST(ShadowPageValues, ApplyWritesTheLookAndNothingElse) {
     settings.SampleBackColor = 0xFF336699;
     ShadowSettings expected = settings;
 
-    ShadowPageValues v = Values(7, kNoShadowMode, 11, 13, 17, 19);
+    ShadowPageValues v = Values(7, kNoShadowMode, 11, 13, 17, 19, -6, 9);
     v.PauseFullScreen = true;
     ApplyPageValues(v, settings);
 
@@ -166,6 +171,8 @@ TEST(ShadowPageValues, ApplyWritesTheLookAndNothingElse) {
     expected.ShadowColor = 0x12345678;
     expected.ShadowColorF = 0x9ABCDEF0;
     expected.PauseFullScreen = true;
+    expected.ShadowOffsetX = -6;
+    expected.ShadowOffsetY = 9;
     EXPECT_EQ(settings, expected);
     EXPECT_EQ(PageValuesFromSettings(settings), v);
 }

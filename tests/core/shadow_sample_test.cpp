@@ -216,6 +216,19 @@ TEST(DrawSample, LinearRampOverTheBackground) {
     EXPECT_EQ(HexSpan(samples.SampleF, 20, 10, 15), "FF5870A0 FF8F9FBF FFC7CFDF FFFFFFFF FFFFFFFF");
 }
 
+// Cast to the right, the ramp moves with the offset and the silhouette
+// between the window piece and the ramp is at the colour's full strength;
+// cast to the left, the window piece hides more of the ramp.
+TEST(DrawSample, OffsetAcrossMovesTheRamp) {
+    ShadowPageValues right = Look(SettingOf(ShadowMode::Linear), 4, 0, 0xFF204080, 0xFF204080);
+    right.ShadowOffsetX = 3;
+    EXPECT_EQ(HexSpan(DrawSample(right, kWhite, 0).Sample, 20, 10, 18),
+              "FF204080 FF204080 FF204080 FF5870A0 FF8F9FBF FFC7CFDF FFFFFFFF FFFFFFFF");
+    ShadowPageValues left = right;
+    left.ShadowOffsetX = -1;
+    EXPECT_EQ(HexSpan(DrawSample(left, kWhite, 0).Sample, 20, 10, 14), "FF8F9FBF FFC7CFDF FFFFFFFF FFFFFFFF");
+}
+
 TEST(DrawSample, SolidUsesTheColourStraightNotPremultiplied) {
     const ShadowSamples samples =
         DrawSample(Look(SettingOf(ShadowMode::Solid), 5, 0, 0x80FF8040, 0x4B000000), kWhite, 0);

@@ -12,6 +12,11 @@ namespace {
 TEST(ShadowSettings, FreshSettingsHoldTheDefaults) {
     ShadowSettings s(CompareTextOrdinalIgnoreCase);
     s.ExcludeClassNames.Add(u"Stale");
+    s.ExcludePrograms.Add(u"stale.exe");
+    s.IncludePrograms.Add(u"stale.exe");
+    s.ShadowOffsetX = 5;
+    s.ShadowOffsetY = -5;
+    s.PauseFullScreen = true;
     SetDefaultSettings(s);
     EXPECT_EQ(s.ShadowSize, 18);
     EXPECT_EQ(s.ShadowColor, 0x4B000000u);
@@ -30,6 +35,11 @@ TEST(ShadowSettings, FreshSettingsHoldTheDefaults) {
     const std::vector<std::u16string> included(s.IncludeClassNames.Items().begin(), s.IncludeClassNames.Items().end());
     EXPECT_EQ(included, std::vector<std::u16string>{u"DV2ControlHost"});
     EXPECT_EQ(s.ExcludeClassNames.Count(), 0u);
+    EXPECT_EQ(s.ShadowOffsetX, 0);
+    EXPECT_EQ(s.ShadowOffsetY, 0);
+    EXPECT_FALSE(s.PauseFullScreen);
+    EXPECT_EQ(s.ExcludePrograms.Count(), 0u);
+    EXPECT_EQ(s.IncludePrograms.Count(), 0u);
 }
 
 }  // namespace

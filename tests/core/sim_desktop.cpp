@@ -85,6 +85,7 @@ void SimDesktop::DestroyWindow(WindowHandle window) {
         if (fForeground == gone) {
             fForeground = 0;
         }
+        fChildren.erase(gone);
     }
 }
 
@@ -336,8 +337,37 @@ std::uint32_t SimDesktop::ExStyle(WindowHandle window) {
 }
 
 std::uint32_t SimDesktop::ProcessId(WindowHandle window) {
-    const Entry* entry = Lookup(window);
-    return entry != nullptr ? entry->window.ProcessId : 0;
+    ++fCounters.ProcessIdReads;
+    if (const Entry* entry = Lookup(window)) {
+        return entry->window.ProcessId;
+    }
+    for (const auto& [parent, children] : fChildren) {
+        for (const SimChild& child : children) {
+            if (child.Handle == window) {
+                return child.ProcessId;
+            }
+        }
+    }
+    return 0;
+}
+
+WindowHandle SimDesktop::ChildOfClass(WindowHandle parent, std::u16string_view class_name) {
+    const auto found = fChildren.find(parent);
+    if (found == fChildren.end() || Lookup(parent) == nullptr) {
+        return 0;
+    }
+    for (const SimChild& child : found->second) {
+        if (SameClassName(child.ClassName, class_name)) {
+            return child.Handle;
+        }
+    }
+    return 0;
+}
+
+std::u16string SimDesktop::ExecutableName(std::uint32_t pid) {
+    ++fCounters.ProgramNameReads;
+    const auto found = fPrograms.find(pid);
+    return found != fPrograms.end() ? found->second : std::u16string();
 }
 
 bool SimDesktop::WindowRect(WindowHandle window, Rect& rect) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/desktop.h"
+#include "core/process_name_source.h"
 #include "core/shadow_bitmap.h"
 #include "core/window_event_listener.h"
 
@@ -80,6 +81,16 @@ struct SimCounters {
     int MonitorReads = 0;        // calls to Monitors
     int CornerQueries = 0;       // calls to WindowCornerPreference
     int ArrangementQueries = 0;  // calls to IsArranged
+    int ProcessIdReads = 0;      // calls to ProcessId
+    int ProgramNameReads = 0;    // calls to ExecutableName
+};
+
+// A child window that a top-level window of the simulation hosts (a packaged
+// app's own window inside its frame).
+struct SimChild {
+    WindowHandle Handle = 0;
+    std::u16string ClassName{};
+    std::uint32_t ProcessId = 0;
 };
 
 // A desktop for the engine's and WinLister's tests: windows in z-order
@@ -101,7 +112,7 @@ struct SimCounters {
 // it, all of them taking the flag of where their owner lands; destroying a
 // window destroys the windows it owns. A test that edits ExStyle's topmost
 // bit by hand gets a window that keeps its place.
-class SimDesktop final : public Desktop, public ListenerReader {
+class SimDesktop final : public Desktop, public ListenerReader, public ProcessNameSource {
 public:
     // The engine's own process, whose windows its strips are; and the
     // desktop window, the parent of every window here.
@@ -157,6 +168,11 @@ public:
     bool CornerPreferencesReadable() const { return fCornerPreferencesReadable; }
     void SetClientAreaAnimation(bool on) { fClientAreaAnimation = on; }
     void SetHighContrast(bool on) { fHighContrast = on; }
+    // The executable name of a process (empty: the system refuses to tell).
+    void SetProgram(std::uint32_t pid, std::u16string name) { fPrograms[pid] = std::move(name); }
+    // A child window of parent, after its other children; it goes with its parent.
+    void AddChild(WindowHandle parent, const SimChild& child) { fChildren[parent].push_back(child); }
+    void RemoveChildren(WindowHandle parent) { fChildren.erase(parent); }
     // Runs before each window of an enumeration is visited.
     std::function<void(WindowHandle)> BeforeVisit;
     // Runs after each enumeration, before the engine looks at the windows.
@@ -195,6 +211,10 @@ public:
     bool LayeredAlpha(WindowHandle window, std::uint8_t& alpha) override;
     WindowHandle NextInZOrder(WindowHandle window) override;
     std::uint32_t ProcessId(WindowHandle window) override;
+    WindowHandle ChildOfClass(WindowHandle parent, std::u16string_view class_name) override;
+    // ProcessNameSource
+    std::u16string ExecutableName(std::uint32_t pid) override;
+    // Desktop
     bool IsCloaked(WindowHandle window) override;
     bool VisibleFrame(WindowHandle window, Rect& rect) override;
     // Desktop
@@ -243,6 +263,8 @@ private:
     void RaiseStripEvent(std::uint32_t event, WindowHandle strip) const;
 
     std::vector<std::unique_ptr<Entry>> fZOrder;
+    std::unordered_map<std::uint32_t, std::u16string> fPrograms;
+    std::unordered_map<WindowHandle, std::vector<SimChild>> fChildren;
     std::unordered_map<WindowHandle, Entry*> fByHandle;
     // The engine asks several things of one window in a row.
     mutable Entry* fLast = nullptr;

@@ -61,7 +61,7 @@ public:
     explicit SoakWorld(bool pause_full_screen) : fSettings(CompareTextOrdinalIgnoreCase) {
         SetDefaultSettings(fSettings);
         fSettings.PauseFullScreen = pause_full_screen;
-        fList.emplace(fDesktop, fSettings);
+        fList.emplace(fDesktop, fSettings, &fDesktop);
     }
 
     // False when a check failed; the message says what.

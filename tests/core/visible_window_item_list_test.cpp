@@ -1128,5 +1128,51 @@ TEST_F(EngineTest, DestroyingTheListClosesEveryStrip) {
     EXPECT_TRUE(desktop.Strips().empty());
 }
 
+// The engine with the desktop's processes: a program on the excluded list
+// loses its shadows in the next pass, one on the added list gets them for a
+// frameless window.
+TEST_F(EngineTest, ProgramRulesDecideWhichWindowsGetStrips) {
+    desktop.SetProgram(0x41, u"game.exe");
+    desktop.SetProgram(0x42, u"palette.exe");
+    AddWindow(0x100, {100, 100, 500, 400}).ProcessId = 0x41;
+    AddWindow(0x200, {600, 100, 900, 400}, 0x94000000).ProcessId = 0x42;  // frameless popup
+    settings.ExcludePrograms.SetText(u"GAME.exe");
+    settings.IncludePrograms.SetText(u"palette.exe");
+    TVisibleWindowItemList programs{desktop, settings, &desktop};
+    programs.Update();
+    ASSERT_EQ(programs.Count(), 1u);
+    EXPECT_EQ(programs.GetVisibleWindowItem(0).Handle(), 0x200u);
+    const auto strips = desktop.Strips();
+    ASSERT_EQ(strips.size(), 4u);
+    EXPECT_EQ(desktop.ZOrder(), (std::vector<WindowHandle>{0x100, 0x200, strips[0], strips[1], strips[2], strips[3]}));
+    for (const WindowHandle strip : strips) {
+        EXPECT_TRUE(desktop.IsShown(strip));
+    }
+}
+
+// A shadow cast from above at 150 %: the offset is scaled as the size is,
+// the bottom strip reaches 2 x 9 pixels further below the window than the
+// top one above it, and the strips still lie directly beneath the window.
+TEST_F(EngineTest, OffsetCastsTheShadowDownScaledForTheMonitor) {
+    desktop.SetMonitors({{{0, 0, 2880, 1620}, {0, 0, 2880, 1580}, 144}});
+    settings.ShadowOffsetY = 6;
+    AddWindow(0x100, {300, 300, 900, 700});
+    list.Update();
+    const auto bounds = BoundsOf(0x100);
+    const Rect top = bounds[SlotOf(StripSide::Top)];
+    const Rect bottom = bounds[SlotOf(StripSide::Bottom)];
+    // Size 27, inner shift 5, offset 9.
+    EXPECT_EQ(300 - top.top, 27 - 5 - 9);
+    EXPECT_EQ(bottom.bottom - 700, 27 - 5 + 9);
+    EXPECT_EQ(top.left, 300 + 5 - 27);
+    EXPECT_TRUE(AllShown(0x100));
+    ExpectStackedBelow(0x100);
+    // The bottom strip shows the silhouette's inside below the window at full strength.
+    const auto strips = StripsOf(0x100);
+    const Bitmap image = desktop.StripImage(strips[SlotOf(StripSide::Bottom)]);
+    EXPECT_EQ(image.Pixel(static_cast<int>(600 - bottom.left), static_cast<int>(701 - bottom.top)),
+              PremultiplyColor(defaults::ShadowColor));
+}
+
 }  // namespace
 }  // namespace core

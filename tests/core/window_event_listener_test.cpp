@@ -125,6 +125,19 @@ INSTANTIATE_TEST_SUITE_P(
                       return l.Restack();
                   },
                   0},
+        // The listener reads no program: with one on the added list, any
+        // visible window may be one of its and gain a shadow.
+        HeardCase{"a frameless popup shown while a program is on the added list",
+                  [](Listener& l) {
+                      l.settings.IncludePrograms.SetText(u"palette.exe");
+                      l.desktop.AddWindowOnTop({.Handle = kTooltip,
+                                                .ClassName = u"PalettePopup",
+                                                .Style = 0x94000000,
+                                                .WindowRect = {10, 10, 110, 130},
+                                                .ClientRect = {0, 0, 100, 120}});
+                      return l.Restack();
+                  },
+                  news::Change},
         HeardCase{"only our strips restacked",
                   [](Listener& l) {
                       l.desktop.StackBelow(l.strips[0]->Handle(), l.strips[3]->Handle());

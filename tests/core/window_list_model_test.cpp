@@ -12,6 +12,7 @@
 
 #include "core/process_name_source.h"
 #include "core/window_list_view.h"
+#include "core/window_program.h"
 
 #include "tests/core/case_name.h"
 #include "tests/core/language_scope.h"
@@ -512,6 +513,18 @@ TEST_F(WindowListProgramTest, NoProgramForAWindowWithoutAProcessOrAModelWithoutA
     ASSERT_NE(Item(0x200), nullptr);
     EXPECT_EQ(Item(0x200)->ProcessId, 0u);
     EXPECT_EQ(Item(0x200)->ProcessName, u"");
+}
+
+// The same program as the shadow rules see: the app a packaged app's frame
+// shows, not the system process that draws every such frame.
+TEST_F(WindowListProgramTest, PackagedAppsFrameShowsItsApp) {
+    names.names = {{4000, u"ApplicationFrameHost.exe"}, {4100, u"CalculatorApp.exe"}};
+    AddProgramWindow(0x100, 4000).ClassName = PackagedFrameClassName;
+    source.AddChild(0x100, {.Handle = 0x101, .ClassName = std::u16string(PackagedAppClassName), .ProcessId = 4100});
+    AddProgramWindow(0x200, 4000).ClassName = PackagedFrameClassName;  // still empty
+    with_programs.Refresh();
+    EXPECT_EQ(Programs({0x100, 0x200}),
+              (ProgramList{{4100, u"CalculatorApp.exe"}, {4000, u"ApplicationFrameHost.exe"}}));
 }
 
 }  // namespace

@@ -128,17 +128,20 @@ TEST_P(RuleValues, ApplyWritesTheRuleAndLoadingShowsItBack) {
     SetDefaultSettings(settings);
     ShadowSettings expected = settings;
 
-    ApplyRuleValues({0x12345678, 0x9ABCDEF0, u"b\r\nA\r\na"}, rule, settings);
+    ApplyRuleValues({0x12345678, 0x9ABCDEF0, u"b\r\nA\r\na", u"Game.exe\r\ngame.EXE\r\nan.exe"}, rule, settings);
 
-    auto [style, ex_style, names] =
-        rule == WindowRule::Include
-            ? std::tie(expected.IncludeWStyle, expected.IncludeWStyleEx, expected.IncludeClassNames)
-            : std::tie(expected.ExcludeWStyle, expected.ExcludeWStyleEx, expected.ExcludeClassNames);
+    auto [style, ex_style, names, programs] = rule == WindowRule::Include
+                                                  ? std::tie(expected.IncludeWStyle, expected.IncludeWStyleEx,
+                                                             expected.IncludeClassNames, expected.IncludePrograms)
+                                                  : std::tie(expected.ExcludeWStyle, expected.ExcludeWStyleEx,
+                                                             expected.ExcludeClassNames, expected.ExcludePrograms);
     style = 0x12345678;
     ex_style = 0x9ABCDEF0;
     names.SetText(u"A\r\nb");
+    programs.SetText(u"an.exe\r\nGame.exe");
     EXPECT_EQ(settings, expected);
-    EXPECT_EQ(RuleValuesFromSettings(settings, rule), (WindowRuleValues{0x12345678, 0x9ABCDEF0, u"A\r\nb\r\n"}));
+    EXPECT_EQ(RuleValuesFromSettings(settings, rule),
+              (WindowRuleValues{0x12345678, 0x9ABCDEF0, u"A\r\nb\r\n", u"an.exe\r\nGame.exe\r\n"}));
 }
 
 TEST_P(RuleValues, ResetRestoresWhatAFreshStartLoads) {
@@ -151,6 +154,7 @@ TEST_P(RuleValues, ResetRestoresWhatAFreshStartLoads) {
     EXPECT_EQ(reset.WStyleEx, loaded.WStyleEx);
     // The page shows the bare name after a reset, every line ended after loading.
     EXPECT_EQ(SortedClassNameText(reset.ClassNames, CompareTextOrdinalIgnoreCase), loaded.ClassNames);
+    EXPECT_EQ(reset.Programs, loaded.Programs);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRules, RuleValues, testing::Values(WindowRule::Exclude, WindowRule::Include),
@@ -159,8 +163,17 @@ INSTANTIATE_TEST_SUITE_P(BothRules, RuleValues, testing::Values(WindowRule::Excl
                          });
 
 TEST(RuleValues, ResetValuesOfEachRule) {
-    EXPECT_EQ(DefaultRuleValues(WindowRule::Include), (WindowRuleValues{0x10400000, 0, u"DV2ControlHost"}));
-    EXPECT_EQ(DefaultRuleValues(WindowRule::Exclude), (WindowRuleValues{0, 0, u""}));
+    EXPECT_EQ(DefaultRuleValues(WindowRule::Include), (WindowRuleValues{0x10400000, 0, u"DV2ControlHost", u""}));
+    EXPECT_EQ(DefaultRuleValues(WindowRule::Exclude), (WindowRuleValues{0, 0, u"", u""}));
+    // A reset of either page forgets the programs it named.
+    ShadowSettings settings(CompareTextOrdinalIgnoreCase);
+    SetDefaultSettings(settings);
+    settings.ExcludePrograms.SetText(u"game.exe");
+    settings.IncludePrograms.SetText(u"tool.exe");
+    for (const WindowRule rule : {WindowRule::Exclude, WindowRule::Include}) {
+        ApplyRuleValues(DefaultRuleValues(rule), rule, settings);
+    }
+    EXPECT_EQ(settings.ExcludePrograms.Count() + settings.IncludePrograms.Count(), 0u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/window_program.h"
 #include "tests/core/sim_desktop.h"
 
 namespace core {
@@ -30,6 +31,8 @@ struct RuleCase {
     bool accepted;
     // From the defaults to the settings of the case.
     SettingsChange change = nullptr;
+    // The window's executable; empty when it could not be read.
+    std::u16string program = u"app.exe";
 };
 
 class WindowRulesTest : public testing::TestWithParam<RuleCase> {};
@@ -41,7 +44,12 @@ TEST_P(WindowRulesTest, Decides) {
     if (c.change != nullptr) {
         c.change(settings);
     }
-    EXPECT_EQ(AcceptWindow(c.class_name, c.style, c.ex_style, settings), c.accepted);
+    EXPECT_EQ(AcceptWindow(c.class_name, c.program, c.style, c.ex_style, settings), c.accepted);
+    // The listener, which reads no program, must hear every window that may
+    // get a shadow.
+    if (c.accepted) {
+        EXPECT_TRUE(MayAcceptWindow(c.class_name, c.style, c.ex_style, settings));
+    }
 }
 
 void IncludeStrip(ShadowSettings& s) {
@@ -70,6 +78,37 @@ void ExcludeTopmostTools(ShadowSettings& s) {
 void ExcludeTools(ShadowSettings& s) {
     s.ExcludeWStyleEx = ExToolWindow;
 }
+void ExcludeGame(ShadowSettings& s) {
+    s.ExcludePrograms.SetText(u"game.exe\r\n");
+}
+void IncludeTool(ShadowSettings& s) {
+    s.IncludePrograms.SetText(u"Tool.exe\r\n");
+}
+void IncludeToolDemandTopmost(ShadowSettings& s) {
+    IncludeTool(s);
+    s.IncludeWStyleEx = ExTopmost;
+}
+void ProgramInBoth(ShadowSettings& s) {
+    s.IncludePrograms.SetText(u"tool.exe");
+    s.ExcludePrograms.SetText(u"TOOL.EXE");
+}
+void IncludeToolExcludeNotepad(ShadowSettings& s) {
+    IncludeTool(s);
+    s.ExcludeClassNames.SetText(u"Notepad");
+}
+void IncludeToolExcludeTools(ShadowSettings& s) {
+    IncludeTool(s);
+    ExcludeTools(s);
+}
+void IncludeNotepadExcludeGame(ShadowSettings& s) {
+    s.IncludeClassNames.SetText(u"Notepad");
+    ExcludeGame(s);
+}
+// Lists that hold an empty line, which names no program.
+void EmptyProgramLines(ShadowSettings& s) {
+    s.IncludePrograms.SetText(u"\r\ntool.exe");
+    s.ExcludePrograms.SetText(u"\r\ngame.exe");
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WindowRulesTest,
@@ -91,29 +130,40 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"InBothLists", u"Notepad", Sizable, 0, false, ListInBoth},
         RuleCase{"ExcludedClassIgnoresCase", u"Notepad", Sizable, 0, false, ExcludeUpperCase},
         RuleCase{"ExcludedClassIsWholeName", u"Notepad2", Sizable, 0, true, ExcludeUpperCase},
-        RuleCase{"IncludeExMaskMet", u"Notepad", Sizable, ExTopmost | ExToolWindow, true,
-                 DemandTopmost},
+        RuleCase{"IncludeExMaskMet", u"Notepad", Sizable, ExTopmost | ExToolWindow, true, DemandTopmost},
         RuleCase{"IncludeExMaskMissed", u"Notepad", Sizable, ExToolWindow, false, DemandTopmost},
-        RuleCase{"IncludeMasksZeroLetHiddenPass", u"Notepad", HiddenFrameless, 0, true,
-                 DemandNothing},
-        RuleCase{"ExcludeSizingBorderKeepsFixedDialog", u"#32770", FixedDialog, 0, true,
-                 ExcludeSizingBorder},
-        RuleCase{"ExcludeSizingBorderDropsSizable", u"Notepad", Sizable, 0, false,
-                 ExcludeSizingBorder},
-        RuleCase{"ExcludeExMaskNeedsEveryBit", u"Notepad", Sizable, ExToolWindow, true,
-                 ExcludeTopmostTools},
-        RuleCase{"ExcludeExMaskMet", u"Notepad", Sizable, ExTopmost | ExToolWindow, false,
-                 ExcludeTopmostTools},
-        RuleCase{"ExcludeMasksBeatIncludedClass", u"DV2ControlHost", FramelessPopup, ExToolWindow,
-                 false, ExcludeTools},
-        RuleCase{"EmptyNameMeetsTheMasks", u"", Sizable, 0, true}),
+        RuleCase{"IncludeMasksZeroLetHiddenPass", u"Notepad", HiddenFrameless, 0, true, DemandNothing},
+        RuleCase{"ExcludeSizingBorderKeepsFixedDialog", u"#32770", FixedDialog, 0, true, ExcludeSizingBorder},
+        RuleCase{"ExcludeSizingBorderDropsSizable", u"Notepad", Sizable, 0, false, ExcludeSizingBorder},
+        RuleCase{"ExcludeExMaskNeedsEveryBit", u"Notepad", Sizable, ExToolWindow, true, ExcludeTopmostTools},
+        RuleCase{"ExcludeExMaskMet", u"Notepad", Sizable, ExTopmost | ExToolWindow, false, ExcludeTopmostTools},
+        RuleCase{"ExcludeMasksBeatIncludedClass", u"DV2ControlHost", FramelessPopup, ExToolWindow, false, ExcludeTools},
+        RuleCase{"EmptyNameMeetsTheMasks", u"", Sizable, 0, true},
+        RuleCase{"ExcludedProgram", u"Notepad", Sizable, 0, false, ExcludeGame, u"game.exe"},
+        RuleCase{"ExcludedProgramIgnoresCase", u"Notepad", Sizable, 0, false, ExcludeGame, u"GAME.EXE"},
+        RuleCase{"ExcludedProgramIsWholeName", u"Notepad", Sizable, 0, true, ExcludeGame, u"mygame.exe"},
+        RuleCase{"OtherProgramUnaffected", u"Notepad", Sizable, 0, true, ExcludeGame, u"notepad.exe"},
+        RuleCase{"ExcludedProgramBeatsIncludedClass", u"Notepad", Sizable, 0, false, IncludeNotepadExcludeGame,
+                 u"game.exe"},
+        RuleCase{"IncludedProgramWithoutFrame", u"Popup", FramelessPopup, 0, true, IncludeTool, u"tool.exe"},
+        RuleCase{"IncludedProgramIgnoresCase", u"Popup", FramelessPopup, 0, true, IncludeTool, u"TOOL.exe"},
+        RuleCase{"IncludedProgramHidden", u"Popup", HiddenFrameless, 0, false, IncludeTool, u"tool.exe"},
+        RuleCase{"IncludedProgramSkipsTheMasks", u"Popup", style::Visible, 0, true, IncludeToolDemandTopmost,
+                 u"tool.exe"},
+        RuleCase{"OtherProgramMeetsTheMasks", u"Popup", FramelessPopup, 0, false, IncludeTool, u"other.exe"},
+        RuleCase{"ProgramInBothLists", u"Notepad", Sizable, 0, false, ProgramInBoth, u"tool.exe"},
+        RuleCase{"ExcludedClassBeatsIncludedProgram", u"Notepad", Sizable, 0, false, IncludeToolExcludeNotepad,
+                 u"tool.exe"},
+        RuleCase{"ExcludeMasksBeatIncludedProgram", u"Popup", FramelessPopup, ExToolWindow, false,
+                 IncludeToolExcludeTools, u"tool.exe"},
+        RuleCase{"StripClassEvenWhenProgramIncluded", u"TFormDusklet_1", Sizable, 0, false, IncludeTool, u"tool.exe"},
+        RuleCase{"UnreadProgramNotExcluded", u"Notepad", Sizable, 0, true, EmptyProgramLines, u""},
+        RuleCase{"UnreadProgramNotIncluded", u"Popup", FramelessPopup, 0, false, EmptyProgramLines, u""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class WindowEnumeratorTest : public testing::Test {
 protected:
-    WindowEnumeratorTest() : settings(CompareTextOrdinalIgnoreCase) {
-        SetDefaultSettings(settings);
-    }
+    WindowEnumeratorTest() : settings(CompareTextOrdinalIgnoreCase) { SetDefaultSettings(settings); }
 
     void Add(WindowHandle handle, std::u16string class_name, std::uint32_t style) {
         desktop.AddWindow({.Handle = handle, .ClassName = std::move(class_name), .Style = style});
@@ -131,6 +181,23 @@ protected:
     ShadowSettings settings;
     WindowEnumerator enumerator{desktop, settings};
 };
+
+// The listener cannot tell a window's program: with programs on the added
+// list a frameless window may be one of theirs, with programs only on the
+// excluded list it may not.
+TEST(MayAcceptWindow, CountsOnTheBestAProgramCouldDo) {
+    ShadowSettings settings(CompareTextOrdinalIgnoreCase);
+    SetDefaultSettings(settings);
+    EXPECT_FALSE(MayAcceptWindow(u"Popup", FramelessPopup, 0, settings));
+    settings.ExcludePrograms.SetText(u"game.exe");
+    EXPECT_FALSE(MayAcceptWindow(u"Popup", FramelessPopup, 0, settings));
+    EXPECT_TRUE(MayAcceptWindow(u"Notepad", Sizable, 0, settings));
+    settings.IncludePrograms.SetText(u"\r\n");
+    EXPECT_FALSE(MayAcceptWindow(u"Popup", FramelessPopup, 0, settings));
+    settings.IncludePrograms.SetText(u"tool.exe");
+    EXPECT_TRUE(MayAcceptWindow(u"Popup", FramelessPopup, 0, settings));
+    EXPECT_FALSE(MayAcceptWindow(u"Popup", HiddenFrameless, 0, settings));
+}
 
 TEST_F(WindowEnumeratorTest, ListsAcceptedWindowsInZOrderEachOnce) {
     Add(0x300, u"Notepad", Sizable);
@@ -207,6 +274,143 @@ TEST_F(WindowEnumeratorTest, ReadsTheSettingsOfEachPass) {
     EXPECT_EQ(Handles(), (std::vector<WindowHandle>{0x10}));
     settings.ExcludeClassNames.SetText(u"notepad");
     EXPECT_EQ(Handles(), (std::vector<WindowHandle>{}));
+}
+
+// The enumerator of the engine, with the desktop's processes to ask.
+class ProgramRulesTest : public testing::Test {
+protected:
+    ProgramRulesTest() : settings(CompareTextOrdinalIgnoreCase) {
+        SetDefaultSettings(settings);
+        desktop.SetProgram(kGame, u"Game.exe");
+        desktop.SetProgram(kTool, u"tool.exe");
+        desktop.SetProgram(kFrameHost, u"ApplicationFrameHost.exe");
+        desktop.SetProgram(kCalculator, u"CalculatorApp.exe");
+    }
+
+    static constexpr std::uint32_t kGame = 0x100;
+    static constexpr std::uint32_t kTool = 0x200;
+    static constexpr std::uint32_t kRefused = 0x300;  // a protected process
+    static constexpr std::uint32_t kFrameHost = 0x400;
+    static constexpr std::uint32_t kCalculator = 0x500;
+
+    void Add(WindowHandle handle, std::u16string class_name, std::uint32_t style, std::uint32_t pid) {
+        desktop.AddWindow({.Handle = handle, .ClassName = std::move(class_name), .Style = style, .ProcessId = pid});
+    }
+
+    std::vector<WindowHandle> Handles() {
+        std::vector<WindowHandle> handles;
+        for (const auto& window : enumerator.Enumerate()) {
+            handles.push_back(window.Handle);
+        }
+        return handles;
+    }
+
+    SimDesktop desktop;
+    ShadowSettings settings;
+    WindowEnumerator enumerator{desktop, settings, &desktop};
+};
+
+TEST_F(ProgramRulesTest, ExcludedProgramLosesItsShadowsAndAddedOneGainsThem) {
+    settings.ExcludePrograms.SetText(u"game.EXE");
+    settings.IncludePrograms.SetText(u"TOOL.exe");
+    Add(0x10, u"GameMain", Sizable, kGame);
+    Add(0x20, u"Palette", FramelessPopup, kTool);
+    Add(0x30, u"Popup", FramelessPopup, kGame);
+    Add(0x40, u"Notepad", Sizable, kRefused);
+    Add(0x50, u"Popup", FramelessPopup, kRefused);
+    // The window of a process that refuses to tell is judged by the rest.
+    EXPECT_EQ(Handles(), (std::vector<WindowHandle>{0x20, 0x40}));
+}
+
+TEST_F(ProgramRulesTest, AsksEachProcessOnceWhileItShowsWindows) {
+    settings.ExcludePrograms.SetText(u"game.exe");
+    Add(0x10, u"A", Sizable, kTool);
+    Add(0x20, u"B", Sizable, kGame);
+    Add(0x30, u"C", Sizable, kTool);
+    Add(0x40, u"D", Sizable, kRefused);
+    for (int pass = 0; pass < 5; ++pass) {
+        EXPECT_EQ(Handles(), (std::vector<WindowHandle>{0x10, 0x30, 0x40}));
+    }
+    // Three processes, three names; each window's process read once.
+    EXPECT_EQ(desktop.Counters().ProgramNameReads, 3);
+    EXPECT_EQ(desktop.Counters().ProcessIdReads, 4);
+
+    // A process whose last window went is forgotten: its id may come back
+    // for another program.
+    desktop.DestroyWindow(0x20);
+    Handles();
+    desktop.SetProgram(kGame, u"editor.exe");
+    Add(0x60, u"E", Sizable, kGame);
+    EXPECT_EQ(Handles(), (std::vector<WindowHandle>{0x10, 0x30, 0x40, 0x60}));
+    EXPECT_EQ(desktop.Counters().ProgramNameReads, 4);
+}
+
+TEST_F(ProgramRulesTest, ReadsNoProcessWithoutARuleThatNamesOne) {
+    settings.ExcludePrograms.SetText(u"\r\n");
+    Add(0x10, u"A", Sizable, kTool);
+    Add(0x20, u"B", Sizable, kGame);
+    EXPECT_EQ(Handles(), (std::vector<WindowHandle>{0x10, 0x20}));
+    EXPECT_EQ(desktop.Counters().ProgramNameReads, 0);
+    EXPECT_EQ(desktop.Counters().ProcessIdReads, 0);
+    // The settings of each pass count, as for the class lists.
+    settings.ExcludePrograms.SetText(u"tool.exe");
+    EXPECT_EQ(Handles(), (std::vector<WindowHandle>{0x20}));
+}
+
+struct FrameCase {
+    const char* name;
+    friend void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
+    std::u16string excluded;
+    bool hosts_app;
+    bool accepted;
+};
+
+class PackagedFrameTest : public ProgramRulesTest, public testing::WithParamInterface<FrameCase> {};
+
+// Every packaged app's frame belongs to one system process: the rules see
+// the app the frame shows, and the frame's own process only while it shows
+// none.
+TEST_P(PackagedFrameTest, CountsAsTheProgramOfItsApp) {
+    const auto& c = GetParam();
+    settings.ExcludePrograms.SetText(c.excluded);
+    Add(0x10, std::u16string(PackagedFrameClassName), Sizable, kFrameHost);
+    if (c.hosts_app) {
+        desktop.AddChild(0x10,
+                         {.Handle = 0x11, .ClassName = u"ApplicationFrameTitleBarWindow", .ProcessId = kFrameHost});
+        desktop.AddChild(0x10,
+                         {.Handle = 0x12, .ClassName = std::u16string(PackagedAppClassName), .ProcessId = kCalculator});
+    }
+    EXPECT_EQ(Handles().size(), c.accepted ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PackagedFrameTest,
+                         testing::Values(FrameCase{"AppExcluded", u"calculatorapp.exe", true, false},
+                                         FrameCase{"HostExcludedSparesTheApp", u"ApplicationFrameHost.exe", true, true},
+                                         FrameCase{"EmptyFrameIsTheHosts", u"ApplicationFrameHost.exe", false, false},
+                                         FrameCase{"EmptyFrameIsNotTheApp", u"CalculatorApp.exe", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramRulesTest, FrameFollowsTheAppItHostsFromPassToPass) {
+    settings.ExcludePrograms.SetText(u"CalculatorApp.exe");
+    Add(0x10, std::u16string(PackagedFrameClassName), Sizable, kFrameHost);
+    EXPECT_EQ(Handles(), (std::vector<WindowHandle>{0x10}));
+    desktop.AddChild(0x10,
+                     {.Handle = 0x12, .ClassName = std::u16string(PackagedAppClassName), .ProcessId = kCalculator});
+    EXPECT_EQ(Handles(), (std::vector<WindowHandle>{}));
+    desktop.RemoveChildren(0x10);
+    EXPECT_EQ(Handles(), (std::vector<WindowHandle>{0x10}));
+}
+
+TEST(ProgramProcessId, IsTheWindowsOwnForOtherClasses) {
+    SimDesktop desktop;
+    desktop.AddWindow({.Handle = 0x10, .ClassName = u"applicationframewindow", .Style = Sizable, .ProcessId = 7});
+    desktop.AddChild(0x10, {.Handle = 0x12, .ClassName = std::u16string(PackagedAppClassName), .ProcessId = 9});
+    desktop.AddWindow(
+        {.Handle = 0x20, .ClassName = std::u16string(PackagedFrameClassName), .Style = Sizable, .ProcessId = 7});
+    desktop.AddChild(0x20, {.Handle = 0x22, .ClassName = std::u16string(PackagedAppClassName), .ProcessId = 9});
+    EXPECT_EQ(ProgramProcessId(desktop, 0x10, u"applicationframewindow"), 7u);
+    EXPECT_EQ(ProgramProcessId(desktop, 0x20, PackagedFrameClassName), 9u);
+    EXPECT_EQ(ProgramProcessId(desktop, 0x30, PackagedFrameClassName), 0u);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ constexpr std::uint32_t kTooltipExStyle = 0x00000088;  // tool window, topmost
 }  // namespace
 
 WindowsModel::WindowsModel(SimDesktop& desktop, const ShadowSettings& settings, WaitClock clock)
-    : fDesktop(desktop), fSettings(settings), fClock(clock), fList(desktop, settings), fListener(desktop, settings) {
+    : fDesktop(desktop), fSettings(settings), fClock(clock), fList(desktop, settings, &desktop), fListener(desktop, settings) {
     fDesktop.StripEvent = [this](std::uint32_t event, WindowHandle window) { Raise(event, window); };
 }
 

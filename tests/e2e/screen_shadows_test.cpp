@@ -99,6 +99,42 @@ TEST_F(ScreenShadows, RoundedCornersHaveTheirCutOutsShadedAlongTheArc) {
     EXPECT_GT(DarknessAt(w.left, w.top), DarknessAt(w.left - 6, w.top - 6));
 }
 
+// A shadow cast from above (offset Y 6): the strips lie around the window's
+// silhouette moved 6 px down, the bottom one 12 px deeper than the top one,
+// and just below the window the moved silhouette shows at full strength.
+TEST_F(ScreenShadows, AnOffsetCastsTheShadowDownward) {
+    core::ShadowSettings settings(core::CompareTextOrdinalIgnoreCase);
+    core::SetDefaultSettings(settings);
+    settings.ShadowOffsetY = 6;
+    WriteSettings(settings);
+    ui::Application app(u"テスト");
+    ColourWindow backdrop(RGB(255, 255, 255), RECT{0, 0, 900, 700}, ColourWindow::Layer::kBottom);
+    const RECT w{200, 150, 600, 450};
+    CaptionedWindow target(w);
+    ASSERT_TRUE(testsupport::BringToFront(target.Handle()));
+    RunningProgram sombrix(L"", fDirectory);
+    ASSERT_NE(sombrix.MainWindow(), nullptr);
+    // Size 18, inner shift 3: the silhouette is 197..597 x 159..453.
+    const std::vector<RECT> expected = {RECT{w.right - 3, w.top + 9, w.right + 15, w.bottom},
+                                        RECT{w.left - 15, w.top + 9, w.left + 3, w.bottom},
+                                        RECT{w.left - 15, w.bottom, w.right + 15, w.bottom + 21},
+                                        RECT{w.left - 15, w.top - 9, w.right + 15, w.top + 9}};
+    StripSet set;
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        set = StripsBelow(target.Handle(), sombrix.Id());
+        return SameRects(set.rects, expected);
+    })) << set.rects.size() << " strips";
+    const int centre = (w.left + w.right) / 2;
+    auto below = [&] { return DarknessAt(centre, w.bottom + 1); };
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return below() > 90; }));
+    testsupport::PumpMessages(200ms);
+    // Below the window the silhouette itself; above it the fall-off already
+    // under way, and nothing 10 px up, where an unmoved shadow still shows.
+    EXPECT_GT(below(), DarknessAt(centre, w.top - 1));
+    EXPECT_GT(DarknessAt(centre, w.top - 1), 0);
+    EXPECT_EQ(DarknessAt(centre, w.top - 10), 0);
+}
+
 // At 144 DPI the settings' 18 px and 3 px are pixels at 96 DPI: the strips
 // are 1.5 times as deep (27 px) and start 5 px inside the window (4.5 rounded
 // as the system rounds).

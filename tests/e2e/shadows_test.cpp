@@ -89,7 +89,7 @@ TEST_F(SombrixShadows, ClosingTheProgramRemovesEveryStripFirst) {
     // The strips go, then the window, then the process, which saves on its way out.
     EXPECT_TRUE(testsupport::WaitUntil([&] { return StripsBelow(target.Handle(), sombrix.Id()).strips.empty(); }));
     EXPECT_TRUE(sombrix.WaitForExit());
-    EXPECT_EQ(testsupport::ReadFileBytes(fDirectory + L"\\property.ini").size(), 97u);
+    EXPECT_EQ(testsupport::ReadFileBytes(fDirectory + L"\\property.ini").size(), 114u);
 }
 
 TEST_F(SombrixShadows, ANewWindowGetsItsShadowWithinASecond) {

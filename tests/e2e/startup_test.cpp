@@ -42,7 +42,7 @@ TEST_F(SombrixStartup, FirstStartWritesNothingUntilExitThenTheDefaults) {
     ASSERT_TRUE(sombrix.Close());
     EXPECT_EQ(sombrix.ExitCode(), 0u);
     const auto bytes = testsupport::ReadFileBytes(SettingsPath());
-    EXPECT_EQ(bytes.size(), 97u);
+    EXPECT_EQ(bytes.size(), 114u);
     EXPECT_EQ(bytes, DefaultImage());
 }
 
@@ -85,7 +85,7 @@ TEST_F(SombrixStartup, SecondStartSaysItEndsAndBothProcessesEnd) {
     PressOk(box);
     EXPECT_TRUE(second.WaitForExit());
     EXPECT_TRUE(first.WaitForExit());
-    EXPECT_EQ(testsupport::ReadFileBytes(SettingsPath()).size(), 97u);
+    EXPECT_EQ(testsupport::ReadFileBytes(SettingsPath()).size(), 114u);
 }
 
 TEST_F(SombrixStartup, UpperCaseUpdateIsAnOrdinaryStart) {

@@ -279,4 +279,57 @@ TEST_F(WinListerFinder, TheRulePagesFinderAddsAClassOnceAndEnablesApply) {
     EXPECT_TRUE(sombrix.Close());
 }
 
+// The finder beside the programs adds the program of the window it is
+// dropped on (here this test's own), once, and "適用" comes on.
+TEST_F(WinListerFinder, TheRulePagesProgramFinderAddsTheProgramOnce) {
+    ui::Application app(u"テスト");
+    Driven picked(L"PickedForItsProgram", u"プログラムを", RECT{60, 420, 360, 620});
+    RunningProgram sombrix(L"/a", fDirectory);
+    HWND main = sombrix.MainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowVisible(main) != FALSE; }));
+    HWND apply = testsupport::FindDescendant(main, L"Button", L"適用");
+    ASSERT_NE(apply, nullptr);
+    HWND tabs = testsupport::FindDescendant(main, WC_TABCONTROLW);
+    ASSERT_NE(tabs, nullptr);
+    const ui::KernelHandle process(::OpenProcess(PROCESS_ALL_ACCESS, FALSE, sombrix.Id()));
+    RECT tab = AskRect(process.Get(), tabs, TCM_GETITEMRECT, kExcludeTab);
+    ::MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&tab), 2);
+    ClickMouse(CentreOf(tab));
+    // The page's second finder, and the programs created just before it.
+    HWND finder = nullptr;
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        int seen = 0;
+        finder = nullptr;
+        ui::ForEachChildWindow(main, [&](HWND child) {
+            if (!finder && testsupport::ClassOf(child) == kFinderClass && ::IsWindowVisible(child) && ++seen == 2) {
+                finder = child;
+            }
+            return true;
+        });
+        return finder != nullptr;
+    }));
+    HWND memo = ::GetWindow(finder, GW_HWNDPREV);
+    ASSERT_NE(memo, nullptr);
+    ASSERT_EQ(EditText(memo), L"");
+
+    wchar_t path[MAX_PATH] = {};
+    const std::wstring own(path, ::GetModuleFileNameW(nullptr, path, MAX_PATH));
+    const std::wstring program = own.substr(own.find_last_of(L'\\') + 1);
+    DragMouse(CentreOf(finder), CentreOf(picked.Handle()));
+    std::wstring shown;
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        shown = EditText(memo);
+        return shown == program;
+    })) << "the programs are: "
+        << std::string(shown.begin(), shown.end());
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowEnabled(apply) != FALSE; }));
+    DragMouse(CentreOf(finder), CentreOf(picked.Handle()));
+    // A second drop adds nothing: the name is there already.
+    ::Sleep(300);
+    EXPECT_EQ(EditText(memo), program);
+
+    EXPECT_TRUE(sombrix.Close());
+}
+
 }  // namespace

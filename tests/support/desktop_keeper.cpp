@@ -8,7 +8,9 @@
 // topmost tool window of the strips' class. With "/overlay x y width height"
 // it stands for another program's click-through overlay of a class of its own
 // (a graphics driver's in-game overlay over the whole screen, say): layered,
-// WS_EX_TRANSPARENT, topmost, nearly invisible.
+// WS_EX_TRANSPARENT, topmost, nearly invisible. With "/frame" it stands for
+// the system process that draws packaged apps' frames: a shown, captioned
+// window of the frames' class, for a test to put an app's window into.
 #include <windows.h>
 
 #include <cwchar>
@@ -52,6 +54,16 @@ HWND CreateClickThrough(const wchar_t* class_name, const wchar_t* caption, COLOR
     return window;
 }
 
+HWND CreateFrame(const Place& at) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"ApplicationFrameWindow";
+    ::RegisterClassW(&wc);
+    return ::CreateWindowExW(0, wc.lpszClassName, L"packaged app", WS_OVERLAPPEDWINDOW | WS_VISIBLE, at.x, at.y,
+                             at.width, at.height, nullptr, nullptr, nullptr, nullptr);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR command_line, int) {
@@ -60,6 +72,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR command_line, int) {
         window = CreateClickThrough(L"TFormDusklet_1", L"FormDusklet_1", RGB(0, 0, 255), 128, PlaceAfter(strip));
     } else if (const wchar_t* overlay = std::wcsstr(command_line, L"/overlay")) {
         window = CreateClickThrough(L"ScreenOverlay", L"overlay", RGB(0, 255, 0), 8, PlaceAfter(overlay));
+    } else if (const wchar_t* frame = std::wcsstr(command_line, L"/frame")) {
+        window = CreateFrame(PlaceAfter(frame));
     } else if (const wchar_t* captioned = std::wcsstr(command_line, L"/captioned")) {
         const Place at = PlaceAfter(captioned);
         window = ::CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, at.x, at.y,

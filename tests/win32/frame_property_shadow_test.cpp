@@ -111,7 +111,32 @@ INSTANTIATE_TEST_SUITE_P(
                       ClampCase{"size 1", &Values_::ShadowSize, &Probe_::ESize, 1, 2, u"2"},
                       ClampCase{"inner shift -4", &Values_::InnerShift, &Probe_::EInnerShift, -4, 0, u"0"},
                       ClampCase{"sigmoid 0", &Values_::Sigmoid, &Probe_::ESigmoid, 0, 1, u"1"},
-                      ClampCase{"delay 9000", &Values_::ShowDelay, &Probe_::EShowDelay, 9000, 5000, u"5000"}));
+                      ClampCase{"delay 9000", &Values_::ShowDelay, &Probe_::EShowDelay, 9000, 5000, u"5000"},
+                      ClampCase{"offset x 25", &Values_::ShadowOffsetX, &Probe_::EOffsetX, 25, 20, u"20"},
+                      ClampCase{"offset y -30", &Values_::ShadowOffsetY, &Probe_::EOffsetY, -30, -20, u"-20"}));
+
+// The offsets go both ways: a minus typed first waits for its digits.
+TEST(ShadowPage, AnOffsetTakesANegativeNumberTypedIntoItsEdit) {
+    ShadowPage page;
+    ui::Edit& edit = page.controls.EOffsetY();
+    EXPECT_EQ(Text(edit), u"0");
+    SelectAll(edit);
+    TypeText(edit.Handle(), u"-");
+    EXPECT_EQ(Text(edit), u"-");
+    EXPECT_EQ(page.changes, 0);
+    TypeText(edit.Handle(), u"7");
+    EXPECT_EQ(Text(edit), u"-7");
+    EXPECT_EQ(page.controls.TBOffsetY().Position(), -7);
+    EXPECT_EQ(page.frame.Values().ShadowOffsetY, -7);
+    EXPECT_EQ(page.frame.Values().ShadowOffsetX, 0);
+    EXPECT_EQ(page.changes, 1);
+    // The bar's keys reach its far end and no further.
+    for (int i = 0; i < 40; ++i) {
+        PressKey(page.controls.TBOffsetY().Handle(), VK_RIGHT);
+    }
+    EXPECT_EQ(page.frame.Values().ShadowOffsetY, 20);
+    EXPECT_EQ(Text(edit), u"20");
+}
 
 TEST(ShadowPage, TypingIntoAnEditMovesItsBarAndAnEmptiedEditGetsTheBarsValueBack) {
     ShadowPage page;

@@ -165,21 +165,34 @@ TEST(RulePage, EditingTheNamesIsReportedAndResetOnlyWhenItChangesTheNames) {
     EXPECT_EQ(page.changes, 1);
 }
 
+TEST(RulePage, EditingTheProgramsIsReportedAndTheyReadBackSorted) {
+    RulePage page;
+    TypeText(page.frame.MemoPrograms.Handle(), u"b.exe");
+    EXPECT_EQ(page.changes, 5);
+    page.frame.MemoPrograms.SetText(u"b.exe\r\nA.exe\r\na.EXE");
+    EXPECT_EQ(page.frame.WPrograms(), u"A.exe\r\nb.exe\r\n");
+    // The class names are another list.
+    EXPECT_EQ(page.frame.WClassName(), u"DV2ControlHost\r\n");
+}
+
 // As the settings window loads and applies a rule, and gives each page the
 // defaults of its own rule to reset to.
 TEST(RulePage, AWholeRuleShowsInTheFieldsReadsBackSortedAndResetsToItsRulesDefaults) {
     RulePage page;
     page.frame.SetResetValues(core::DefaultRuleValues(core::WindowRule::Exclude));
-    page.frame.SetValues({0x00CF0000, 0x80, u"b\r\nA"});
+    page.frame.SetValues({0x00CF0000, 0x80, u"b\r\nA", u"Tool.exe\r\ngame.exe\r\nGAME.EXE"});
     EXPECT_EQ(page.frame.EWStyle.Text(), u"00CF0000");
     EXPECT_EQ(page.frame.EWStyleEx.Text(), u"00000080");
     EXPECT_EQ(page.frame.MemoClassName.Text(), u"b\r\nA");
-    EXPECT_EQ(page.frame.Values(), (core::WindowRuleValues{0x00CF0000, 0x80, u"A\r\nb\r\n"}));
+    EXPECT_EQ(page.frame.MemoPrograms.Text(), u"Tool.exe\r\ngame.exe\r\nGAME.EXE");
+    EXPECT_EQ(page.frame.Values(),
+              (core::WindowRuleValues{0x00CF0000, 0x80, u"A\r\nb\r\n", u"game.exe\r\nTool.exe\r\n"}));
 
     page.Press(page.frame.BtnReset);
     EXPECT_EQ(page.frame.EWStyle.Text(), u"00000000");
     EXPECT_EQ(page.frame.EWStyleEx.Text(), u"00000000");
     EXPECT_EQ(page.frame.MemoClassName.Text(), u"");
+    EXPECT_EQ(page.frame.MemoPrograms.Text(), u"");
 }
 
 struct DialogCase {

@@ -114,13 +114,18 @@ TEST_F(SettingsStore, RoundTripsThroughTheFileInTheCurrentDirectory) {
     const auto file = sombrix::LoadSettings(s);
     s.ShadowSize = 33;
     s.ExcludeClassNames.SetText(u"Shell_TrayWnd\r\nProgman\r\n");
+    s.ShadowOffsetY = 6;
+    s.ExcludePrograms.SetText(u"game.exe");
     ASSERT_FALSE(sombrix::SaveSettings(file, s).has_value());
     const auto bytes = testsupport::ReadFileBytes(SettingsPath());
-    EXPECT_EQ(bytes.size(), 65u + 2 * 16 + 2 * (15 + 9));
+    // Version 2: the version-1 fields, the offsets, the pause and the programs.
+    EXPECT_EQ(bytes.size(), 82u + 2 * 16 + 2 * (15 + 9) + 2 * 10);
     auto loaded = Defaults();
     EXPECT_EQ(sombrix::LoadSettings(loaded), file);
     EXPECT_EQ(loaded, s);
     EXPECT_EQ(loaded.ExcludeClassNames.Text(), u"Progman\r\nShell_TrayWnd\r\n");
+    EXPECT_EQ(loaded.ShadowOffsetY, 6);
+    EXPECT_EQ(loaded.ExcludePrograms.Text(), u"game.exe\r\n");
 }
 
 TEST_F(SettingsStore, ReplacesALongerOldFileWholly) {
@@ -129,7 +134,7 @@ TEST_F(SettingsStore, ReplacesALongerOldFileWholly) {
     s.IncludeClassNames.SetText(u"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\r\n");
     ASSERT_FALSE(sombrix::SaveSettings(file, s).has_value());
     ASSERT_FALSE(sombrix::SaveSettings(file, Defaults()).has_value());
-    EXPECT_EQ(testsupport::ReadFileBytes(SettingsPath()).size(), 97u);
+    EXPECT_EQ(testsupport::ReadFileBytes(SettingsPath()).size(), 114u);
 }
 
 TEST_F(SettingsStore, SavingOverAnOldFileLeavesOnlyTheNewFile) {

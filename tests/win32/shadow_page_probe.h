@@ -15,6 +15,9 @@ public:
     ui::Edit& ESigmoid() const { return fPage.ESigmoid; }
     ui::Edit& EShowDelay() const { return fPage.EShowDelay; }
     ui::Edit& EShowDuration() const { return fPage.EShowDuration; }
+    ui::Edit& EOffsetX() const { return fPage.EOffsetX; }
+    ui::Edit& EOffsetY() const { return fPage.EOffsetY; }
+    ui::TrackBar& TBOffsetY() const { return fPage.TBOffsetY; }
     ui::Edit& EShadow() const { return fPage.EShadow; }
     ui::Edit& EShadowF() const { return fPage.EShadowF; }
     ui::TrackBar& TBSize() const { return fPage.TBSize; }

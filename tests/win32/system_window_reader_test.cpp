@@ -10,6 +10,10 @@
 #include <string>
 #include <thread>
 
+#include "core/window_program.h"
+#include "other_program.h"
+#include "win32/process_names.h"
+
 namespace {
 
 TEST(SystemWindowReader, ReadsTheCaptionOfAWindowWhoseProgramIsBusy) {
@@ -41,6 +45,46 @@ TEST(SystemWindowReader, ReadsTheCaptionOfAWindowWhoseProgramIsBusy) {
     busy.join();
     ::CloseHandle(created);
     ::CloseHandle(release);
+}
+
+core::WindowHandle Handle(HWND window) {
+    return reinterpret_cast<core::WindowHandle>(window);
+}
+
+// A packaged app's frame is another process's window; the app's own window
+// inside it is this test's. The rules and WinLister take the app's program.
+TEST(SystemWindowReader, FindsTheAppInsideAPackagedFrame) {
+    OtherProgram frame_host(L"/frame");
+    ASSERT_TRUE(frame_host.Started());
+    HWND frame = frame_host.Window();
+    ASSERT_NE(frame, nullptr);
+
+    ui::SystemWindowReader reader;
+    ui::SystemProcessNames names;
+    const std::u16string frame_class(core::PackagedFrameClassName);
+    // Still empty: the frame is its own process's.
+    EXPECT_EQ(reader.ChildOfClass(Handle(frame), core::PackagedAppClassName), 0u);
+    EXPECT_EQ(core::ProgramProcessId(reader, Handle(frame), frame_class), frame_host.Id());
+    EXPECT_EQ(names.ExecutableName(frame_host.Id()), u"desktop_keeper.exe");
+
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = reinterpret_cast<const wchar_t*>(core::PackagedAppClassName.data());
+    ::RegisterClassW(&wc);
+    HWND other_child =
+        ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, frame, nullptr, nullptr, nullptr);
+    HWND app = ::CreateWindowExW(0, wc.lpszClassName, L"app", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, frame, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(reader.ChildOfClass(Handle(frame), core::PackagedAppClassName), Handle(app));
+    EXPECT_EQ(core::ProgramProcessId(reader, Handle(frame), frame_class), ::GetCurrentProcessId());
+    // Any other class keeps the window's own process.
+    EXPECT_EQ(core::ProgramProcessId(reader, Handle(frame), u"Notepad"), frame_host.Id());
+
+    ::DestroyWindow(app);
+    ::DestroyWindow(other_child);
+    EXPECT_EQ(core::ProgramProcessId(reader, Handle(frame), frame_class), frame_host.Id());
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TShadowManager::~TShadowManager() = default;
 void TShadowManager::Execute() {
     auto& app = Application::Instance();
     try {
-        VWIL = std::make_unique<core::TVisibleWindowItemList>(fDesktop, fSettings);
+        VWIL = std::make_unique<core::TVisibleWindowItemList>(fDesktop, fSettings, &fProcessNames);
         SystemEngineHost host(*this, fSettings, *VWIL);
         core::PassPacer pacer;
         core::RunEngineLoop(host, fDesktop, pacer);

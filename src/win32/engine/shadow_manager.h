@@ -5,6 +5,7 @@
 
 #include "core/desktop.h"
 #include "core/shadow_settings.h"
+#include "win32/process_names.h"
 #include "win32/thread.h"
 
 namespace core {
@@ -35,6 +36,9 @@ private:
     // and every strip read only this, so that the settings window may change
     // its settings while this engine still runs or stops.
     const core::ShadowSettings fSettings;
+    // The programs the rules by program ask for, read on the UI thread in the
+    // passes; the list keeps each name while its process shows windows.
+    SystemProcessNames fProcessNames;
     // VWIL, the design's "visible window item list": the windows that carry a
     // shadow, with their strips. Made here, updated and destroyed on the UI
     // thread, which owns the strips' windows.
