@@ -8,7 +8,7 @@ namespace core {
 
 StartupRole DecideStartupRole(std::span<const std::u16string> params,
                               const std::function<bool()>& another_instance_running) {
-    if (UpdateRequestOf(params)) {
+    if (IsUpdaterStart(params)) {
         return StartupRole::Update;
     }
     if (!another_instance_running()) {

@@ -16,7 +16,7 @@ enum class StartupRole {
 };
 
 // params are the command-line parameters after the program name. The update
-// role is an updater's start (see UpdateRequestOf); only otherwise is
+// role is an updater's start (see IsUpdaterStart); only otherwise is
 // another_instance_running asked, since asking takes the single-instance lock
 // (for a start from the update, the caller waits a while before it answers).
 StartupRole DecideStartupRole(std::span<const std::u16string> params,
