@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/release_facts.h"
@@ -28,8 +29,8 @@ enum class UpdateOffer {
 
 // The running program, as the decision needs it.
 struct InstalledBuild {
-    std::u16string_view Version;  // its four-part version
-    std::u16string_view Channel;  // "64bit" or "32bit"
+    std::u16string Version;  // its four-part version
+    std::u16string Channel;  // "64bit" or "32bit"
     std::int64_t NowUtc = 0;      // seconds since 1970-01-01 UTC
 };
 

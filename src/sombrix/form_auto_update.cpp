@@ -8,6 +8,7 @@
 #include "sombrix/auto_update_thread.h"
 #include "sombrix/form_main.h"
 #include "sombrix/instance_names.h"
+#include "sombrix/update_keys.h"
 #include "sombrix/update_leftovers.h"
 #include "sombrix/version_checker.h"
 #include "win32/application.h"
@@ -63,9 +64,9 @@ void TFormAutoUpdate::FormCreate(std::span<const std::u16string> params) {
     const core::UpdateNames names(ExePath);
     RootDir = std::u16string(names.Folder());
     Exe_Argument = names.Exe_Argument();
-    const core::UpdateRequest request = core::UpdateRequestOf(params).value_or(core::UpdateRequest{});
-    ZipURL = request.ZipURL;
-    Sha256 = request.Sha256;
+    // Nothing else of params is read: what is installed comes from the
+    // signed version file that the worker fetches itself.
+    (void)params;
     // This updater alone works in the folder now: an earlier update that was
     // cut off is settled, what it left of its own files goes, and a new
     // executable left there is never swapped in by this one.
@@ -73,7 +74,7 @@ void TFormAutoUpdate::FormCreate(std::span<const std::u16string> params) {
 }
 
 void TFormAutoUpdate::FormActivate() {
-    Perform(fRun.Activated(!RootDir.empty() && !ExePath.empty() && !ZipURL.empty()));
+    Perform(fRun.Activated(!RootDir.empty() && !ExePath.empty()));
 }
 
 bool TFormAutoUpdate::StartWorker() {
@@ -81,9 +82,10 @@ bool TFormAutoUpdate::StartWorker() {
         [this](TAutoUpdateThread& thread) {
             thread.RootDir = RootDir;
             thread.ExePath = ExePath;
-            thread.ZipURL = ZipURL;
-            thread.Sha256 = Sha256;
             thread.Exe_Argument = Exe_Argument;
+            thread.VersionURL = VersionFileURL();
+            thread.Keys = BuiltInUpdateKeys();
+            thread.OwnVersion = ui::GetFileVersion(ExePath);
             thread.StallTimeout = UpdateStallTimeout();
             thread.OnMessage = [this](const std::u16string& message) { UpdateThreadMessage(message); };
         },

@@ -34,12 +34,10 @@ class TFormAutoUpdate : public ui::Form {
 public:
     static constexpr wchar_t kClassName[] = L"TFormAutoUpdate";
 
-    // params: an updater's start (core::UpdateRequestOf reads them).
+    // params: an updater's start (core::IsUpdaterStart); nothing after the
+    // switch is trusted, or read.
     explicit TFormAutoUpdate(std::span<const std::u16string> params);
     ~TFormAutoUpdate() override;
-
-    std::u16string ZipURL;
-    std::u16string Sha256;
 
     ui::Label Label_Progress;
 
