@@ -20,7 +20,7 @@ using core::UpdateOffer;
 
 constexpr std::u16string_view kOwn = u"0.3.11.0";
 constexpr std::int64_t kNow = 1800000000;  // 2027-01-15T08:00:00Z
-const core::InstalledBuild kBuild{kOwn, u"64bit", kNow};
+const core::InstalledBuild kBuild{std::u16string(kOwn), u"64bit", kNow};
 
 core::VersionPageContent Content(std::u16string version, std::u16string url, std::u16string sha256) {
     core::VersionPageContent content;
