@@ -255,8 +255,6 @@ bool HttpClient::Receive(std::u16string_view url, const Sink& sink, const Progre
     std::vector<std::uint8_t> buffer(kReadPieceBytes);
     for (;;) {
         // Asking for one byte past the cap is enough to see a body too long.
-        // (No WinHttpQueryDataAvailable first: Wine fails it on an empty
-        // chunked body.)
         const std::uint64_t allowed = max_bytes - received;
         const DWORD wanted = static_cast<DWORD>(allowed < buffer.size() ? allowed + 1 : buffer.size());
         // Each wait for the next piece ends with the budget: a server that
@@ -270,8 +268,21 @@ bool HttpClient::Receive(std::u16string_view url, const Sink& sink, const Progre
                                 sizeof receive_timeout)) {
             TraceError(u"WinHttpSetOption RECEIVE_TIMEOUT", ::GetLastError());
         }
+        // Only what has arrived is read: a read for more waits (in Wine) until
+        // all of it has come, which a server sending a byte now and then would
+        // stretch past any deadline. Wine fails this query on an empty chunked
+        // body for no timeout; the read then tells.
+        DWORD available = 0;
+        if (!::WinHttpQueryDataAvailable(request.Get(), &available)) {
+            if (::GetLastError() == ERROR_WINHTTP_TIMEOUT) {
+                KeepSystemError();
+                return false;
+            }
+            available = 0;
+        }
+        const DWORD piece = available == 0 ? wanted : std::min(wanted, available);
         DWORD read = 0;
-        if (!::WinHttpReadData(request.Get(), buffer.data(), wanted, &read)) {
+        if (!::WinHttpReadData(request.Get(), buffer.data(), piece, &read)) {
             KeepSystemError();
             return false;
         }
