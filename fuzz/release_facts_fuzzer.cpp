@@ -13,7 +13,9 @@
 
 namespace {
 // A one-byte code page stands in for the system's.
-std::u16string Latin1(std::span<const std::uint8_t> bytes) { return std::u16string(bytes.begin(), bytes.end()); }
+std::u16string Latin1(std::span<const std::uint8_t> bytes) {
+    return std::u16string(bytes.begin(), bytes.end());
+}
 
 constexpr std::int64_t kLatestInstant = 253402300799;  // 9999-12-31T23:59:59Z
 }  // namespace

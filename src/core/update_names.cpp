@@ -6,9 +6,13 @@
 
 namespace core {
 
-std::u16string UpdaterParameters() { return std::u16string(kUpdateSwitch); }
+std::u16string UpdaterParameters() {
+    return std::u16string(kUpdateSwitch);
+}
 
-bool IsUpdaterStart(std::span<const std::u16string> params) { return !params.empty() && params[0] == kUpdateSwitch; }
+bool IsUpdaterStart(std::span<const std::u16string> params) {
+    return !params.empty() && params[0] == kUpdateSwitch;
+}
 
 std::u16string RestartParameters() {
     return std::u16string(kOpenSettingsSwitch) + u" " + std::u16string(kRestartSwitch);

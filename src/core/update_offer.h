@@ -29,9 +29,9 @@ enum class UpdateOffer {
 
 // The running program, as the decision needs it.
 struct InstalledBuild {
-    std::u16string Version;  // its four-part version
-    std::u16string Channel;  // "64bit" or "32bit"
-    std::int64_t NowUtc = 0;      // seconds since 1970-01-01 UTC
+    std::u16string Version;   // its four-part version
+    std::u16string Channel;   // "64bit" or "32bit"
+    std::int64_t NowUtc = 0;  // seconds since 1970-01-01 UTC
 };
 
 UpdateOffer UpdateOfferOf(const VersionPageContent& content, const std::optional<ReleaseFacts>& facts,

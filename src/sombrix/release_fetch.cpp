@@ -2,10 +2,10 @@
 
 #include "core/release_facts.h"
 #include "core/url.h"
-#include "win32/version_info.h"
 #include "win32/ecdsa_verify.h"
 #include "win32/http_client.h"
 #include "win32/trace.h"
+#include "win32/version_info.h"
 
 // The defaults of a release build; the tests build with small ones.
 #ifndef SOMBRIX_CHECK_DEADLINE_SECONDS
@@ -35,14 +35,20 @@ core::TransferLimits LimitsOf(int total_seconds) {
 }
 }  // namespace
 
-core::TransferLimits CheckLimits() { return LimitsOf(SOMBRIX_CHECK_DEADLINE_SECONDS); }
-core::TransferLimits DownloadLimits() { return LimitsOf(SOMBRIX_DOWNLOAD_DEADLINE_SECONDS); }
+core::TransferLimits CheckLimits() {
+    return LimitsOf(SOMBRIX_CHECK_DEADLINE_SECONDS);
+}
+core::TransferLimits DownloadLimits() {
+    return LimitsOf(SOMBRIX_DOWNLOAD_DEADLINE_SECONDS);
+}
 
-std::u16string_view ThisChannel() { return sizeof(void*) == 8 ? u"64bit" : u"32bit"; }
+std::u16string_view ThisChannel() {
+    return sizeof(void*) == 8 ? u"64bit" : u"32bit";
+}
 
 core::InstalledBuild ThisBuild(std::u16string version) {
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::system_clock::now().time_since_epoch());
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
     return {std::move(version), std::u16string(ThisChannel()), static_cast<std::int64_t>(now.count())};
 }
 

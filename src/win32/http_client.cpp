@@ -134,7 +134,7 @@ void HttpClient::ApplyTimeouts(void* request, const core::TransferBudget& budget
     const int stall = TimeoutMs(NextWait(budget));
     // Without them the request still goes, with the system's deadlines.
     if (!::WinHttpSetTimeouts(request, std::min(stall, kResolveTimeoutMs), std::min(stall, kConnectTimeoutMs), stall,
-                             stall)) {
+                              stall)) {
         TraceError(u"WinHttpSetTimeouts", ::GetLastError());
     }
     // The wait for an answer's headers has a deadline of its own.

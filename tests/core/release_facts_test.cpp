@@ -59,8 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         FactsCase{"SizeTwice", Behind(kNotes, u"$channel=64bit\r\n$size=7\r\n$size=8\r\n"), std::nullopt},
         FactsCase{"ChannelTwice", Behind(kNotes, u"$channel=64bit\r\n$channel=32bit\r\n$size=7\r\n"), std::nullopt},
         FactsCase{"ExpiryTwice",
-                  Behind(kNotes, u"$channel=64bit\r\n$size=7\r\n$expires=2027-01-01T00:00:00Z\r\n"
-                                 u"$expires=2099-01-01T00:00:00Z\r\n"),
+                  Behind(kNotes,
+                         u"$channel=64bit\r\n$size=7\r\n$expires=2027-01-01T00:00:00Z\r\n"
+                         u"$expires=2099-01-01T00:00:00Z\r\n"),
                   std::nullopt},
         FactsCase{"ExpiryMalformed", Behind(kNotes, u"$channel=64bit\r\n$size=7\r\n$expires=2027-06-30\r\n"),
                   std::nullopt},
@@ -79,25 +80,24 @@ TEST_P(UtcInstantTable, ReadsOnlyARealMomentInUtc) {
     EXPECT_EQ(core::ParseUtcInstant(GetParam().text), GetParam().seconds);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, UtcInstantTable,
-    testing::Values(InstantCase{"Epoch", u"1970-01-01T00:00:00Z", 0},
-                    InstantCase{"LeapDay", u"2024-02-29T23:59:59Z", 1709251199},
-                    InstantCase{"Y2K", u"2000-03-01T00:00:00Z", 951868800},
-                    InstantCase{"LastYear", u"9999-12-31T23:59:59Z", 253402300799},
-                    InstantCase{"NoLeapDay", u"2023-02-29T00:00:00Z", std::nullopt},
-                    InstantCase{"CenturyNoLeap", u"2100-02-29T00:00:00Z", std::nullopt},
-                    InstantCase{"Month13", u"2027-13-01T00:00:00Z", std::nullopt},
-                    InstantCase{"Day31OfApril", u"2027-04-31T00:00:00Z", std::nullopt},
-                    InstantCase{"Hour24", u"2027-01-01T24:00:00Z", std::nullopt},
-                    InstantCase{"LeapSecond", u"2027-01-01T23:59:60Z", std::nullopt},
-                    InstantCase{"BeforeEpoch", u"1969-12-31T23:59:59Z", std::nullopt},
-                    InstantCase{"NoZone", u"2027-01-01T00:00:00", std::nullopt},
-                    InstantCase{"Offset", u"2027-01-01T00:00:00+09:00", std::nullopt},
-                    InstantCase{"Lowercase", u"2027-01-01t00:00:00z", std::nullopt},
-                    InstantCase{"DateOnly", u"2027-01-01", std::nullopt},
-                    InstantCase{"Empty", u"", std::nullopt}),
-    core::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Table, UtcInstantTable,
+                         testing::Values(InstantCase{"Epoch", u"1970-01-01T00:00:00Z", 0},
+                                         InstantCase{"LeapDay", u"2024-02-29T23:59:59Z", 1709251199},
+                                         InstantCase{"Y2K", u"2000-03-01T00:00:00Z", 951868800},
+                                         InstantCase{"LastYear", u"9999-12-31T23:59:59Z", 253402300799},
+                                         InstantCase{"NoLeapDay", u"2023-02-29T00:00:00Z", std::nullopt},
+                                         InstantCase{"CenturyNoLeap", u"2100-02-29T00:00:00Z", std::nullopt},
+                                         InstantCase{"Month13", u"2027-13-01T00:00:00Z", std::nullopt},
+                                         InstantCase{"Day31OfApril", u"2027-04-31T00:00:00Z", std::nullopt},
+                                         InstantCase{"Hour24", u"2027-01-01T24:00:00Z", std::nullopt},
+                                         InstantCase{"LeapSecond", u"2027-01-01T23:59:60Z", std::nullopt},
+                                         InstantCase{"BeforeEpoch", u"1969-12-31T23:59:59Z", std::nullopt},
+                                         InstantCase{"NoZone", u"2027-01-01T00:00:00", std::nullopt},
+                                         InstantCase{"Offset", u"2027-01-01T00:00:00+09:00", std::nullopt},
+                                         InstantCase{"Lowercase", u"2027-01-01t00:00:00z", std::nullopt},
+                                         InstantCase{"DateOnly", u"2027-01-01", std::nullopt},
+                                         InstantCase{"Empty", u"", std::nullopt}),
+                         core::CaseName{});
 
 struct VersionCase {
     std::string name;
@@ -113,18 +113,15 @@ TEST_P(FourPartVersionTable, ReadsFourNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FourPartVersionTable,
-    testing::Values(VersionCase{"Release", u"0.3.11.0", core::FourPartVersion{0, 3, 11, 0}},
-                    VersionCase{"LeadingZeros", u"00.03.011.0", core::FourPartVersion{0, 3, 11, 0}},
-                    VersionCase{"Largest", u"4294967295.0.0.0", core::FourPartVersion{4294967295u, 0, 0, 0}},
-                    VersionCase{"PastThirtyTwoBits", u"4294967296.0.0.0", std::nullopt},
-                    VersionCase{"ThreeParts", u"0.3.11", std::nullopt},
-                    VersionCase{"FiveParts", u"0.3.11.0.1", std::nullopt},
-                    VersionCase{"EmptyPart", u"0..11.0", std::nullopt},
-                    VersionCase{"TrailingDot", u"0.3.11.0.", std::nullopt},
-                    VersionCase{"Blank", u" 0.3.11.0", std::nullopt},
-                    VersionCase{"Letters", u"0.3.11.0a", std::nullopt},
-                    VersionCase{"Unknown", u"?.?.?.?", std::nullopt},
-                    VersionCase{"Empty", u"", std::nullopt}),
+    testing::Values(
+        VersionCase{"Release", u"0.3.11.0", core::FourPartVersion{0, 3, 11, 0}},
+        VersionCase{"LeadingZeros", u"00.03.011.0", core::FourPartVersion{0, 3, 11, 0}},
+        VersionCase{"Largest", u"4294967295.0.0.0", core::FourPartVersion{4294967295u, 0, 0, 0}},
+        VersionCase{"PastThirtyTwoBits", u"4294967296.0.0.0", std::nullopt},
+        VersionCase{"ThreeParts", u"0.3.11", std::nullopt}, VersionCase{"FiveParts", u"0.3.11.0.1", std::nullopt},
+        VersionCase{"EmptyPart", u"0..11.0", std::nullopt}, VersionCase{"TrailingDot", u"0.3.11.0.", std::nullopt},
+        VersionCase{"Blank", u" 0.3.11.0", std::nullopt}, VersionCase{"Letters", u"0.3.11.0a", std::nullopt},
+        VersionCase{"Unknown", u"?.?.?.?", std::nullopt}, VersionCase{"Empty", u"", std::nullopt}),
     core::CaseName{});
 
 TEST(VersionOrder, ComparesPartByPartAsNumbers) {

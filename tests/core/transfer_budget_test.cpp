@@ -42,25 +42,25 @@ TEST_P(TransferBudgetTable, AllowsTheNextWaitUpToTheDeadlineOrTheRate) {
     EXPECT_EQ(budget.Spent(kStart + GetParam().now), GetParam().wait == 0ms);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, TransferBudgetTable,
-    testing::Values(
-        // Nothing yet: the grace is all it has.
-        BudgetCase{"AtTheStart", {}, 0ms, 2000ms}, BudgetCase{"NothingDuringTheGrace", {}, 1500ms, 500ms},
-        BudgetCase{"NothingAfterTheGrace", {}, 2000ms, 0ms},
-        // Each 100 bytes buy a second past the grace.
-        BudgetCase{"ABitBuysTime", {{1000ms, 150}}, 1000ms, 2500ms},
-        BudgetCase{"DrippingFallsBehind", {{1000ms, 1}, {2000ms, 1}}, 2030ms, 0ms},
-        BudgetCase{"DrippingStillWithin", {{1000ms, 1}, {2000ms, 1}}, 2010ms, 10ms},
-        // A fast transfer meets the total deadline instead.
-        BudgetCase{"FastUpToTheDeadline", {{100ms, 1000000}}, 9000ms, 1000ms},
-        BudgetCase{"FastAtTheDeadline", {{100ms, 1000000}}, 10000ms, 0ms},
-        BudgetCase{"FastPastTheDeadline", {{100ms, 1000000}}, 60000ms, 0ms},
-        // A clock that went back counts as no time passed.
-        BudgetCase{"ClockWentBack", {}, -3000ms, 2000ms},
-        // Byte counts at the limit of 64 bits neither wrap nor overflow.
-        BudgetCase{"HugeCounts", {{100ms, UINT64_MAX}, {200ms, UINT64_MAX}}, 500ms, 9500ms}),
-    core::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Table, TransferBudgetTable,
+                         testing::Values(
+                             // Nothing yet: the grace is all it has.
+                             BudgetCase{"AtTheStart", {}, 0ms, 2000ms},
+                             BudgetCase{"NothingDuringTheGrace", {}, 1500ms, 500ms},
+                             BudgetCase{"NothingAfterTheGrace", {}, 2000ms, 0ms},
+                             // Each 100 bytes buy a second past the grace.
+                             BudgetCase{"ABitBuysTime", {{1000ms, 150}}, 1000ms, 2500ms},
+                             BudgetCase{"DrippingFallsBehind", {{1000ms, 1}, {2000ms, 1}}, 2030ms, 0ms},
+                             BudgetCase{"DrippingStillWithin", {{1000ms, 1}, {2000ms, 1}}, 2010ms, 10ms},
+                             // A fast transfer meets the total deadline instead.
+                             BudgetCase{"FastUpToTheDeadline", {{100ms, 1000000}}, 9000ms, 1000ms},
+                             BudgetCase{"FastAtTheDeadline", {{100ms, 1000000}}, 10000ms, 0ms},
+                             BudgetCase{"FastPastTheDeadline", {{100ms, 1000000}}, 60000ms, 0ms},
+                             // A clock that went back counts as no time passed.
+                             BudgetCase{"ClockWentBack", {}, -3000ms, 2000ms},
+                             // Byte counts at the limit of 64 bits neither wrap nor overflow.
+                             BudgetCase{"HugeCounts", {{100ms, UINT64_MAX}, {200ms, UINT64_MAX}}, 500ms, 9500ms}),
+                         core::CaseName{});
 
 TEST(TransferBudget, WithoutARateOnlyTheDeadlineCounts) {
     core::TransferBudget budget({3000ms, 0, 0ms}, 0ms);

@@ -50,7 +50,9 @@ struct StartCase {
 
 class IsUpdaterStartTest : public testing::TestWithParam<StartCase> {};
 
-TEST_P(IsUpdaterStartTest, ReadsOnlyTheFirstParameter) { EXPECT_EQ(IsUpdaterStart(GetParam().params), GetParam().updater); }
+TEST_P(IsUpdaterStartTest, ReadsOnlyTheFirstParameter) {
+    EXPECT_EQ(IsUpdaterStart(GetParam().params), GetParam().updater);
+}
 
 // What follows the switch (an address and a digest, as older pages passed)
 // is never read: the updater takes its archive from the signed file.

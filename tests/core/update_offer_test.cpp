@@ -88,21 +88,20 @@ INSTANTIATE_TEST_SUITE_P(
                   UpdateOffer::NotNewer},
         // Facts.
         OfferCase{"NoFacts", kNewer, std::nullopt, ReleaseTrust::Verified, UpdateOffer::NoFacts},
-        OfferCase{"OtherChannel", kNewer, With(kFacts, [](auto& f) { f.Channel = u"32bit"; }),
-                  ReleaseTrust::Verified, UpdateOffer::OtherChannel},
+        OfferCase{"OtherChannel", kNewer, With(kFacts, [](auto& f) { f.Channel = u"32bit"; }), ReleaseTrust::Verified,
+                  UpdateOffer::OtherChannel},
         OfferCase{"ChannelInOtherCase", kNewer, With(kFacts, [](auto& f) { f.Channel = u"64BIT"; }),
                   ReleaseTrust::Verified, UpdateOffer::OtherChannel},
         OfferCase{"SizeAtTheCap", kNewer, With(kFacts, [](auto& f) { f.Size = core::kMaxUpdateArchiveBytes; }),
                   ReleaseTrust::Verified, UpdateOffer::Offered},
-        OfferCase{"SizeAboveTheCap",
-                  kNewer, With(kFacts, [](auto& f) { f.Size = core::kMaxUpdateArchiveBytes + 1; }),
+        OfferCase{"SizeAboveTheCap", kNewer, With(kFacts, [](auto& f) { f.Size = core::kMaxUpdateArchiveBytes + 1; }),
                   ReleaseTrust::Verified, UpdateOffer::NoFacts},
-        OfferCase{"ExpiresLater", kNewer, With(kFacts, [](auto& f) { f.Expires = kNow + 1; }),
-                  ReleaseTrust::Verified, UpdateOffer::Offered},
+        OfferCase{"ExpiresLater", kNewer, With(kFacts, [](auto& f) { f.Expires = kNow + 1; }), ReleaseTrust::Verified,
+                  UpdateOffer::Offered},
         OfferCase{"ExpiresNow", kNewer, With(kFacts, [](auto& f) { f.Expires = kNow; }), ReleaseTrust::Verified,
                   UpdateOffer::Expired},
-        OfferCase{"Expired", kNewer, With(kFacts, [](auto& f) { f.Expires = kNow - 86400; }),
-                  ReleaseTrust::Verified, UpdateOffer::Expired},
+        OfferCase{"Expired", kNewer, With(kFacts, [](auto& f) { f.Expires = kNow - 86400; }), ReleaseTrust::Verified,
+                  UpdateOffer::Expired},
         // Whoever did not sign it learns nothing more.
         OfferCase{"UnsignedOlder", Content(u"0.3.10.0", kArchive, kDigest), kFacts, ReleaseTrust::Unverified,
                   UpdateOffer::NotVerified},
@@ -117,9 +116,9 @@ std::u16string Behind(std::u16string_view notes, std::u16string_view facts) {
 
 TEST(UpdateOffer, ReadFromAFetchedTextTheFactsComeFromBehindTheNul) {
     const std::u16string notes = u"$version=0.4.0.0\r\n$url=" + kArchive + u"\r\n$sha256=" + kDigest + u"\r\n";
-    EXPECT_EQ(core::UpdateOfferOfSource(Behind(notes, u"$channel=64bit\r\n$size=10\r\n"), ReleaseTrust::Verified,
-                                        kBuild),
-              UpdateOffer::Offered);
+    EXPECT_EQ(
+        core::UpdateOfferOfSource(Behind(notes, u"$channel=64bit\r\n$size=10\r\n"), ReleaseTrust::Verified, kBuild),
+        UpdateOffer::Offered);
     // The same lines before the NUL are notes, and no facts.
     EXPECT_EQ(core::UpdateOfferOfSource(notes + u"$channel=64bit\r\n$size=10\r\n", ReleaseTrust::Verified, kBuild),
               UpdateOffer::NoFacts);
@@ -150,13 +149,12 @@ INSTANTIATE_TEST_SUITE_P(
                     AnnounceCase{"Empty", u"", ReleaseTrust::Verified, false},
                     AnnounceCase{"NewerWithFacts", Behind(u"$version=0.4.0.0\r\n", u"$channel=64bit\r\n$size=9"),
                                  ReleaseTrust::Verified, true},
-                    AnnounceCase{"OtherChannel",
-                                 Behind(u"$version=0.4.0.0\r\n", u"$channel=32bit\r\n$size=9"),
+                    AnnounceCase{"OtherChannel", Behind(u"$version=0.4.0.0\r\n", u"$channel=32bit\r\n$size=9"),
                                  ReleaseTrust::Verified, false},
-                    AnnounceCase{"Expired",
-                                 Behind(u"$version=0.4.0.0\r\n",
-                                        u"$channel=64bit\r\n$size=9\r\n$expires=2020-01-01T00:00:00Z"),
-                                 ReleaseTrust::Verified, false}),
+                    AnnounceCase{
+                        "Expired",
+                        Behind(u"$version=0.4.0.0\r\n", u"$channel=64bit\r\n$size=9\r\n$expires=2020-01-01T00:00:00Z"),
+                        ReleaseTrust::Verified, false}),
     core::CaseName{});
 
 }  // namespace

@@ -153,12 +153,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"OlderVersion", [](std::string& text) { ReplaceLine(text, "$version=", kOlder); },
                     std::wstring(kOlder.begin(), kOlder.end()), L"※お使いの版より新しくありません"},
         RefusedCase{"SameVersion",
-                    [](std::string& text) { ReplaceLine(text, "$version=", Narrow(std::wstring(kOwnVersion.begin(), kOwnVersion.end()))); },
+                    [](std::string& text) {
+                        ReplaceLine(text, "$version=", Narrow(std::wstring(kOwnVersion.begin(), kOwnVersion.end())));
+                    },
                     std::wstring(kOwnVersion.begin(), kOwnVersion.end()), L"※お使いの版より新しくありません"},
         // The other build's file at this build's address.
-        RefusedCase{"OtherChannel",
-                    [](std::string& text) { ReplaceLine(text, "$channel=", ThisChannel() == "64bit" ? "32bit" : "64bit"); },
-                    kNextVersion, L"※別のビット版向けのリリースです"},
+        RefusedCase{
+            "OtherChannel",
+            [](std::string& text) { ReplaceLine(text, "$channel=", ThisChannel() == "64bit" ? "32bit" : "64bit"); },
+            kNextVersion, L"※別のビット版向けのリリースです"},
         RefusedCase{"Expired", [](std::string& text) { text += "$expires=2001-01-01T00:00:00Z\r\n"; }, kNextVersion,
                     L"※期限切れのリリースです"},
         // A release from before the facts: everything up to the NUL.

@@ -271,7 +271,9 @@ std::string FactsOf(std::size_t archive_size, const std::string& channel) {
            "\r\n$size=" + std::to_string(archive_size) + "\r\n";
 }
 
-std::string ThisChannel() { return sizeof(void*) == 8 ? "64bit" : "32bit"; }
+std::string ThisChannel() {
+    return sizeof(void*) == 8 ? "64bit" : "32bit";
+}
 
 void SelfUpdate::ServeHostile(const std::wstring& version_file_name) {
     Serve(testsupport::ReadFileBytes(HttpRootPath(L"\\hostile\\" + version_file_name)));

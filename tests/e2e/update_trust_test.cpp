@@ -94,15 +94,14 @@ TEST_P(UpdateArchiveSize, AnArchiveNotOfTheSignedSizeOrTooSlowIsRefused) {
     EXPECT_EQ(NamesOf(SnapshotOf(fFolder)), NamesOf(before));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UpdateArchiveSize,
-    testing::Values(
-        // The server announces a length other than the signed size: refused before a byte.
-        SizeCase{"AnnouncedLonger", "", -1}, SizeCase{"AnnouncedShorter", "", 1},
-        // Unannounced: a longer body is cut at the signed size, a shorter one found short.
-        SizeCase{"ChunkedLonger", "/chunked", -1}, SizeCase{"ChunkedShorter", "/chunked", 1},
-        // The right size, a byte every half second: cut at the minimum rate.
-        SizeCase{"Dripped", "/drip", 0}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, UpdateArchiveSize,
+                         testing::Values(
+                             // The server announces a length other than the signed size: refused before a byte.
+                             SizeCase{"AnnouncedLonger", "", -1}, SizeCase{"AnnouncedShorter", "", 1},
+                             // Unannounced: a longer body is cut at the signed size, a shorter one found short.
+                             SizeCase{"ChunkedLonger", "/chunked", -1}, SizeCase{"ChunkedShorter", "/chunked", 1},
+                             // The right size, a byte every half second: cut at the minimum rate.
+                             SizeCase{"Dripped", "/drip", 0}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -84,8 +84,8 @@ TEST(VersionPage, NoUpdateIsOfferedWithoutAUsableArchiveNameAndDigest) {
 }
 
 TEST(VersionPage, AFileTheMakerDidNotSignShowsItsVersionAndNotesButOffersNothing) {
-    const std::u16string file = u"$version=0.4.0.0\r\n$url=http://h/dl/Sombrix-0.4.zip\r\n$sha256=" + kDigest +
-                                u"\r\n新しい版\r\n" + Facts();
+    const std::u16string file =
+        u"$version=0.4.0.0\r\n$url=http://h/dl/Sombrix-0.4.zip\r\n$sha256=" + kDigest + u"\r\n新しい版\r\n" + Facts();
     struct Row {
         core::ReleaseTrust trust;
         std::u16string notice;
