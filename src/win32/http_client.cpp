@@ -271,10 +271,10 @@ bool HttpClient::Receive(std::u16string_view url, const Sink& sink, const Progre
         // Only what has arrived is read: a read for more waits (in Wine) until
         // all of it has come, which a server sending a byte now and then would
         // stretch past any deadline. Wine fails this query on an empty chunked
-        // body for no timeout; the read then tells.
+        // body: before the first byte of one, the read then tells.
         DWORD available = 0;
         if (!::WinHttpQueryDataAvailable(request.Get(), &available)) {
-            if (::GetLastError() == ERROR_WINHTTP_TIMEOUT) {
+            if (received > 0 || total) {
                 KeepSystemError();
                 return false;
             }
