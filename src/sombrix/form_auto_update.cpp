@@ -31,7 +31,7 @@ constexpr int kFontHeight = 11;
 constexpr int kLabelHeight = 16;
 }  // namespace
 
-TFormAutoUpdate::TFormAutoUpdate(std::span<const std::u16string> params)
+TFormAutoUpdate::TFormAutoUpdate(std::span<const std::u16string> /*params*/)
     : fInstance(std::u16string(kInstanceMutexName)) {
     CreateForm(kClassName, core::Text(core::TextId::UpdateCaption), kClientWidth, kClientHeight, 0, 0,
                WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
@@ -48,7 +48,7 @@ TFormAutoUpdate::TFormAutoUpdate(std::span<const std::u16string> params)
     Relayout();
     fCloseTimer.OnTimer = [this] { CloseTimerTick(); };
     fPollTimer.OnTimer = [this] { PollTick(); };
-    FormCreate(params);
+    FormCreate();
     Perform(fRun.Begin());
     fPollTimer.SetEnabled(true);
 }
@@ -57,16 +57,13 @@ TFormAutoUpdate::~TFormAutoUpdate() {
     Destroy();
 }
 
-void TFormAutoUpdate::FormCreate(std::span<const std::u16string> params) {
+void TFormAutoUpdate::FormCreate() {
     // The name as it stands on disk: an archive entry is matched against it,
     // whatever letter case the program was started with.
     ExePath = ui::NameOnDisk(ui::ExecutablePath());
     const core::UpdateNames names(ExePath);
     RootDir = std::u16string(names.Folder());
     Exe_Argument = names.Exe_Argument();
-    // Nothing else of params is read: what is installed comes from the
-    // signed version file that the worker fetches itself.
-    (void)params;
     // This updater alone works in the folder now: an earlier update that was
     // cut off is settled, what it left of its own files goes, and a new
     // executable left there is never swapped in by this one.

@@ -34,15 +34,16 @@ class TFormAutoUpdate : public ui::Form {
 public:
     static constexpr wchar_t kClassName[] = L"TFormAutoUpdate";
 
-    // params: an updater's start (core::IsUpdaterStart); nothing after the
-    // switch is trusted, or read.
+    // params: an updater's start (core::IsUpdaterStart). Nothing of them is
+    // read: what is installed comes from the signed version file that the
+    // worker fetches itself.
     explicit TFormAutoUpdate(std::span<const std::u16string> params);
     ~TFormAutoUpdate() override;
 
     ui::Label Label_Progress;
 
 private:
-    void FormCreate(std::span<const std::u16string> params);
+    void FormCreate();
     void FormActivate();
     void UpdateThreadMessage(const std::u16string& message);
     void UpdateThreadTerminate(TAutoUpdateThread& thread);
