@@ -19,7 +19,7 @@ bool IsHandedOver(std::span<const std::u16string> params) {
 
 StartupRole DecideStartupRole(std::span<const std::u16string> params, const ProcessRights& rights,
                               const std::function<bool()>& another_instance_running) {
-    if (UpdateRequestOf(params)) {
+    if (IsUpdaterStart(params)) {
         return StartupRole::Update;
     }
     if (IsUpdaterRestart(params) && !IsHandedOver(params) && rights.Elevated()) {

@@ -22,7 +22,7 @@ enum class StartupRole {
 };
 
 // params are the command-line parameters after the program name. The update
-// role is an updater's start (see UpdateRequestOf). A start from the update
+// role is an updater's start (see IsUpdaterStart). A start from the update
 // that runs elevated (an updater run as administrator starts the batch, which
 // starts the program) hands itself over, so the program keeps the user's
 // normal rights; the start it handed over is never handed on again. Only

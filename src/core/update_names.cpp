@@ -6,18 +6,12 @@
 
 namespace core {
 
-std::u16string UpdaterParameters(const UpdateRequest& request) {
-    return std::u16string(kUpdateSwitch) + u" \"" + request.ZipURL + u"\" " + request.Sha256;
+std::u16string UpdaterParameters() {
+    return std::u16string(kUpdateSwitch);
 }
 
-std::optional<UpdateRequest> UpdateRequestOf(std::span<const std::u16string> params) {
-    if (params.empty() || params[0] != kUpdateSwitch) {
-        return std::nullopt;
-    }
-    UpdateRequest request;
-    request.ZipURL = params.size() > 1 ? params[1] : std::u16string();
-    request.Sha256 = params.size() > 2 ? params[2] : std::u16string();
-    return request;
+bool IsUpdaterStart(std::span<const std::u16string> params) {
+    return !params.empty() && params[0] == kUpdateSwitch;
 }
 
 std::u16string RestartParameters() {

@@ -8,7 +8,9 @@
 namespace core {
 
 // The switches of the starts the update makes, built and read here only.
-// The updater: kUpdateSwitch "URL" SHA-256, as the first parameters.
+// The updater: kUpdateSwitch as the first parameter. It takes nothing else
+// from its command line: what it installs comes from the signed version file
+// it fetches itself.
 inline constexpr std::u16string_view kUpdateSwitch = u"/update";
 // The start after an update (any case): it waits for the instance that ran
 // the update to end, and never stops another instance.
@@ -16,19 +18,12 @@ inline constexpr std::u16string_view kRestartSwitch = u"/restart";
 // Opens the settings window (any parameter that begins so, any case).
 inline constexpr std::u16string_view kOpenSettingsSwitch = u"/a";
 
-// What the version page hands the updater.
-struct UpdateRequest {
-    std::u16string ZipURL;
-    std::u16string Sha256;
-    bool operator==(const UpdateRequest&) const = default;
-};
-
-// The updater's parameters: /update "URL" SHA-256.
-std::u16string UpdaterParameters(const UpdateRequest& request);
-// The request of a start whose first parameter is exactly "/update" (case
-// matters), a field empty where its parameter is missing; nothing for any
-// other start. params are the parameters after the program name.
-std::optional<UpdateRequest> UpdateRequestOf(std::span<const std::u16string> params);
+// The updater's parameters: just the switch.
+std::u16string UpdaterParameters();
+// Whether a start is the updater's: its first parameter is exactly "/update"
+// (case matters); whatever follows is ignored. params are the parameters
+// after the program name.
+bool IsUpdaterStart(std::span<const std::u16string> params);
 
 // The parameters of the program's start after an update: its settings
 // window shows, and it knows that the update started it.

@@ -6,12 +6,15 @@
 
 #include "core/path_text.h"
 #include "core/pe_header.h"
+#include "core/release_facts.h"
 #include "core/sha256_text.h"
 #include "core/text_format.h"
 #include "core/update_batch.h"
+#include "core/update_offer.h"
 #include "core/update_plan.h"
 #include "core/version_file.h"
 #include "core/zip_archive.h"
+#include "sombrix/release_fetch.h"
 #include "win32/application.h"
 #include "win32/file_identity.h"
 #include "win32/file_writer.h"
@@ -47,7 +50,32 @@ void TAutoUpdateThread::Execute() {
     fOutcome = DownloadAndExtract();
 }
 
+bool TAutoUpdateThread::TakeOffer() {
+    const FetchedRelease release = FetchRelease(VersionURL, Keys, StallTimeout);
+    if (release.Source.empty()) {
+        ui::Trace(kTraceName, u"no version file at " + VersionURL);
+        SetMessageStr(core::Text(core::TextId::UpdateNotFound));
+        return false;
+    }
+    // The same decision as the page's, against this program and this moment:
+    // whatever the page saw, or whoever started this updater, only a newer
+    // release of this channel that the maker signed is installed.
+    const core::UpdateOffer offer = core::UpdateOfferOfSource(release.Source, release.Trust, ThisBuild(OwnVersion));
+    if (offer != core::UpdateOffer::Offered) {
+        ui::Trace(kTraceName, u"the version file offers nothing to install: " + release.URL);
+        return false;
+    }
+    const core::VersionPageContent content = core::ApplyVersionSource(core::SplitVersionLines(release.Source));
+    ZipURL = content.ZipURL;
+    Sha256 = content.Sha256;
+    fArchiveSize = core::ReleaseFactsOf(release.Source)->Size;  // an offer has facts
+    return true;
+}
+
 TAutoUpdateThread::Outcome TAutoUpdateThread::DownloadAndExtract() {
+    if (!TakeOffer()) {
+        return Outcome::Failed;
+    }
     // The archive is stored under our own name whatever the server calls it;
     // a name that is not an archive's, or a digest that cannot be checked,
     // ends the update here.
@@ -72,13 +100,16 @@ TAutoUpdateThread::Outcome TAutoUpdateThread::DownloadAndExtract() {
 bool TAutoUpdateThread::Download(ui::ScratchFile& archive) {
     ui::HttpClient client;
     client.SetStallTimeout(StallTimeout);
+    client.SetLimits(DownloadLimits());
+    client.BeginTransfer();
     if (!client.Head(ZipURL)) {
         client.TraceFailure(u"Update: HEAD", ZipURL);
         SetMessageStr(core::Text(core::TextId::UpdateNotFound));
         return false;
     }
     ZipURL = client.FinalURL();
-    const bool received = client.Get(
+    // Exactly the size the maker signed: an archive longer or shorter is not theirs.
+    const bool received = client.GetExactly(
         ZipURL,
         [&](const std::uint8_t* data, std::size_t size) {
             return archive.Append({data, size});
@@ -87,7 +118,7 @@ bool TAutoUpdateThread::Download(ui::ScratchFile& archive) {
             HTTPWork(done, total);
             return !Terminated();
         },
-        core::kMaxUpdateArchiveBytes);
+        fArchiveSize);
     if (!received && !Terminated()) {
         client.TraceFailure(u"Update: GET", ZipURL);
     }

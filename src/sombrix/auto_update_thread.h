@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/release_signature.h"
 #include "win32/thread.h"
 
 namespace ui {
@@ -17,7 +19,9 @@ class StagedInstall;
 namespace sombrix {
 
 // Prepares an update without changing a file of the program's folder:
-// downloads the archive into a private scratch file, checks it against the
+// fetches the signed version file itself and decides, as the version page
+// does, whether it offers this build an update (a newer version, this
+// channel, not expired); only then downloads the archive it names into a private scratch file, checks it against the
 // digest the version file gave and unpacks every entry into a staging folder,
 // all through the one handle of the scratch file, which nobody else may
 // write. The entry named like the running executable becomes the
@@ -36,9 +40,12 @@ public:
 
     std::u16string RootDir;  // the program's folder, no trailing separator
     std::u16string ExePath;  // the executable, its name spelled as on disk
-    std::u16string ZipURL;   // after the run: where the archive came from
-    std::u16string Sha256;   // the archive's digest, 64 hex digits
     std::u16string Exe_Argument;
+    // Where the version file is, the keys its signature is checked against,
+    // and the running program's version.
+    std::u16string VersionURL;
+    std::vector<core::EcdsaP256PublicKey> Keys;
+    std::u16string OwnVersion;
     // No byte for this long ends the download as failed.
     std::chrono::milliseconds StallTimeout{30000};
 
@@ -66,12 +73,18 @@ private:
     ~TAutoUpdateThread() override;
 
     Outcome DownloadAndExtract();
+    // Fetches the version file and takes its archive when it offers one.
+    bool TakeOffer();
     bool Download(ui::ScratchFile& archive);
     bool ArchiveMatchesDigest(ui::ScratchFile& archive);
     bool ExtractArchive(ui::ScratchFile& archive);
     void HTTPWork(std::uint64_t received, std::optional<std::uint64_t> total);
     void SetMessageStr(std::u16string_view text);
 
+    // What the signed file names: the archive, its digest and its size.
+    std::u16string ZipURL;
+    std::u16string Sha256;
+    std::uint64_t fArchiveSize = 0;
     std::u16string fMessageStr;
     Outcome fOutcome = Outcome::Failed;
     bool fNewExecutable = false;

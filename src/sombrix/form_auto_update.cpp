@@ -8,6 +8,7 @@
 #include "sombrix/auto_update_thread.h"
 #include "sombrix/form_main.h"
 #include "sombrix/instance_names.h"
+#include "sombrix/update_keys.h"
 #include "sombrix/update_leftovers.h"
 #include "sombrix/version_checker.h"
 #include "win32/application.h"
@@ -30,7 +31,7 @@ constexpr int kFontHeight = 11;
 constexpr int kLabelHeight = 16;
 }  // namespace
 
-TFormAutoUpdate::TFormAutoUpdate(std::span<const std::u16string> params)
+TFormAutoUpdate::TFormAutoUpdate(std::span<const std::u16string> /*params*/)
     : fInstance(std::u16string(kInstanceMutexName)) {
     CreateForm(kClassName, core::Text(core::TextId::UpdateCaption), kClientWidth, kClientHeight, 0, 0,
                WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
@@ -47,7 +48,7 @@ TFormAutoUpdate::TFormAutoUpdate(std::span<const std::u16string> params)
     Relayout();
     fCloseTimer.OnTimer = [this] { CloseTimerTick(); };
     fPollTimer.OnTimer = [this] { PollTick(); };
-    FormCreate(params);
+    FormCreate();
     Perform(fRun.Begin());
     fPollTimer.SetEnabled(true);
 }
@@ -56,16 +57,13 @@ TFormAutoUpdate::~TFormAutoUpdate() {
     Destroy();
 }
 
-void TFormAutoUpdate::FormCreate(std::span<const std::u16string> params) {
+void TFormAutoUpdate::FormCreate() {
     // The name as it stands on disk: an archive entry is matched against it,
     // whatever letter case the program was started with.
     ExePath = ui::NameOnDisk(ui::ExecutablePath());
     const core::UpdateNames names(ExePath);
     RootDir = std::u16string(names.Folder());
     Exe_Argument = names.Exe_Argument();
-    const core::UpdateRequest request = core::UpdateRequestOf(params).value_or(core::UpdateRequest{});
-    ZipURL = request.ZipURL;
-    Sha256 = request.Sha256;
     // This updater alone works in the folder now: an earlier update that was
     // cut off is settled, what it left of its own files goes, and a new
     // executable left there is never swapped in by this one.
@@ -73,7 +71,7 @@ void TFormAutoUpdate::FormCreate(std::span<const std::u16string> params) {
 }
 
 void TFormAutoUpdate::FormActivate() {
-    Perform(fRun.Activated(!RootDir.empty() && !ExePath.empty() && !ZipURL.empty()));
+    Perform(fRun.Activated(!RootDir.empty() && !ExePath.empty()));
 }
 
 bool TFormAutoUpdate::StartWorker() {
@@ -81,9 +79,10 @@ bool TFormAutoUpdate::StartWorker() {
         [this](TAutoUpdateThread& thread) {
             thread.RootDir = RootDir;
             thread.ExePath = ExePath;
-            thread.ZipURL = ZipURL;
-            thread.Sha256 = Sha256;
             thread.Exe_Argument = Exe_Argument;
+            thread.VersionURL = VersionFileURL();
+            thread.Keys = BuiltInUpdateKeys();
+            thread.OwnVersion = ui::GetFileVersion(ExePath);
             thread.StallTimeout = UpdateStallTimeout();
             thread.OnMessage = [this](const std::u16string& message) { UpdateThreadMessage(message); };
         },

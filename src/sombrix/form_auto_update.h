@@ -34,17 +34,16 @@ class TFormAutoUpdate : public ui::Form {
 public:
     static constexpr wchar_t kClassName[] = L"TFormAutoUpdate";
 
-    // params: an updater's start (core::UpdateRequestOf reads them).
+    // params: an updater's start (core::IsUpdaterStart). Nothing of them is
+    // read: what is installed comes from the signed version file that the
+    // worker fetches itself.
     explicit TFormAutoUpdate(std::span<const std::u16string> params);
     ~TFormAutoUpdate() override;
-
-    std::u16string ZipURL;
-    std::u16string Sha256;
 
     ui::Label Label_Progress;
 
 private:
-    void FormCreate(std::span<const std::u16string> params);
+    void FormCreate();
     void FormActivate();
     void UpdateThreadMessage(const std::u16string& message);
     void UpdateThreadTerminate(TAutoUpdateThread& thread);

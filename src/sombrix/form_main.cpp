@@ -9,6 +9,7 @@
 #include "sombrix/frame_property_start.h"
 #include "sombrix/frame_property_version.h"
 #include "sombrix/frame_property_window.h"
+#include "sombrix/release_fetch.h"
 #include "sombrix/settings_store.h"
 #include "sombrix/update_keys.h"
 #include "sombrix/version_checker.h"
@@ -171,9 +172,9 @@ void TFormMain_Sombrix::StartVersionChecker() {
 void TFormMain_Sombrix::VersionCheckerTerminate(const std::u16string& source, core::ReleaseTrust trust) {
     fVersionSource = source;
     fVersionTrust = trust;
-    // Any other version, older or newer, is worth showing, once the maker
-    // signed it; a failed check at start says nothing.
-    if (core::StartupAnnounces(fVersionSource, fVersionTrust, ui::GetFileVersion(ui::ExecutablePath()))) {
+    // A newer version is worth showing, once the maker signed it for this
+    // build; an older one (a rollback) never, and a failed check says nothing.
+    if (core::StartupAnnounces(fVersionSource, fVersionTrust, ThisBuild(ui::GetFileVersion(ui::ExecutablePath())))) {
         // The tab first: the window never flashes up on another one.
         PageControl.SetTabIndex(kTabVersion);
         NPropertyClick();

@@ -4,6 +4,7 @@
 #include "core/text_format.h"
 #include "core/update_names.h"
 #include "core/update_plan.h"
+#include "sombrix/release_fetch.h"
 #include "sombrix/settings_page_font.h"
 #include "sombrix/update_keys.h"
 #include "sombrix/version_checker.h"
@@ -22,6 +23,14 @@ std::u16string_view NoticeOf(core::UpdateOffer offer) {
             return core::Text(core::TextId::VersionPageNotVerified);
         case core::UpdateOffer::NotBuiltIn:
             return core::Text(core::TextId::VersionPageNotBuiltIn);
+        case core::UpdateOffer::NotNewer:
+            return core::Text(core::TextId::VersionPageNotNewer);
+        case core::UpdateOffer::NoFacts:
+            return core::Text(core::TextId::VersionPageNoFacts);
+        case core::UpdateOffer::OtherChannel:
+            return core::Text(core::TextId::VersionPageOtherChannel);
+        case core::UpdateOffer::Expired:
+            return core::Text(core::TextId::VersionPageExpired);
         case core::UpdateOffer::None:
         case core::UpdateOffer::Offered:
             break;
@@ -102,9 +111,10 @@ void TFrameProperty_Version::VersionCheck(std::u16string_view source, core::Rele
     MemoReleaseNote.SetText(fContent.Notes);
     LNewVersion.SetText(fContent.NewVersion);
     BtnCheckVersion.SetEnabled(true);
-    // Only an archive that can be checked, named by the maker, is offered;
-    // the version and the notes show whoever signed them.
-    fOffer = core::UpdateOfferOf(fContent, trust);
+    // Only an archive that can be checked, named by the maker for a newer
+    // version of this build, is offered; the version and the notes show
+    // whoever signed them.
+    fOffer = core::UpdateOfferOfSource(source, trust, ThisBuild(fVersion));
     const bool offers_update = fOffer == core::UpdateOffer::Offered;
     BtnAutoUpdate.SetEnabled(offers_update);
     CBElevation.SetEnabled(offers_update);
@@ -151,7 +161,9 @@ void TFrameProperty_Version::AutoUpdate() {
     ui::LaunchRequest request;
     request.Verb = BtnAutoUpdate.Shield() ? u"runas" : u"";
     request.File = ui::ExecutablePath();
-    request.Parameters = core::UpdaterParameters({fContent.ZipURL, fContent.Sha256});
+    // The updater fetches and checks the signed file itself: nothing it
+    // installs comes from its command line.
+    request.Parameters = core::UpdaterParameters();
     if (!Launch(Handle(), request)) {
         BtnAutoUpdate.SetEnabled(true);
     }

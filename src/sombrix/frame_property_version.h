@@ -31,8 +31,10 @@ public:
 
     // The title line and this program's own version.
     void SetValue();
-    // Shows what a version file says; an empty text shows no newer version.
-    // The update is offered only when trust says the maker signed the file.
+    // Shows what a version file says (TVersionChecker's Source); an empty
+    // text shows no newer version. The update is offered only when trust says
+    // the maker signed the file and its version and facts are for this build
+    // (core::UpdateOfferOf); otherwise the notice says why not.
     void VersionCheck(std::u16string_view source, core::ReleaseTrust trust);
     // Starts the update process for the offered archive.
     void AutoUpdate();

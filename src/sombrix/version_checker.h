@@ -10,10 +10,11 @@
 
 namespace sombrix {
 
-// Fetches the version file on a worker thread, then its detached signature.
-// Set URL (and Keys) before Start; in OnTerminate (UI thread) URL is where
-// the file came from after redirects, Source its text, every line ended by
-// CR LF, or empty when the check failed, and Trust whether the maker signed
+// Fetches the version file on a worker thread, then its detached signature
+// (FetchRelease). Set URL (and Keys) before Start; in OnTerminate (UI thread)
+// URL is where the file came from after redirects, Source its text (the
+// notes' lines ended by CR LF, then the facts behind a NUL when the file has
+// them), or empty when the check failed, and Trust whether the maker signed
 // exactly the bytes that came. The server must answer HEAD first: no GET is
 // sent after a failed HEAD, for the file and for its signature alike.
 class TVersionChecker : public ui::Thread {

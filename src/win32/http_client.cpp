@@ -120,10 +120,21 @@ HttpClient::HttpClient()
 
 void HttpClient::KeepSystemError() { fLastError = ::GetLastError(); }
 
-void HttpClient::ApplyTimeouts(void* request) const {
-    const int stall = TimeoutMs(fStallTimeout);
+core::TransferBudget HttpClient::StartBudget() const {
+    // No limits: a budget that only an endless wait could spend.
+    const core::TransferLimits limits = fLimits.value_or(core::TransferLimits{std::chrono::milliseconds::max(), 0, {}});
+    return core::TransferBudget(limits, std::chrono::milliseconds(::GetTickCount64()));
+}
+
+std::chrono::milliseconds HttpClient::NextWait(const core::TransferBudget& budget) const {
+    return std::min(fStallTimeout, budget.NextWait(std::chrono::milliseconds(::GetTickCount64())));
+}
+
+void HttpClient::ApplyTimeouts(void* request, const core::TransferBudget& budget) const {
+    const int stall = TimeoutMs(NextWait(budget));
     // Without them the request still goes, with the system's deadlines.
-    if (!::WinHttpSetTimeouts(request, kResolveTimeoutMs, std::min(stall, kConnectTimeoutMs), stall, stall)) {
+    if (!::WinHttpSetTimeouts(request, std::min(stall, kResolveTimeoutMs), std::min(stall, kConnectTimeoutMs), stall,
+                              stall)) {
         TraceError(u"WinHttpSetTimeouts", ::GetLastError());
     }
     // The wait for an answer's headers has a deadline of its own.
@@ -134,7 +145,8 @@ void HttpClient::ApplyTimeouts(void* request) const {
     }
 }
 
-InternetHandle HttpClient::Send(const wchar_t* verb, const std::u16string& url, InternetHandle& connection) {
+InternetHandle HttpClient::Send(const wchar_t* verb, const std::u16string& url, InternetHandle& connection,
+                                const core::TransferBudget& budget) {
     fLastStatus = 0;
     if (!fSession) {
         fLastError = fSessionError;
@@ -156,7 +168,10 @@ InternetHandle HttpClient::Send(const wchar_t* verb, const std::u16string& url, 
         KeepSystemError();
         return {};
     }
-    ApplyTimeouts(request.Get());
+    if (NextWait(budget).count() == 0) {
+        return {};  // spent on the hops before
+    }
+    ApplyTimeouts(request.Get(), budget);
     DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
     if (!::WinHttpSetOption(request.Get(), WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy)) {
         TraceError(u"WinHttpSetOption REDIRECT_POLICY", ::GetLastError());
@@ -182,10 +197,11 @@ InternetHandle HttpClient::Send(const wchar_t* verb, const std::u16string& url, 
     return request;
 }
 
-InternetHandle HttpClient::SendFollowing(const wchar_t* verb, std::u16string_view url, InternetHandle& connection) {
+InternetHandle HttpClient::SendFollowing(const wchar_t* verb, std::u16string_view url, InternetHandle& connection,
+                                         const core::TransferBudget& budget) {
     std::u16string current(url);
     for (int hop = 0; hop <= kMaxRedirects; ++hop) {
-        InternetHandle request = Send(verb, current, connection);
+        InternetHandle request = Send(verb, current, connection, budget);
         if (!request || !IsRedirect(fLastStatus)) {
             return request;
         }
@@ -204,20 +220,32 @@ InternetHandle HttpClient::SendFollowing(const wchar_t* verb, std::u16string_vie
 
 bool HttpClient::Head(std::u16string_view url) {
     fLastError = 0;
+    core::TransferBudget own = StartBudget();
     InternetHandle connection;
-    const InternetHandle request = SendFollowing(L"HEAD", url, connection);
+    const InternetHandle request = SendFollowing(L"HEAD", url, connection, fTransfer ? *fTransfer : own);
     return request && fLastStatus >= 200 && fLastStatus < 300;
 }
 
 bool HttpClient::Get(std::u16string_view url, const Sink& sink, const Progress& progress, std::uint64_t max_bytes) {
+    return Receive(url, sink, progress, max_bytes, false);
+}
+
+bool HttpClient::GetExactly(std::u16string_view url, const Sink& sink, const Progress& progress, std::uint64_t size) {
+    return Receive(url, sink, progress, size, true);
+}
+
+bool HttpClient::Receive(std::u16string_view url, const Sink& sink, const Progress& progress, std::uint64_t max_bytes,
+                         bool exact) {
     fLastError = 0;
+    core::TransferBudget own = StartBudget();
+    core::TransferBudget& budget = fTransfer ? *fTransfer : own;
     InternetHandle connection;
-    const InternetHandle request = SendFollowing(L"GET", url, connection);
+    const InternetHandle request = SendFollowing(L"GET", url, connection, budget);
     if (!request || fLastStatus < 200 || fLastStatus >= 300) {
         return false;
     }
     const std::optional<std::uint64_t> total = ContentLength(request.Get());
-    if (total && *total > max_bytes) {
+    if (total && (*total > max_bytes || (exact && *total != max_bytes))) {
         return false;
     }
     std::uint64_t received = 0;
@@ -227,12 +255,34 @@ bool HttpClient::Get(std::u16string_view url, const Sink& sink, const Progress& 
     std::vector<std::uint8_t> buffer(kReadPieceBytes);
     for (;;) {
         // Asking for one byte past the cap is enough to see a body too long.
-        // (No WinHttpQueryDataAvailable first: Wine fails it on an empty
-        // chunked body.)
         const std::uint64_t allowed = max_bytes - received;
         const DWORD wanted = static_cast<DWORD>(allowed < buffer.size() ? allowed + 1 : buffer.size());
+        // Each wait for the next piece ends with the budget: a server that
+        // drips a byte now and then is cut at the deadline or the rate.
+        const std::chrono::milliseconds wait = NextWait(budget);
+        if (wait.count() == 0) {
+            return false;
+        }
+        DWORD receive_timeout = static_cast<DWORD>(TimeoutMs(wait));
+        if (!::WinHttpSetOption(request.Get(), WINHTTP_OPTION_RECEIVE_TIMEOUT, &receive_timeout,
+                                sizeof receive_timeout)) {
+            TraceError(u"WinHttpSetOption RECEIVE_TIMEOUT", ::GetLastError());
+        }
+        // Only what has arrived is read: a read for more waits (in Wine) until
+        // all of it has come, which a server sending a byte now and then would
+        // stretch past any deadline. Wine fails this query on an empty chunked
+        // body: before the first byte of one, the read then tells.
+        DWORD available = 0;
+        if (!::WinHttpQueryDataAvailable(request.Get(), &available)) {
+            if (received > 0 || total) {
+                KeepSystemError();
+                return false;
+            }
+            available = 0;
+        }
+        const DWORD piece = available == 0 ? wanted : std::min(wanted, available);
         DWORD read = 0;
-        if (!::WinHttpReadData(request.Get(), buffer.data(), wanted, &read)) {
+        if (!::WinHttpReadData(request.Get(), buffer.data(), piece, &read)) {
             KeepSystemError();
             return false;
         }
@@ -243,12 +293,14 @@ bool HttpClient::Get(std::u16string_view url, const Sink& sink, const Progress& 
             return false;
         }
         received += read;
+        budget.Received(read);
         if (!sink(buffer.data(), read) || (progress && !progress(received, total))) {
             return false;
         }
     }
-    // A body cut short of what the server announced is no body.
-    return !total || received == *total;
+    // A body cut short of what the server announced, or of the size asked
+    // for, is no body.
+    return (!total || received == *total) && (!exact || received == max_bytes);
 }
 
 void HttpClient::TraceFailure(std::u16string_view step, std::u16string_view url) const {

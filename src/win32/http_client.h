@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/transfer_budget.h"
 #include "win32/unique_handle.h"
 
 namespace ui {
@@ -39,6 +40,13 @@ public:
     // How long a connection, a request or an answer may go without a byte
     // before the transfer ends as failed. Applies to the requests sent after.
     void SetStallTimeout(std::chrono::milliseconds timeout) { fStallTimeout = timeout; }
+    // The total deadline and the minimum rate of each request after this
+    // (Head or Get, its redirects included); no wait for the server outlives
+    // what is left of them. Without limits only the stall deadline counts.
+    void SetLimits(const core::TransferLimits& limits) { fLimits = limits; }
+    // From now on the requests share one budget, as the steps of one
+    // transfer (a HEAD and its GET); each request has its own until then.
+    void BeginTransfer() { fTransfer = StartBudget(); }
 
     // HEAD for url, following redirects. True on a 2xx answer at the end;
     // FinalURL() then names where it came from. A redirect that is not to be
@@ -50,6 +58,10 @@ public:
     // soon as it grows past; the sink never gets more than max_bytes.
     bool Get(std::u16string_view url, const Sink& sink, const Progress& progress = {},
              std::uint64_t max_bytes = kNoLimit);
+    // GET as Get does, for a body of exactly size bytes: an announced length
+    // that differs fails before a byte is read, a body that grows past size
+    // fails at once (the sink never gets more), one that ends short fails.
+    bool GetExactly(std::u16string_view url, const Sink& sink, const Progress& progress, std::uint64_t size);
     // GET into memory; nothing on failure or when the body exceeds max_bytes.
     std::optional<std::vector<std::uint8_t>> GetBytes(std::u16string_view url, std::size_t max_bytes);
 
@@ -59,7 +71,8 @@ public:
     // Why the last request failed, in the system's words: the WinHTTP (or
     // Win32) error code of the call that failed. 0 when it succeeded or failed
     // for a reason of this client's (a status, a redirect not followed, a body
-    // past the cap or cut short, a sink or progress that stopped it).
+    // past the cap or cut short, a sink or progress that stopped it, the
+    // total deadline or the minimum rate missed).
     unsigned long LastError() const { return fLastError; }
     // Traces the last request's failure: step and url, the status and LastError().
     void TraceFailure(std::u16string_view step, std::u16string_view url) const;
@@ -67,16 +80,28 @@ public:
 private:
     // One request without redirects; returns the open request after its
     // answer's headers, or nothing when no answer came.
-    InternetHandle Send(const wchar_t* verb, const std::u16string& url, InternetHandle& connection);
+    InternetHandle Send(const wchar_t* verb, const std::u16string& url, InternetHandle& connection,
+                        const core::TransferBudget& budget);
     // Sends verb, following redirects; the request of the final answer.
-    InternetHandle SendFollowing(const wchar_t* verb, std::u16string_view url, InternetHandle& connection);
-    // Gives the request this client's deadlines.
-    void ApplyTimeouts(void* request) const;
+    InternetHandle SendFollowing(const wchar_t* verb, std::u16string_view url, InternetHandle& connection,
+                                 const core::TransferBudget& budget);
+    // The body of Get and GetExactly.
+    bool Receive(std::u16string_view url, const Sink& sink, const Progress& progress, std::uint64_t max_bytes,
+                 bool exact);
+    // A budget for a request that starts now.
+    core::TransferBudget StartBudget() const;
+    // The longest the next wait for the server may last: the stall deadline,
+    // or less when that is all the budget has left; zero once it is spent.
+    std::chrono::milliseconds NextWait(const core::TransferBudget& budget) const;
+    // Gives the request this client's deadlines, cut to what the budget has left.
+    void ApplyTimeouts(void* request, const core::TransferBudget& budget) const;
     // Keeps the error code of the system call that has just failed.
     void KeepSystemError();
 
     InternetHandle fSession;
     std::chrono::milliseconds fStallTimeout = kDefaultStallTimeout;
+    std::optional<core::TransferLimits> fLimits;
+    std::optional<core::TransferBudget> fTransfer;
     int fLastStatus = 0;
     std::u16string fFinalURL;
     unsigned long fSessionError = 0;  // of WinHttpOpen, when there is no session

@@ -1,5 +1,5 @@
-// Reading the maker's keys and signatures, and what a version file may offer
-// once its signature is judged. The system's check is played by a stand-in
+// Reading the maker's keys and signatures (what a version file may offer once
+// its signature is judged: update_offer_test.cpp). The system's check is played by a stand-in
 // here; the real one is tested under Wine.
 #include "core/release_signature.h"
 
@@ -8,14 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/update_offer.h"
-
 namespace {
 
 using core::EcdsaP256PublicKey;
 using core::EcdsaP256Signature;
 using core::ReleaseTrust;
-using core::UpdateOffer;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes FromHex(std::string_view hex) {
@@ -170,46 +167,6 @@ TEST(ReleaseSignature, TheVerdictFollowsTheKeysAndTheSignature) {
     EXPECT_EQ(check(system.keys, der), ReleaseTrust::Verified);
     // A key the build does not have signs nothing for it.
     EXPECT_EQ(check(std::span(system.keys).first(1), der), ReleaseTrust::Unverified);
-}
-
-core::VersionPageContent Content(std::u16string url, std::u16string sha256) {
-    core::VersionPageContent content;
-    content.NewVersion = u"0.4.0.0";
-    content.ZipURL = std::move(url);
-    content.Sha256 = std::move(sha256);
-    return content;
-}
-
-TEST(UpdateOffer, OnlyASignedFileWithACheckableArchiveOffersTheUpdate) {
-    const std::u16string digest(64, u'a');
-    const auto archive = Content(u"http://h/Sombrix-0.4.0.0-64bit.zip", digest);
-    const auto no_archive = Content(u"", digest);
-    const auto no_digest = Content(u"http://h/Sombrix-0.4.0.0-64bit.zip", u"");
-    struct Row {
-        core::VersionPageContent content;
-        ReleaseTrust trust;
-        UpdateOffer offer;
-    };
-    for (const Row& row : {Row{archive, ReleaseTrust::Verified, UpdateOffer::Offered},
-                           Row{archive, ReleaseTrust::Unverified, UpdateOffer::NotVerified},
-                           Row{archive, ReleaseTrust::NoKey, UpdateOffer::NotBuiltIn},
-                           Row{no_archive, ReleaseTrust::Verified, UpdateOffer::None},
-                           Row{no_archive, ReleaseTrust::Unverified, UpdateOffer::None},
-                           Row{no_archive, ReleaseTrust::NoKey, UpdateOffer::NotBuiltIn},
-                           Row{no_digest, ReleaseTrust::Verified, UpdateOffer::None}}) {
-        EXPECT_EQ(core::UpdateOfferOf(row.content, row.trust), row.offer)
-            << static_cast<int>(row.trust) << " " << std::string(row.content.ZipURL.begin(), row.content.ZipURL.end());
-    }
-}
-
-TEST(UpdateOffer, TheStartUpCheckAnnouncesOnlyASignedOtherVersion) {
-    constexpr std::u16string_view kOwn = u"0.3.11.0";
-    EXPECT_TRUE(core::StartupAnnounces(u"$version=0.4.0.0\r\n", ReleaseTrust::Verified, kOwn));
-    EXPECT_TRUE(core::StartupAnnounces(u"$version=0.3.10.0\r\n", ReleaseTrust::Verified, kOwn));
-    EXPECT_FALSE(core::StartupAnnounces(u"$version=0.3.11.0\r\n", ReleaseTrust::Verified, kOwn));
-    EXPECT_FALSE(core::StartupAnnounces(u"$version=0.4.0.0\r\n", ReleaseTrust::Unverified, kOwn));
-    EXPECT_FALSE(core::StartupAnnounces(u"$version=0.4.0.0\r\n", ReleaseTrust::NoKey, kOwn));
-    EXPECT_FALSE(core::StartupAnnounces(u"", ReleaseTrust::Verified, kOwn));
 }
 
 }  // namespace

@@ -36,33 +36,32 @@ std::vector<std::u16string> Split(std::u16string_view line) {
     return params;
 }
 
-TEST(UpdaterParameters, QuoteTheAddressAndReadBackAsTheRequest) {
-    const UpdateRequest request{u"http://h/dl/Sombrix 0.4.zip", u"ab12"};
-    EXPECT_EQ(UpdaterParameters(request), u"/update \"http://h/dl/Sombrix 0.4.zip\" ab12");
-    EXPECT_EQ(UpdateRequestOf(Split(UpdaterParameters(request))), request);
+TEST(UpdaterParameters, AreTheSwitchAloneAndReadBackAsAnUpdatersStart) {
+    EXPECT_EQ(UpdaterParameters(), u"/update");
+    EXPECT_TRUE(IsUpdaterStart(Split(UpdaterParameters())));
 }
 
-struct RequestCase {
+struct StartCase {
     const char* name;
-    friend void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
     std::vector<std::u16string> params;
-    std::optional<UpdateRequest> expected;
+    bool updater;
 };
 
-class UpdateRequestOfTest : public testing::TestWithParam<RequestCase> {};
+class IsUpdaterStartTest : public testing::TestWithParam<StartCase> {};
 
-TEST_P(UpdateRequestOfTest, ReadsOnlyAnUpdatersStart) {
-    EXPECT_EQ(UpdateRequestOf(GetParam().params), GetParam().expected);
+TEST_P(IsUpdaterStartTest, ReadsOnlyTheFirstParameter) {
+    EXPECT_EQ(IsUpdaterStart(GetParam().params), GetParam().updater);
 }
 
+// What follows the switch (an address and a digest, as older pages passed)
+// is never read: the updater takes its archive from the signed file.
 INSTANTIATE_TEST_SUITE_P(
-    Table, UpdateRequestOfTest,
-    testing::Values(
-        RequestCase{"Whole", {u"/update", u"http://h/a.zip", u"ab"}, UpdateRequest{u"http://h/a.zip", u"ab"}},
-        RequestCase{"WithoutDigest", {u"/update", u"http://h/a.zip"}, UpdateRequest{u"http://h/a.zip", u""}},
-        RequestCase{"WithoutAddress", {u"/update"}, UpdateRequest{}}, RequestCase{"NoParameters", {}, std::nullopt},
-        RequestCase{"OtherCase", {u"/Update", u"http://h/a.zip"}, std::nullopt},
-        RequestCase{"NotFirst", {u"/a", u"/update", u"http://h/a.zip"}, std::nullopt}),
+    Table, IsUpdaterStartTest,
+    testing::Values(StartCase{"Alone", {u"/update"}, true},
+                    StartCase{"WithAnAddressAndDigest", {u"/update", u"http://evil/x.zip", u"ab"}, true},
+                    StartCase{"NoParameters", {}, false}, StartCase{"OtherCase", {u"/Update"}, false},
+                    StartCase{"NotFirst", {u"/a", u"/update"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RestartParameters, OpenTheSettingsAndSayTheUpdateStartedIt) {

@@ -290,8 +290,12 @@ protected:
 
 TEST_P(UpdateFailureInLanguage, TheUpdaterAndItsFailureBoxSpeakTheLanguage) {
     const LanguageCase& c = GetParam();
-    const std::wstring digest(64, L'0');
-    ProgramProcess updater(fExe, L"/update \"" + testsupport::HttpURL(L"/release/gone.zip") + L"\" " + digest, fFolder);
+    // The signed file names an archive the server does not have.
+    const std::string version_file =
+        "$version=9.9.9.9\r\n$url=" + updatetest::Narrow(testsupport::HttpURL(L"/release/gone.zip")) +
+        "\r\n$sha256=" + std::string(64, '0') + "\r\n" + updatetest::FactsOf(1000);
+    Serve({version_file.begin(), version_file.end()});
+    ProgramProcess updater(fExe, L"/update", fFolder);
     const HWND box = WaitForUpdaterBox();
     ASSERT_NE(box, nullptr) << "the failed update said nothing";
     const auto box_texts = testsupport::StaticTextsOf(box);

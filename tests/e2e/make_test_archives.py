@@ -13,6 +13,9 @@ version file that offers it: make_test_archives.py OUT_DIR BASE_URL NEXT_EXE
   cannot-start.zip    the next program with its code missing from the file: its
                       headers and its version read as the next program's, so
                       the update swaps it in, but the system cannot start it
+
+Each version file names this build's channel and its archive's size, as the
+release script writes them.
 """
 import hashlib
 import os
@@ -29,9 +32,23 @@ def digest_of(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
+def channel_of(exe):
+    """The channel of the build the archives are for, from its PE header's machine field."""
+    with open(exe, "rb") as f:
+        head = f.read(4096)
+    machine = struct.unpack_from("<H", head, struct.unpack_from("<I", head, 0x3C)[0] + 4)[0]
+    return {0x014C: "32bit", 0x8664: "64bit"}[machine]
+
+
+CHANNEL = channel_of(next_exe)
+
+
 def announce(name, archive_url, digest):
+    """A version file of the release script's form: notes, one NUL, the facts (this channel, the archive's size)."""
+    size = os.path.getsize(os.path.join(out, archive_url.rsplit("/", 1)[1]))
     with open(os.path.join(out, name), "wb") as f:
-        f.write(f"$version=9.9.9.9\r\n$url={archive_url}\r\n$sha256={digest}\r\n".encode())
+        f.write(f"$version=9.9.9.9\r\n$url={archive_url}\r\n$sha256={digest}\r\n\0"
+                f"$channel={CHANNEL}\r\n$size={size}\r\n".encode())
 
 
 def write_archive(name, entries, method=zipfile.ZIP_DEFLATED):

@@ -189,13 +189,16 @@ TEST_F(SelfUpdate, AnArchiveUrlNamingTheSettingsFileIsNeitherOfferedNorFetched) 
         ::PostMessageW(main, WM_CLOSE, 0, 0);
         ASSERT_TRUE(sombrix.WaitForExit());
     }
-    // Asked directly, the updater refuses it too.
+    // Asked directly, the updater refuses it too: it reads the same signed
+    // file, and what its command line names counts for nothing.
     testsupport::ClearHttpRequestLog();
     const std::wstring digest(64, L'0');
     ProgramProcess updater(fExe, L"/update \"" + testsupport::HttpURL(L"/hostile/property.ini") + L"\" " + digest,
                            fFolder);
     ExpectFailureReportedAndOldProgramBack();
-    EXPECT_TRUE(testsupport::HttpRequestLog().empty());
+    for (const std::wstring& request : testsupport::HttpRequestLog()) {
+        EXPECT_EQ(request.find(L"/hostile/property.ini"), std::wstring::npos) << Narrow(request);
+    }
     EXPECT_EQ(testsupport::ReadFileBytes(fFolder + L"\\property.ini"), fSettings);
     EXPECT_EQ(NamesOf(SnapshotOf(fFolder)), NamesOf(before));
 }

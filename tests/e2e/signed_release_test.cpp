@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "core/settings_file.h"
@@ -32,8 +33,9 @@ protected:
 
     // The version is on the page, the update is not offered, and a click on
     // the disabled button starts nothing.
-    void ExpectShownButNotOffered(ProgramProcess& sombrix, const wchar_t* notice) {
-        HWND main = OpenVersionPageAndCheck(sombrix, kNextVersion);
+    void ExpectShownButNotOffered(ProgramProcess& sombrix, const wchar_t* notice,
+                                  const std::wstring& version = kNextVersion) {
+        HWND main = OpenVersionPageAndCheck(sombrix, version);
         ASSERT_NE(main, nullptr);
         EXPECT_TRUE(testsupport::WaitUntil([&] { return Contains(testsupport::StaticTextsOf(main), notice); },
                                            std::chrono::seconds(20)));
@@ -108,6 +110,64 @@ TEST_F(SignedRelease, NoSignatureOrOneTheServerNeverSendsIsNotOfferedAndTheSigne
     EXPECT_FALSE(Contains(testsupport::StaticTextsOf(main), kNotVerified));
     CloseCopy(sombrix);
 }
+
+// The release as the maker signed it, changed and signed again with the
+// maker's key: what a maker's file for another case would be.
+struct RefusedCase {
+    std::string name;
+    std::function<void(std::string& text)> change;
+    std::wstring shown_version;
+    std::wstring notice;
+};
+
+class SignedReleaseRefused : public SignedRelease, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(SignedReleaseRefused, IsShownWithItsNotesButNeverOfferedNorDownloaded) {
+    const RefusedCase& c = GetParam();
+    std::string text = ReleaseText();
+    c.change(text);
+    Serve({text.begin(), text.end()});
+    testsupport::ClearHttpRequestLog();
+    const FolderSnapshot before = SnapshotOf(fFolder);
+    ProgramProcess sombrix(fExe, L"/a", fFolder);
+    ExpectShownButNotOffered(sombrix, c.notice.c_str(), c.shown_version);
+    for (const std::wstring& request : testsupport::HttpRequestLog()) {
+        EXPECT_EQ(request.find(kNextArchive), std::wstring::npos) << "the archive was fetched: " << Narrow(request);
+    }
+    CloseCopy(sombrix);
+    ExpectFolderAsBefore(before);
+}
+
+void ReplaceLine(std::string& text, const std::string& key, const std::string& value) {
+    const std::size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos) << key;
+    text.replace(at + key.size(), text.find("\r\n", at) - at - key.size(), value);
+}
+
+const std::string kOlder = "0.0.1.0";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignedReleaseRefused,
+    testing::Values(
+        // A rollback: the maker's own older release served again.
+        RefusedCase{"OlderVersion", [](std::string& text) { ReplaceLine(text, "$version=", kOlder); },
+                    std::wstring(kOlder.begin(), kOlder.end()), L"※お使いの版より新しくありません"},
+        RefusedCase{"SameVersion",
+                    [](std::string& text) {
+                        ReplaceLine(text, "$version=", Narrow(std::wstring(kOwnVersion.begin(), kOwnVersion.end())));
+                    },
+                    std::wstring(kOwnVersion.begin(), kOwnVersion.end()), L"※お使いの版より新しくありません"},
+        // The other build's file at this build's address.
+        RefusedCase{
+            "OtherChannel",
+            [](std::string& text) { ReplaceLine(text, "$channel=", ThisChannel() == "64bit" ? "32bit" : "64bit"); },
+            kNextVersion, L"※別のビット版向けのリリースです"},
+        RefusedCase{"Expired", [](std::string& text) { text += "$expires=2001-01-01T00:00:00Z\r\n"; }, kNextVersion,
+                    L"※期限切れのリリースです"},
+        // A release from before the facts: everything up to the NUL.
+        RefusedCase{"WithoutFacts", [](std::string& text) { text.resize(text.find('\0')); }, kNextVersion,
+                    L"※自動更新の情報がないリリースです"}),
+    [](const auto& info) { return info.param.name; });
 
 // The same program, built without SOMBRIX_UPDATE_PUBLIC_KEYS.
 class ReleaseForABuildWithoutKey : public SignedRelease {

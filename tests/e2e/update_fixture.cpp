@@ -266,6 +266,15 @@ void SelfUpdate::ServeReleaseFrom(const std::string& path_prefix) {
     Serve({text.begin(), text.end()});
 }
 
+std::string FactsOf(std::size_t archive_size, const std::string& channel) {
+    return std::string(1, '\0') + "$channel=" + (channel.empty() ? ThisChannel() : channel) +
+           "\r\n$size=" + std::to_string(archive_size) + "\r\n";
+}
+
+std::string ThisChannel() {
+    return sizeof(void*) == 8 ? "64bit" : "32bit";
+}
+
 void SelfUpdate::ServeHostile(const std::wstring& version_file_name) {
     Serve(testsupport::ReadFileBytes(HttpRootPath(L"\\hostile\\" + version_file_name)));
 }
@@ -274,7 +283,8 @@ void SelfUpdate::ServeArchive(const std::wstring& name, const std::vector<testsu
     const std::wstring archive = HttpRootPath(L"\\hostile\\" + name);
     ASSERT_TRUE(testsupport::WriteTestZip(archive, entries));
     const std::string version_file = "$version=9.9.9.9\r\n$url=" + Narrow(testsupport::HttpURL(L"/hostile/" + name)) +
-                                     "\r\n$sha256=" + Narrow(testsupport::Sha256HexOfFile(archive)) + "\r\n";
+                                     "\r\n$sha256=" + Narrow(testsupport::Sha256HexOfFile(archive)) + "\r\n" +
+                                     FactsOf(testsupport::ReadFileBytes(archive).size());
     Serve({version_file.begin(), version_file.end()});
 }
 

@@ -31,6 +31,11 @@ bool SamePath(const std::wstring& a, const std::wstring& b);
 bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text);
 std::string Narrow(const std::wstring& text);
 
+// The facts a release signs behind its notes, as the release script writes
+// them: a NUL, the channel (this build's when empty) and the archive's size.
+std::string FactsOf(std::size_t archive_size, const std::string& channel = {});
+std::string ThisChannel();
+
 // Every file under a folder (relative name to its bytes), sub-folders included.
 using FolderSnapshot = std::map<std::wstring, std::vector<unsigned char>>;
 FolderSnapshot SnapshotOf(const std::wstring& folder);

@@ -156,14 +156,8 @@ TEST_F(SelfUpdate, TheUpdateWindowShowsAndAnswersWhileTheRunningInstanceHangs) {
     ProgramProcess running(fExe, L"", fFolder);
     ASSERT_NE(running.WaitForMainWindow(), nullptr);
     SetFrozen(running.Id(), true);  // hung: it takes no close request
-    const auto version_file = testsupport::ReadFileBytes(HttpRootPath(L"\\release\\" + kVersionFile));
-    const std::string text(version_file.begin(), version_file.end());
-    const std::size_t digest_at = text.find("$sha256=") + 8;
-    const std::wstring digest(text.begin() + static_cast<std::ptrdiff_t>(digest_at),
-                              text.begin() + static_cast<std::ptrdiff_t>(digest_at + 64));
     FolderChanges changes(fFolder);
-    ProgramProcess updater(fExe, L"/update \"" + testsupport::HttpURL(L"/release/" + kNextArchive) + L"\" " + digest,
-                           fFolder);
+    ProgramProcess updater(fExe, L"/update", fFolder);
 
     const auto started = std::chrono::steady_clock::now();
     HWND window = WaitForUpdateWindow();

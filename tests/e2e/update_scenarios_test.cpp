@@ -80,9 +80,7 @@ TEST_F(UpdateScenarios, ASecondUpdaterForTheSameFolderEndsQuietlyAndTheFirstFini
     ASSERT_NE(WaitForDownloadingWindow(), nullptr);
     EXPECT_EQ(WindowsOfCopy(L"TFormAutoUpdate").size(), 1u);
     // Started by hand as well: it sees the first one at work and ends, touching nothing.
-    const std::wstring digest(64, L'0');
-    ProgramProcess second(fExe, L"/update \"" + testsupport::HttpURL(L"/release/" + kNextArchive) + L"\" " + digest,
-                          fFolder);
+    ProgramProcess second(fExe, L"/update", fFolder);
     ASSERT_TRUE(second.WaitForExit(10000));
     EXPECT_EQ(second.ExitCode(), 0u);
     ASSERT_NE(WaitForRestartedCopy(), nullptr);

@@ -1,6 +1,7 @@
 // The version check of a running Sombrix against the tests' web server: at
-// start it opens the settings on "バージョン" when another version is
-// offered, and "更新確認" reports a server that does not answer.
+// start it opens the settings on "バージョン" when a newer version is
+// offered (never an older one), and "更新確認" reports a server that does
+// not answer.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -59,7 +60,7 @@ protected:
     std::wstring fDirectory;
 };
 
-TEST_F(SombrixVersionCheck, AnotherVersionOpensTheSettingsOnTheVersionTabWithoutTheTrayIcon) {
+TEST_F(SombrixVersionCheck, ANewerVersionOpensTheSettingsOnTheVersionTabWithoutTheTrayIcon) {
     Serve("$version=0.4.0.0\r\n新しい版\r\n");
     RunningProgram sombrix(L"", fDirectory);
     HWND main = sombrix.MainWindow();
@@ -95,6 +96,31 @@ TEST_F(SombrixVersionCheck, AnotherVersionThatTheMakerDidNotSignIsNotAnnounced) 
         std::chrono::seconds(30)));
     // The check's thread has ended: its result has been handled, and only
     // now does "nothing shown" mean anything.
+    ASSERT_TRUE(threads.WaitForAWorkerToEnd()) << "the check never ended";
+    EXPECT_FALSE(::IsWindowVisible(main));
+    EXPECT_TRUE(sombrix.TrayIconShown());
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(sombrix.WaitForExit());
+}
+
+TEST_F(SombrixVersionCheck, AnOlderSignedVersionIsNeverAnnounced) {
+    // The maker's own older release, served again (a rollback): signed, and still not news.
+    Serve("$version=0.0.1.0\r\n古い版\r\n");
+    testsupport::HoldHttpPath(kVersionFile);
+    ProgramProcess sombrix(L"", fDirectory);
+    ThreadWatch threads(sombrix.Id());
+    HWND main = sombrix.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(testsupport::WaitUntil([] { return Asked(L"HEAD "); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(threads.WaitForAWorker()) << "the check's thread was never seen";
+    testsupport::ReleaseHttpPath(kVersionFile);
+    // Its signature was fetched and checked: the file was judged signed.
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [] {
+            const auto log = testsupport::HttpRequestLog();
+            return std::find(log.begin(), log.end(), L"GET /sombrix/" SOMBRIX_VERSION_FILE_NAME L".sig") != log.end();
+        },
+        std::chrono::seconds(30)));
     ASSERT_TRUE(threads.WaitForAWorkerToEnd()) << "the check never ended";
     EXPECT_FALSE(::IsWindowVisible(main));
     EXPECT_TRUE(sombrix.TrayIconShown());

@@ -66,17 +66,20 @@ class PackageRelease(unittest.TestCase):
         self.assertEqual(len(found), 1, found)
         return found[0]
 
-    def assert_old_client_format(self, version_path):
+    def assert_release_format(self, version_path, expires=None):
         # Zip entries carry time stamps, so two runs need not give the same archive; each version
         # file is held against the archive beside it instead. Both runs meeting the same format
-        # means the signed release shows old clients the very file an unsigned one would.
+        # means the signed release shows old clients the very file an unsigned one would: up to
+        # the NUL, the lines they always read; behind it, the facts.
         bits = re.search(r"version(\d\d)\.txt$", version_path).group(1)
         archive = f"Sombrix-{VERSION}-{bits}bit.zip"
         with open(os.path.join(os.path.dirname(version_path), archive), "rb") as f:
-            digest = hashlib.sha256(f.read()).hexdigest()
-        lines = [f"$version={VERSION}", f"$url={BASE_URL}/{archive}", f"$sha256={digest}"] + NOTES
+            data = f.read()
+        lines = [f"$version={VERSION}", f"$url={BASE_URL}/{archive}", f"$sha256={hashlib.sha256(data).hexdigest()}"]
+        facts = [f"$channel={bits}bit", f"$size={len(data)}"] + ([f"$expires={expires}"] if expires else [])
         with open(version_path, "rb") as f:
-            self.assertEqual(f.read(), b"\xef\xbb\xbf" + "".join(l + "\r\n" for l in lines).encode("utf-8"))
+            self.assertEqual(f.read(), b"\xef\xbb\xbf" + "".join(l + "\r\n" for l in lines + NOTES).encode("utf-8") +
+                             b"\0" + "".join(l + "\r\n" for l in facts).encode("utf-8"))
 
     def test_signed_release(self):
         signed_out, unsigned_out = self.path("signed"), self.path("unsigned")
@@ -99,8 +102,17 @@ class PackageRelease(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
         unsigned = self.version_file(unsigned_out)
         self.assertEqual(os.path.basename(unsigned), os.path.basename(signed))
-        self.assert_old_client_format(signed)
-        self.assert_old_client_format(unsigned)
+        self.assert_release_format(signed)
+        self.assert_release_format(unsigned)
+
+    def test_expiry(self):
+        out = self.path("expiring")
+        done = self.run_script(out, "--key", test_key("test-only-release-key.pem"), ALLOW,
+                               "--expires", "2999-06-30T00:00:00Z")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        # Signed with the facts: the expiry cannot be taken off without breaking the signature.
+        self.assertTrue(verifies(test_key("test-only-release-key.pub.pem"), self.version_file(out)))
+        self.assert_release_format(self.version_file(out), expires="2999-06-30T00:00:00Z")
 
     def test_unsigned_removes_stale_signature(self):
         out = self.path("out")
@@ -148,6 +160,11 @@ class PackageRelease(unittest.TestCase):
 
         cases = [
             ("neither --key nor --unsigned", [], None, None, ["signed", "--key", "--unsigned"]),
+            ("expiry not in UTC", ["--unsigned", ALLOW, "--expires", "2999-06-30T00:00:00+09:00"], None, None,
+             ["--expires", "2027-06-30T00:00:00Z"]),
+            ("expiry without a time", ["--unsigned", ALLOW, "--expires", "2999-06-30"], None, None, ["--expires"]),
+            ("expiry passed", ["--unsigned", ALLOW, "--expires", "2001-01-01T00:00:00Z"], None, None,
+             ["has passed"]),
             ("P-384 key", ["--key", self.new_key("P-384"), ALLOW], None, None, ["P-384.pem", "P-256"]),
             ("test-only private key", ["--key", test_key("test-only-release-key.pem")], trusting_none, None,
              ["test-only-release-key.pub.pem", "--allow-test-key"]),

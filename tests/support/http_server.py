@@ -16,7 +16,10 @@ server goes wrong:
   /slow/rest          GET serves /rest in 40 pieces, one every 100 ms (about 4 s
                       whatever its size: a download slow enough to act during)
   /chunked/rest       GET serves /rest chunked, without a Content-Length
-                      (these three answer HEAD as /rest does)
+  /drip/rest          GET announces the whole length of /rest and sends it one
+                      byte every 0.5 s: never silent for a stall deadline, yet
+                      far too slow for any transfer to finish
+                      (these four answer HEAD as /rest does)
   /silent/...         reads the request and never answers, the connection
                       left open (until the client goes away or 120 s pass)
   /__log              the requests so far, one "METHOD PATH" line each
@@ -48,6 +51,7 @@ import urllib.parse
 
 PIECE = 1024
 TRICKLE_PAUSE = 0.05
+DRIP_PAUSE = 0.5
 LONGEST_HOLD = 120
 
 
@@ -109,7 +113,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             pass
 
     def serve_slowly(self, kind, path):
-        """GET for /stall, /trickle, /slow and /chunked; a missing file is a plain 404."""
+        """GET for /stall, /trickle, /slow, /chunked and /drip; a missing file is a plain 404."""
         body = self.body_of(path)
         if body is None:
             self.answer(404, b"not found")
@@ -118,6 +122,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if kind == "stall":
                 self.answer(200, body[: len(body) // 2], length=len(body))
                 self.hold_until_client_leaves()
+            elif kind == "drip":
+                self.answer(200, send_body=False, length=len(body))
+                for start in range(len(body)):
+                    self.wfile.write(body[start:start + 1])
+                    self.wfile.flush()
+                    time.sleep(DRIP_PAUSE)
             elif kind in ("trickle", "slow"):
                 piece, pause = (PIECE, TRICKLE_PAUSE) if kind == "trickle" else (max(1, -(-len(body) // 40)), 0.1)
                 self.answer(200, send_body=False, length=len(body))
@@ -239,7 +249,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.close_connection = True
         elif kind == "silent":
             self.hold_until_client_leaves()
-        elif kind in ("stall", "trickle", "slow", "chunked"):
+        elif kind in ("stall", "trickle", "slow", "chunked", "drip"):
             rest = path[len(kind) + 1:]
             if head:
                 self.serve(rest, head=True)

@@ -1,6 +1,7 @@
 // The HTTP client with the system's URL parser and against the tests' web
-// server on 127.0.0.1: which redirects it follows, and where the size cap and
-// the stall deadline end a transfer.
+// server on 127.0.0.1: which redirects it follows, and where the size cap,
+// the exact size, the stall deadline, the total deadline and the minimum rate
+// end a transfer.
 #include "win32/http_client.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "wine_test_support.h"
@@ -223,6 +225,107 @@ TEST(HttpClientProgress, SayingStopEndsTheTransfer) {
     EXPECT_FALSE(fetched.ok);
     EXPECT_GT(fetched.body.size(), 0u);
     EXPECT_LT(fetched.body.size(), kSize);
+}
+
+struct ExactCase {
+    const char* name;
+    friend void PrintTo(const ExactCase& c, std::ostream* os) { *os << c.name; }
+    const wchar_t* served_by;  // "" for a plain answer with its length, or a path prefix
+    std::size_t body_size;
+    std::uint64_t asked;
+    bool ok;
+    std::size_t most_the_sink_sees;
+};
+
+class HttpClientExactSize : public testing::TestWithParam<ExactCase> {};
+
+TEST_P(HttpClientExactSize, OnlyABodyOfTheSizeAskedForArrives) {
+    const ExactCase& c = GetParam();
+    const std::wstring file = L"/exact/" + std::wstring(c.name, c.name + std::char_traits<char>::length(c.name));
+    const std::vector<unsigned char> body = Pattern(c.body_size);
+    ASSERT_TRUE(testsupport::WriteHttpFile(file, body));
+    ui::HttpClient client;
+    std::vector<unsigned char> seen;
+    const bool ok = client.GetExactly(
+        ServerURL(c.served_by + file),
+        [&](const std::uint8_t* data, std::size_t size) {
+            seen.insert(seen.end(), data, data + size);
+            return true;
+        },
+        {}, c.asked);
+    EXPECT_EQ(ok, c.ok);
+    EXPECT_LE(seen.size(), c.most_the_sink_sees);
+    if (c.ok) {
+        EXPECT_EQ(seen, body);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Http, HttpClientExactSize,
+                         testing::Values(ExactCase{"AnnouncedAsAsked", L"", 5000, 5000, true, 5000},
+                                         // Another announced length fails before a byte is read.
+                                         ExactCase{"AnnouncedLonger", L"", 5001, 5000, false, 0},
+                                         ExactCase{"AnnouncedShorter", L"", 4999, 5000, false, 0},
+                                         // Unannounced: cut at the size, or found short at the end.
+                                         ExactCase{"ChunkedAsAsked", L"/chunked", 5000, 5000, true, 5000},
+                                         ExactCase{"ChunkedLonger", L"/chunked", 5001, 5000, false, 5000},
+                                         ExactCase{"ChunkedFarLonger", L"/chunked", 100000, 5000, false, 5000},
+                                         ExactCase{"ChunkedShorter", L"/chunked", 4999, 5000, false, 4999}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LimitCase {
+    const char* name;
+    friend void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+    const wchar_t* path;
+    bool head;
+    core::TransferLimits limits;
+    bool ok;
+    std::chrono::seconds cut_within;  // from the start, when it fails
+};
+
+class HttpClientLimits : public testing::TestWithParam<LimitCase> {};
+
+// The stall deadline alone would let a server that drips a byte every half
+// second (the whole file in 30 s here) or that keeps its answer back (two
+// minutes) hold the transfer: the budget cuts it.
+TEST_P(HttpClientLimits, ADripOrASilenceIsCutAtTheDeadlineOrTheRate) {
+    const LimitCase& c = GetParam();
+    ASSERT_TRUE(testsupport::WriteHttpFile(L"/limits/drip.bin", Pattern(60)));
+    ASSERT_TRUE(testsupport::WriteHttpFile(L"/limits/steady.bin", Pattern(kTrickledSize)));
+    ui::HttpClient client;
+    client.SetStallTimeout(30s);
+    client.SetLimits(c.limits);
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = c.head ? client.Head(ServerURL(c.path)) : Fetch(client, c.path).ok;
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(ok, c.ok);
+    if (!c.ok) {
+        // Cut within its budget, give or take the last piece's wait.
+        EXPECT_LT(took, c.cut_within);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Http, HttpClientLimits,
+    testing::Values(LimitCase{"DripPastTheRate", L"/drip/limits/drip.bin", false, {60s, 100, 1s}, false, 5s},
+                    LimitCase{"DripPastTheDeadline", L"/drip/limits/drip.bin", false, {3s, 0, 0s}, false, 6s},
+                    LimitCase{"SilentGetPastTheDeadline", L"/silent/limits/drip.bin", false, {3s, 0, 0s}, false, 6s},
+                    LimitCase{"SilentHeadPastTheDeadline", L"/silent/limits/drip.bin", true, {3s, 0, 0s}, false, 6s},
+                    LimitCase{"SilentPastTheGrace", L"/silent/limits/drip.bin", false, {60s, 100, 2s}, false, 6s},
+                    // Twenty KiB a second outruns one KiB a second.
+                    LimitCase{"SteadyWithinBoth", L"/trickle/limits/steady.bin", false, {20s, 1024, 1s}, true, 0s}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HttpClientLimits, OneTransferSharesItsBudgetBetweenHeadAndGet) {
+    ASSERT_TRUE(testsupport::WriteHttpFile(L"/limits/shared.bin", Pattern(100)));
+    ui::HttpClient client;
+    client.SetLimits({3s, 0, 0s});
+    client.BeginTransfer();
+    EXPECT_TRUE(client.Head(ServerURL(L"/limits/shared.bin")));
+    std::this_thread::sleep_for(3500ms);  // the whole budget, gone between the two
+    EXPECT_FALSE(Fetch(client, L"/limits/shared.bin").ok);
+    // A new transfer has a budget of its own.
+    client.BeginTransfer();
+    EXPECT_TRUE(Fetch(client, L"/limits/shared.bin").ok);
 }
 
 struct ChainCase {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -391,10 +392,23 @@ TEST_P(TextFit, EveryTextFitsItsControlAndNoControlOverlapsAnother) {
             }
             // The notices a version file can bring up beside "release notes".
             auto& version = settings.VersionPage();
-            for (const auto trust : {core::ReleaseTrust::Unverified, core::ReleaseTrust::NoKey}) {
-                version.VersionCheck(
-                    u"$version=99.0.0.0\r\n$url=http://h/Sombrix.zip\r\n$sha256=" + std::u16string(64, u'0') + u"\r\n",
-                    trust);
+            const auto file = [](std::u16string_view version_text, std::u16string_view facts) {
+                return u"$version=" + std::u16string(version_text) + u"\r\n$url=http://h/Sombrix.zip\r\n$sha256=" +
+                       std::u16string(64, u'0') + u"\r\n" + std::u16string(facts);
+            };
+            const std::u16string channel = sizeof(void*) == 8 ? u"64bit" : u"32bit";
+            const std::u16string other = sizeof(void*) == 8 ? u"32bit" : u"64bit";
+            const std::u16string facts = u'\0' + (u"$channel=" + channel) + u"\r\n$size=10\r\n";
+            const std::pair<std::u16string, core::ReleaseTrust> notices[] = {
+                {file(u"99.0.0.0", u""), core::ReleaseTrust::Unverified},
+                {file(u"99.0.0.0", u""), core::ReleaseTrust::NoKey},
+                {file(u"0.0.0.1", facts), core::ReleaseTrust::Verified},     // not newer
+                {file(u"99.0.0.0", u""), core::ReleaseTrust::Verified},      // no facts
+                {file(u"99.0.0.0", u'\0' + (u"$channel=" + other) + u"\r\n$size=10\r\n"),
+                 core::ReleaseTrust::Verified},                               // the other channel
+                {file(u"99.0.0.0", facts + u"$expires=2001-01-01T00:00:00Z\r\n"), core::ReleaseTrust::Verified}};
+            for (const auto& [source, trust] : notices) {
+                version.VersionCheck(source, trust);
                 ASSERT_FALSE(version.LUpdateNotice.Text().empty());
                 ExpectFits(version.Handle(), "the version page with a notice");
             }

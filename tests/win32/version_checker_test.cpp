@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/release_facts.h"
+#include "sombrix/release_fetch.h"
 #include "sombrix/update_keys.h"
 #include "win32/application.h"
 #include "win32/worker_link.h"
@@ -198,6 +200,31 @@ INSTANTIATE_TEST_SUITE_P(
                    L"/redirect/302/s/version.txt", L"release", false, nullptr, core::ReleaseTrust::Verified,
                    {L"HEAD /redirect/302/s/version.txt", L"HEAD /s/version.txt", L"GET /s/version.txt",
                     L"HEAD /s/version.txt.sig", L"GET /s/version.txt.sig"}}));
+
+TEST(VersionCheckFacts, TheFactsBehindTheNulComeWithTheSource) {
+    ui::Application app{u"Sombrix"};
+    const std::string file =
+        std::string("\xEF\xBB\xBF$version=0.4.0.0\r\nnote\r\n") + '\0' + "$channel=64bit\r\n$size=5\r\n";
+    ASSERT_TRUE(testsupport::WriteHttpFile(L"/v/facts.txt", Bytes(file)));
+    const CheckResult result = RunCheck(L"/v/facts.txt");
+    ASSERT_TRUE(result.ended);
+    EXPECT_EQ(core::SplitVersionLines(result.source), (std::vector<std::u16string>{u"$version=0.4.0.0", u"note"}));
+    EXPECT_EQ(core::ReleaseFactsOf(result.source), (core::ReleaseFacts{u"64bit", 5, std::nullopt}));
+}
+
+TEST(VersionCheckLimits, AServerThatDripsTheFileIsCutWithinTheChecksDeadline) {
+    ui::Application app{u"Sombrix"};
+    // A byte every half second: never silent for the stall deadline, and a
+    // minute for the whole file.
+    const std::string file = "$version=0.4.0.0\r\n" + std::string(120 - 18, 'x');
+    ASSERT_TRUE(testsupport::WriteHttpFile(L"/sombrix/drip/version.txt", Bytes(file)));
+    const auto start = std::chrono::steady_clock::now();
+    const CheckResult result = RunCheck(L"/drip/sombrix/drip/version.txt");
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(result.ended);
+    EXPECT_EQ(result.source, u"");
+    EXPECT_LT(took, sombrix::CheckLimits().Total + std::chrono::seconds(3));
+}
 
 TEST(VersionCheckNoServer, ADeadPortEndsTheCheckWithNothing) {
     ui::Application app{u"Sombrix"};

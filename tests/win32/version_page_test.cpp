@@ -18,6 +18,12 @@ namespace {
 const std::u16string kDigest = u"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
 constexpr auto kSigned = core::ReleaseTrust::Verified;
 constexpr wchar_t kVersionFile[] = L"/sombrix/" SOMBRIX_VERSION_FILE_NAME;
+const std::u16string kChannel = sizeof(void*) == 8 ? u"64bit" : u"32bit";
+
+// The facts a release signs behind its notes: this build's channel, a size.
+std::u16string Facts(std::u16string_view more = u"", std::u16string_view channel = kChannel) {
+    return u'\0' + (u"$channel=" + std::u16string(channel)) + u"\r\n$size=1000\r\n" + std::u16string(more);
+}
 
 struct VersionPage : controltest::Page {
     sombrix::TFrameProperty_Version frame{Parent()};
@@ -47,7 +53,7 @@ TEST(VersionPage, ShowsTheTitleLineAndTheProgramsOwnVersion) {
 TEST(VersionPage, AFileWithVersionUrlAndDigestOffersTheUpdateAndShowsOnlyTheNotes) {
     VersionPage page;
     page.frame.VersionCheck(u"新しい版\r\n$version=0.4.0.0\r\n$url=http://h/Sombrix.zip\r\n$sha256=" + kDigest +
-                            u"\r\n$version=9.9.9.9\r\n$memo\r\n",
+                                u"\r\n$version=9.9.9.9\r\n$memo\r\n" + Facts(),
                             kSigned);
     EXPECT_EQ(page.frame.LNewVersion.Text(), u"0.4.0.0");
     EXPECT_EQ(page.frame.MemoReleaseNote.Text(), u"新しい版\r\n$memo\r\n");
@@ -78,8 +84,8 @@ TEST(VersionPage, NoUpdateIsOfferedWithoutAUsableArchiveNameAndDigest) {
 }
 
 TEST(VersionPage, AFileTheMakerDidNotSignShowsItsVersionAndNotesButOffersNothing) {
-    const std::u16string file = u"$version=0.4.0.0\r\n$url=http://h/dl/Sombrix-0.4.zip\r\n$sha256=" + kDigest +
-                                u"\r\n新しい版\r\n";
+    const std::u16string file =
+        u"$version=0.4.0.0\r\n$url=http://h/dl/Sombrix-0.4.zip\r\n$sha256=" + kDigest + u"\r\n新しい版\r\n" + Facts();
     struct Row {
         core::ReleaseTrust trust;
         std::u16string notice;
@@ -112,6 +118,56 @@ TEST(VersionPage, AFileTheMakerDidNotSignShowsItsVersionAndNotesButOffersNothing
     EXPECT_EQ(page.frame.LUpdateNotice.Text(), u"");
 }
 
+struct RefusalCase {
+    std::string name;
+    std::u16string version;
+    std::u16string facts;
+    std::u16string notice;
+};
+
+class VersionPageRefusal : public testing::TestWithParam<RefusalCase> {};
+
+// A signed file that is not for this build at this moment: its version and
+// notes show, the update is not offered, and the notice says why.
+TEST_P(VersionPageRefusal, ShowsTheSignedReleaseAndSaysWhyItIsNotOffered) {
+    const RefusalCase& c = GetParam();
+    VersionPage page;
+    page.frame.VersionCheck(u"$version=" + c.version + u"\r\n$url=http://h/dl/Sombrix.zip\r\n$sha256=" + kDigest +
+                                u"\r\n古い版\r\n" + c.facts,
+                            kSigned);
+    EXPECT_EQ(page.frame.LNewVersion.Text(), c.version);
+    EXPECT_EQ(page.frame.MemoReleaseNote.Text(), u"古い版\r\n");
+    EXPECT_FALSE(page.frame.BtnAutoUpdate.Enabled());
+    EXPECT_EQ(page.frame.LUpdateNotice.Text(), c.notice);
+    EXPECT_LE(testsupport::TextWidthOf(page.frame.LUpdateNotice.Handle()),
+              testsupport::ClientWidthOf(page.frame.LUpdateNotice.Handle()));
+    page.frame.AutoUpdate();
+    EXPECT_FALSE(page.launched.has_value());
+}
+
+const std::u16string kOwnVersion = u"" SOMBRIX_VERSION;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VersionPageRefusal,
+    testing::Values(RefusalCase{"Older", u"0.0.1.0", Facts(), u"※お使いの版より新しくありません"},
+                    RefusalCase{"Same", kOwnVersion, Facts(), u"※お使いの版より新しくありません"},
+                    RefusalCase{"NotFourParts", u"9.9", Facts(), u"※お使いの版より新しくありません"},
+                    RefusalCase{"OtherChannel", u"9.9.9.9", Facts(u"", sizeof(void*) == 8 ? u"32bit" : u"64bit"),
+                                u"※別のビット版向けのリリースです"},
+                    RefusalCase{"Expired", u"9.9.9.9", Facts(u"$expires=2001-01-01T00:00:00Z\r\n"),
+                                u"※期限切れのリリースです"},
+                    RefusalCase{"NoFacts", u"9.9.9.9", u"", u"※自動更新の情報がないリリースです"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(VersionPage, AnExpiryStillToComeOffersTheUpdate) {
+    VersionPage page;
+    page.frame.VersionCheck(u"$version=9.9.9.9\r\n$url=http://h/dl/Sombrix.zip\r\n$sha256=" + kDigest +
+                                Facts(u"$expires=2999-01-01T00:00:00Z\r\n"),
+                            kSigned);
+    EXPECT_TRUE(page.frame.BtnAutoUpdate.Enabled());
+    EXPECT_EQ(page.frame.LUpdateNotice.Text(), u"");
+}
+
 TEST(VersionPage, AutoUpdateStartsThisProgramOnceWithTheArchiveAndItsDigestAndTouchesNoFile) {
     // A file named like the archive beside the program is the user's own now:
     // the updater downloads under a private name.
@@ -121,12 +177,14 @@ TEST(VersionPage, AutoUpdateStartsThisProgramOnceWithTheArchiveAndItsDigestAndTo
     ASSERT_TRUE(testsupport::WriteFileBytes(users_file, {1, 2, 3}));
 
     VersionPage page;
-    page.frame.VersionCheck(u"$version=0.4.0.0\r\n$url=http://h/dl/Sombrix-0.4.zip\r\n$sha256=" + kDigest, kSigned);
+    page.frame.VersionCheck(u"$version=0.4.0.0\r\n$url=http://h/dl/Sombrix-0.4.zip\r\n$sha256=" + kDigest + Facts(),
+                            kSigned);
     page.Press(page.frame.BtnAutoUpdate);
     ASSERT_TRUE(page.launched.has_value());
     EXPECT_EQ(page.launched->Verb, u"");
     EXPECT_EQ(page.launched->File, ui::ExecutablePath());
-    EXPECT_EQ(page.launched->Parameters, u"/update \"http://h/dl/Sombrix-0.4.zip\" " + kDigest);
+    // Just the switch: the updater fetches and checks the signed file itself.
+    EXPECT_EQ(page.launched->Parameters, u"/update");
     EXPECT_EQ(testsupport::ReadFileBytes(users_file), (std::vector<unsigned char>{1, 2, 3}));
     ::DeleteFileW(users_file.c_str());
 
@@ -139,7 +197,8 @@ TEST(VersionPage, AutoUpdateStartsThisProgramOnceWithTheArchiveAndItsDigestAndTo
 TEST(VersionPage, AnUpdaterThatCouldNotStartGivesTheButtonBackAndElevationAsksForRunas) {
     VersionPage page;
     page.launch_starts = false;  // declined
-    page.frame.VersionCheck(u"$version=0.4.0.0\r\n$url=http://h/dl/Sombrix-0.4.zip\r\n$sha256=" + kDigest, kSigned);
+    page.frame.VersionCheck(u"$version=0.4.0.0\r\n$url=http://h/dl/Sombrix-0.4.zip\r\n$sha256=" + kDigest + Facts(),
+                            kSigned);
     // With the box ticked the button carries the shield and asks for elevation.
     page.Press(page.frame.CBElevation);
     EXPECT_TRUE(page.frame.BtnAutoUpdate.Shield());
@@ -168,8 +227,10 @@ void RunPageCheck(VersionPage& page) {
 }
 
 TEST(VersionPage, CheckShowsTheServedFileAndAFailedCheckKeepsWhatWasShown) {
+    const std::u16string facts = Facts();
     const std::string file = "$version=0.5.0.0\r\n$url=http://127.0.0.1/Sombrix.zip\r\n$sha256=" +
-                             std::string(kDigest.begin(), kDigest.end()) + "\r\nnote\r\n";
+                             std::string(kDigest.begin(), kDigest.end()) + "\r\nnote\r\n" +
+                             std::string(facts.begin(), facts.end());
     ASSERT_TRUE(testsupport::WriteHttpFile(kVersionFile, {file.begin(), file.end()}));
     ASSERT_TRUE(testsupport::SignHttpFile(kVersionFile));
     VersionPage page;
