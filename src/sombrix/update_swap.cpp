@@ -12,7 +12,7 @@
 #include "win32/file_io.h"
 #include "win32/guarded_target.h"
 #include "win32/process.h"
-#include "win32/staged_install.h"
+#include "win32/file_writer.h"
 #include "win32/trace.h"
 #include "win32/wide.h"
 
@@ -48,18 +48,12 @@ bool UpdateSwap::Write() {
 }
 
 bool UpdateSwap::WriteAndHold(const std::vector<std::uint8_t>& text) {
-    // Whatever stands under the name goes (a link without what it points at);
-    // the batch is then made new, so a file that reappeared meanwhile fails it.
-    ui::RemoveFolderTree(fBatchPath);
-    {
-        const ui::FileHandle file(::CreateFileW(ui::W(fBatchPath), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr));
-        DWORD written = 0;
-        if (!file || !::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-            written != text.size()) {
-            ui::TraceError(u"UpdateSwap: writing " + fBatchPath, ::GetLastError());
-            return false;
-        }
+    // Written beside it and renamed onto the name: whatever stood there (a
+    // link among them) is replaced itself, never what it points at.
+    ui::ReplacingFileWriter file(fBatchPath);
+    if (!file.Write(text) || !file.Commit()) {
+        ui::TraceError(u"UpdateSwap: writing " + fBatchPath, file.Error());
+        return false;
     }
     // Held from here until this process ends: readable by the interpreter,
     // but nobody may write, rename or delete it. What it holds is read back

@@ -58,8 +58,11 @@ bool RemoveFolderTree(const std::u16string& folder) {
     }
     bool removed = false;
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        // A file, or a link that must go without what it points at.
-        ::SetFileAttributesW(W(folder), FILE_ATTRIBUTE_NORMAL);
+        // A file, or a link that must go without what it points at (its
+        // attributes would be the target's).
+        if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            ::SetFileAttributesW(W(folder), FILE_ATTRIBUTE_NORMAL);
+        }
         removed = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ::RemoveDirectoryW(W(folder)) != FALSE
                                                           : ::DeleteFileW(W(folder)) != FALSE;
     } else {
@@ -96,11 +99,9 @@ StagedInstall::StagedInstall(std::u16string root, std::u16string_view staging_na
         staging.TraceRefusal(u"StagedInstall " + fStaging);
         return;
     }
-    fReady = CreateFolders(core::JoinPath(fStaging, u"new")) && CreateFolders(core::JoinPath(fStaging, u"old"));
-    if (!fReady) {
-        const unsigned long error = ::GetLastError();
-        TraceError(u"StagedInstall: CreateFolders " + fStaging, error);
-    }
+    // Each with its own list too, where the system does not pass them on.
+    fReady = CreateOwnerOnlyFolder(core::JoinPath(fStaging, u"new")) &&
+             CreateOwnerOnlyFolder(core::JoinPath(fStaging, u"old"));
 }
 
 StagedInstall::~StagedInstall() {

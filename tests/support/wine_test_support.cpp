@@ -144,11 +144,14 @@ bool PlantLink(const std::wstring& link, const std::wstring& target) {
     }
     // Wine runs a Unix program given by its Z: path; it ends on its own, and
     // the link shows up a moment later.
-    std::wstring command = L"ln -s \"";
-    command.append(unix_target.begin(), unix_target.end());
-    command += L"\" \"";
-    command.append(unix_link.begin(), unix_link.end());
-    command += L"\"";
+    // Unix names are UTF-8 here; Wine turns the command line back into them.
+    const auto wide = [](const std::string& utf8) {
+        std::wstring text(utf8.size(), L'\0');
+        text.resize(static_cast<size_t>(::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                                              text.data(), static_cast<int>(text.size()))));
+        return text;
+    };
+    std::wstring command = L"ln -s \"" + wide(unix_target) + L"\" \"" + wide(unix_link) + L"\"";
     STARTUPINFOW startup{sizeof startup};
     PROCESS_INFORMATION started{};
     if (!::CreateProcessW(L"Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,

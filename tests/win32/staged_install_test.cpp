@@ -261,7 +261,7 @@ struct PlantedCase {
 
 class PlantedStaging : public StagedInstallTest, public testing::WithParamInterface<PlantedCase> {};
 
-TEST_P(PlantedStaging, IsRemovedWithoutFollowingItAndTheUpdateStagesInARealFolder) {
+TEST_P(PlantedStaging, IsRemovedWithoutFollowingItOrRefusedAndNothingIsStagedThrough) {
     const std::wstring outside = testsupport::MakeTempDirectory(L"outside");
     ASSERT_TRUE(testsupport::WriteFileBytes(outside + L"\\victim.txt", Bytes("theirs")));
     if (GetParam().link) {
@@ -271,16 +271,26 @@ TEST_P(PlantedStaging, IsRemovedWithoutFollowingItAndTheUpdateStagesInARealFolde
     }
     {
         ui::StagedInstall install(U(fRoot), u"~staging");
-        ASSERT_TRUE(install.Ready());
-        const DWORD attributes = ::GetFileAttributesW((fRoot + L"\\~staging").c_str());
-        EXPECT_EQ(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT),
-                  DWORD{FILE_ATTRIBUTE_DIRECTORY});
-        Stage(install, {{L"readme.txt", "new readme"}});
-        EXPECT_FALSE(testsupport::FileExists(outside + L"\\new")) << "nothing staged through the link";
-        ASSERT_TRUE(install.Commit());
+        // Windows removes a junction like an empty folder; Wine cannot remove
+        // its links at all, and then the update is refused.
+        if (install.Ready()) {
+            const DWORD attributes = ::GetFileAttributesW((fRoot + L"\\~staging").c_str());
+            EXPECT_EQ(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT),
+                      DWORD{FILE_ATTRIBUTE_DIRECTORY});
+            Stage(install, {{L"readme.txt", "new readme"}});
+            ASSERT_TRUE(install.Commit());
+            EXPECT_EQ(testsupport::ReadFileBytes(fRoot + L"\\readme.txt"), Bytes("new readme"));
+        } else {
+            EXPECT_TRUE(GetParam().link) << "a planted file is always removed";
+            EXPECT_TRUE(install.StageFile(u"readme.txt").empty());
+            EXPECT_FALSE(install.Commit());
+        }
     }
     EXPECT_EQ(testsupport::ReadFileBytes(outside + L"\\victim.txt"), Bytes("theirs"));
-    EXPECT_EQ(testsupport::ReadFileBytes(fRoot + L"\\readme.txt"), Bytes("new readme"));
+    EXPECT_FALSE(testsupport::FileExists(outside + L"\\new"));
+    EXPECT_FALSE(testsupport::FileExists(outside + L"\\old"));
+    EXPECT_FALSE(testsupport::FileExists(outside + L"\\journal"));
+    ::RemoveDirectoryW((fRoot + L"\\~staging").c_str());
     ui::RemoveFolderTree(U(outside));
 }
 
