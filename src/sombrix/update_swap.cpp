@@ -64,13 +64,14 @@ bool UpdateSwap::WriteAndHold(const std::vector<std::uint8_t>& text) {
         ui::TraceError(u"UpdateSwap: holding " + fBatchPath, ::GetLastError());
         return false;
     }
+    const std::u16string folder = ui::FinalPathOf(std::u16string(core::FolderOf(fExePath)));
     BY_HANDLE_FILE_INFORMATION info{};
     std::vector<std::uint8_t> back(text.size() + 1);
     DWORD read = 0;
     if (!::GetFileInformationByHandle(fHeld.Get(), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
         !::ReadFile(fHeld.Get(), back.data(), static_cast<DWORD>(back.size()), &read, nullptr) ||
         !std::equal(text.begin(), text.end(), back.begin(), back.begin() + read) || read != text.size() ||
-        !core::PathLiesInside(ui::FinalPathOf(fBatchPath), core::FolderOf(fExePath))) {
+        !core::PathLiesInside(ui::FinalPathOf(fBatchPath), folder)) {
         ui::Trace(u"UpdateSwap " + fBatchPath, u"replaced by another file before it was held: refused");
         fHeld.Reset();
         return false;

@@ -82,8 +82,7 @@ TEST_F(UpdatePlanted, AJournalPlantedForTheNextStartTouchesNothingBehindAJunctio
 TEST_F(UpdatePlanted, ABatchPlantedBetweenTheDryRunAndTheSwapNeverRuns) {
     ServeRelease();
     // Passes the dry run as the updater's would, then does its own work.
-    const std::string text =
-        "@echo off\r\nif \"%~1\"==\"check\" exit /b 73\r\necho planted> planted-ran.txt\r\n";
+    const std::string text = "@echo off\r\nif \"%~1\"==\"check\" exit /b 73\r\necho planted> planted-ran.txt\r\n";
     const std::vector<unsigned char> planted(text.begin(), text.end());
     const std::wstring batch = fFolder + L"\\clearn.bat";
     const std::wstring spare = fFolder + L"\\planted.tmp";
