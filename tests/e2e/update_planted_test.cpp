@@ -119,4 +119,23 @@ TEST_F(UpdatePlanted, ABatchPlantedBetweenTheDryRunAndTheSwapNeverRuns) {
     EXPECT_EQ(VersionOfCopy(), NextVersion());
 }
 
+
+TEST_F(UpdatePlanted, AJournalThatCannotBeReadKeepsTheReplacedFilesAndTheStartAfterTheUpdateSaysItFailed) {
+    // The only copy of a file an update replaced, beside a journal that was
+    // damaged (a disk error, a planted one: the same to the start).
+    for (const wchar_t* folder : {L"", L"\\old", L"\\new"}) {
+        ASSERT_TRUE(::CreateDirectoryW((fFolder + kStaging + folder).c_str(), nullptr));
+    }
+    ASSERT_TRUE(testsupport::WriteFileBytes(fFolder + kStaging + L"\\old\\readme.txt", kTheirs));
+    ASSERT_TRUE(testsupport::WriteFileBytes(fFolder + kStaging + L"\\journal", {'d', 'a', 'm', 'a', 'g', 'e', 'd'}));
+    // As the batch starts the program once the update is over.
+    ProgramProcess sombrix(fExe, L"/a /restart", fFolder);
+    HWND box = sombrix.WaitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(Contains(testsupport::StaticTextsOf(box), L"アップデートに失敗しました。"));
+    PressOk(box);
+    EXPECT_EQ(testsupport::ReadFileBytes(fFolder + kStaging + L"\\old\\readme.txt"), kTheirs);
+    EXPECT_TRUE(testsupport::FileExists(fFolder + kStaging + L"\\journal"));
+}
+
 }  // namespace
