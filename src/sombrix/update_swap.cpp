@@ -64,7 +64,8 @@ bool UpdateSwap::WriteAndHold(const std::vector<std::uint8_t>& text) {
         ui::TraceError(u"UpdateSwap: holding " + fBatchPath, ::GetLastError());
         return false;
     }
-    const std::u16string folder = ui::FinalPathOf(std::u16string(core::FolderOf(fExePath)));
+    std::u16string folder(core::FolderOf(fExePath));
+    folder = ui::FinalPathOf(folder.ends_with(u':') ? folder + u"\\" : folder);  // "E:" alone: the current folder
     BY_HANDLE_FILE_INFORMATION info{};
     std::vector<std::uint8_t> back(text.size() + 1);
     DWORD read = 0;

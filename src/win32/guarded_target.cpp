@@ -56,8 +56,10 @@ GuardedTarget::GuardedTarget(const std::u16string& root, const std::u16string& r
             }
         }
     };
-    hold(root);
-    const std::u16string root_final = FinalPathOf(root);
+    // "E:" alone would be the current folder on E:, not its root.
+    const std::u16string root_folder = root.ends_with(u':') ? root + u"\\" : root;
+    hold(root_folder);
+    const std::u16string root_final = FinalPathOf(root_folder);
     fRootKnown = !root_final.empty();
     // Each step is held before it is looked at, so what is checked is what stays.
     fCheck = core::CheckTarget(root, root_final, relative, [&](const std::u16string& path) {
