@@ -2,10 +2,13 @@
 
 namespace core {
 
-Settling SettlingOf(const std::optional<UpdateJournal>& journal,
+Settling SettlingOf(bool journal_found, const std::optional<UpdateJournal>& journal,
                     const std::function<std::u16string()>& running_version) {
-    if (!journal) {
+    if (!journal_found) {
         return Settling::Forget;
+    }
+    if (!journal) {
+        return Settling::Leave;
     }
     // A journal without a version is never done: it was always to be undone.
     if (!journal->NewVersion.empty() && journal->NewVersion == running_version()) {
@@ -30,6 +33,8 @@ StagedUpdateEnd SettledEnd(Settling settling, bool complete) {
             return StagedUpdateEnd::None;
         case Settling::Keep:
             return StagedUpdateEnd::Done;
+        case Settling::Leave:
+            return StagedUpdateEnd::Unreadable;
         case Settling::Undo:
             break;
     }
@@ -37,7 +42,7 @@ StagedUpdateEnd SettledEnd(Settling settling, bool complete) {
 }
 
 bool UpdateDidNotTake(StagedUpdateEnd end) {
-    return end == StagedUpdateEnd::Undone || end == StagedUpdateEnd::Unfinished;
+    return end == StagedUpdateEnd::Undone || end == StagedUpdateEnd::Unfinished || end == StagedUpdateEnd::Unreadable;
 }
 
 }  // namespace core

@@ -14,17 +14,21 @@ enum class StagedUpdateEnd {
     Done,        // the program runs as the new version: the replaced files went
     Undone,      // everything the update moved in went back
     Unfinished,  // some of it could not go back yet (a file held): kept for the next start
+    Unreadable,  // a journal that cannot be read: nothing is touched, the staging folder stays
 };
 
 // What a start does with the journal it finds in the staging folder.
 enum class Settling {
-    Forget,  // none, or none that can be read: nothing was moved in before it was written
+    Forget,  // none: nothing was moved in before it was written
     Keep,    // this program is the version it installed: the update is done
     Undo,    // anything else: every file goes back
+    Leave,   // one that cannot be read: its staging folder may hold the only copies of replaced files
 };
 
-// running_version is asked only when there is a journal (most starts find none).
-Settling SettlingOf(const std::optional<UpdateJournal>& journal,
+// journal_found: a journal file stands in the staging folder; journal: what
+// it says, nothing when it cannot be read or decoded. running_version is
+// asked only when there is a journal (most starts find none).
+Settling SettlingOf(bool journal_found, const std::optional<UpdateJournal>& journal,
                     const std::function<std::u16string()>& running_version);
 
 // What undoing does for one file the journal names.

@@ -10,6 +10,7 @@
 #include "sombrix/version_checker.h"
 #include "win32/application.h"
 #include "win32/font.h"
+#include "win32/owner_only_folder.h"
 #include "win32/version_info.h"
 
 namespace sombrix {
@@ -92,6 +93,7 @@ TFrameProperty_Version::TFrameProperty_Version(HWND parent) {
     DrawBanner();
 
     Launch = [](HWND owner, const ui::LaunchRequest& request) { return ui::LaunchThroughShell(owner, request); };
+    ProgramFolder = std::u16string(core::FolderOf(ui::ExecutablePath()));
 }
 
 TFrameProperty_Version::~TFrameProperty_Version() {
@@ -117,7 +119,14 @@ void TFrameProperty_Version::VersionCheck(std::u16string_view source, core::Rele
     fOffer = core::UpdateOfferOfSource(source, trust, ThisBuild(fVersion));
     const bool offers_update = fOffer == core::UpdateOffer::Offered;
     BtnAutoUpdate.SetEnabled(offers_update);
-    CBElevation.SetEnabled(offers_update);
+    // Elevation only where the folder keeps this user out: in one the user can
+    // write, an elevated updater would act on files any program can plant.
+    const bool offers_elevation = core::OffersElevation(offers_update, ui::FolderWriteAccessOf(ProgramFolder));
+    CBElevation.SetEnabled(offers_elevation);
+    if (!offers_elevation && CBElevation.Checked()) {
+        CBElevation.SetChecked(false);
+        CBElevationClick();
+    }
     LUpdateNotice.SetText(NoticeOf(fOffer));
 }
 

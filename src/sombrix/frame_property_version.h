@@ -45,6 +45,9 @@ public:
     // How the update process is started (true when it started); the tests
     // look at the request instead of starting a second program.
     std::function<bool(HWND owner, const ui::LaunchRequest& request)> Launch;
+    // The folder whose rights decide whether elevation is offered: the
+    // executable's (the tests give another).
+    std::u16string ProgramFolder;
 
     // The frame around the whole page.
     ui::GroupBox GroupBox1;

@@ -15,8 +15,11 @@ core::StagedUpdateEnd SettleUpdate(const std::u16string& exe_path) {
     if (folder.empty()) {
         return core::StagedUpdateEnd::None;
     }
-    const core::StagedUpdateEnd end = ui::SettleStagedUpdate(
-        folder, core::kUpdateStagingName, [&] { return ui::GetFileVersion(exe_path); });
+    const core::StagedUpdateEnd end =
+        ui::SettleStagedUpdate(folder, core::kUpdateStagingName, [&] { return ui::GetFileVersion(exe_path); });
+    if (end == core::StagedUpdateEnd::Unreadable) {
+        return end;  // which program is the new one is unknown: the old copy stays too
+    }
     for (const std::u16string& name : core::UpdateLeftoverNames(core::FileNameOf(exe_path))) {
         ui::DeleteFileIfExists(core::JoinPath(folder, name));
     }

@@ -2,12 +2,17 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
+#include "core/contained_path.h"
 #include "core/path_text.h"
 #include "core/update_batch.h"
 #include "core/update_names.h"
 #include "win32/code_page.h"
 #include "win32/file_io.h"
+#include "win32/guarded_target.h"
 #include "win32/process.h"
+#include "win32/file_writer.h"
 #include "win32/trace.h"
 #include "win32/wide.h"
 
@@ -40,9 +45,41 @@ bool UpdateSwap::Write() {
         return false;
     }
     fWritten = true;  // from here on, whatever stands under the name is ours
-    if (const unsigned long error = ui::WriteWholeFile(fBatchPath, *text); error != 0) {
-        ui::TraceError(u"UpdateSwap: writing " + fBatchPath, error);
+    if (!WriteAndHold(*text)) {
         Discard();
+        return false;
+    }
+    return true;
+}
+
+bool UpdateSwap::WriteAndHold(const std::vector<std::uint8_t>& text) {
+    // Written beside it and renamed onto the name: whatever stood there (a
+    // link among them) is replaced itself, never what it points at.
+    ui::ReplacingFileWriter file(fBatchPath);
+    if (!file.Write(text) || !file.Commit()) {
+        ui::TraceError(u"UpdateSwap: writing " + fBatchPath, file.Error());
+        return false;
+    }
+    // Held from here until this process ends: readable by the interpreter,
+    // but nobody may write, rename or delete it. What it holds is read back
+    // through the handle, so a batch swapped in before the hold is refused.
+    fHeld = ui::FileHandle(::CreateFileW(ui::W(fBatchPath), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!fHeld) {
+        ui::TraceError(u"UpdateSwap: holding " + fBatchPath, ::GetLastError());
+        return false;
+    }
+    std::u16string folder(core::FolderOf(fExePath));
+    folder = ui::FinalPathOf(folder.ends_with(u':') ? folder + u"\\" : folder);  // "E:" alone: the current folder
+    BY_HANDLE_FILE_INFORMATION info{};
+    std::vector<std::uint8_t> back(text.size() + 1);
+    DWORD read = 0;
+    if (!::GetFileInformationByHandle(fHeld.Get(), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+        !::ReadFile(fHeld.Get(), back.data(), static_cast<DWORD>(back.size()), &read, nullptr) ||
+        !std::equal(text.begin(), text.end(), back.begin(), back.begin() + read) || read != text.size() ||
+        !core::PathLiesInside(ui::FinalPathOf(fBatchPath), folder)) {
+        ui::Trace(u"UpdateSwap " + fBatchPath, u"replaced by another file before it was held: refused");
+        fHeld.Reset();
         return false;
     }
     return true;
@@ -80,6 +117,7 @@ bool UpdateSwap::Start() {
 
 void UpdateSwap::Discard() {
     if (fWritten) {
+        fHeld.Reset();
         ::DeleteFileW(ui::W(fBatchPath));
         fWritten = false;
     }

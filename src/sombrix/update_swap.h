@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "win32/unique_handle.h"
 
@@ -23,9 +25,12 @@ public:
     UpdateSwap(const UpdateSwap&) = delete;
     UpdateSwap& operator=(const UpdateSwap&) = delete;
 
-    // Writes the batch; false when the executable's name cannot be spelled in
-    // the console's code page (the batch would rename another file) or the
-    // file cannot be written.
+    // Writes the batch and holds it open until this object goes (readable,
+    // never writable, renamable or deletable by anyone), so the dry run and
+    // the swap run the very bytes written, even in a folder that every
+    // program of the user can write. False when the executable's name cannot
+    // be spelled in the console's code page (the batch would rename another
+    // file), the file cannot be written, or it was replaced before the hold.
     bool Write();
     // Starts the dry run; the process to wait for, empty when it could not start.
     ui::KernelHandle StartCheck() const;
@@ -39,10 +44,12 @@ public:
 
 private:
     ui::KernelHandle StartBatch(const std::u16string& argument) const;
+    bool WriteAndHold(const std::vector<std::uint8_t>& text);
 
     std::u16string fExePath;
     std::u16string fBatchPath;
     bool fWritten = false;
+    ui::FileHandle fHeld;
 };
 
 }  // namespace sombrix

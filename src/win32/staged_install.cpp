@@ -8,6 +8,8 @@
 #include "win32/directory_listing.h"
 #include "win32/file_io.h"
 #include "win32/file_writer.h"
+#include "win32/guarded_target.h"
+#include "win32/owner_only_folder.h"
 #include "win32/trace.h"
 #include "win32/wide.h"
 
@@ -56,8 +58,11 @@ bool RemoveFolderTree(const std::u16string& folder) {
     }
     bool removed = false;
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        // A file, or a link that must go without what it points at.
-        ::SetFileAttributesW(W(folder), FILE_ATTRIBUTE_NORMAL);
+        // A file, or a link that must go without what it points at (its
+        // attributes would be the target's).
+        if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            ::SetFileAttributesW(W(folder), FILE_ATTRIBUTE_NORMAL);
+        }
         removed = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ::RemoveDirectoryW(W(folder)) != FALSE
                                                           : ::DeleteFileW(W(folder)) != FALSE;
     } else {
@@ -80,12 +85,23 @@ StagedInstall::StagedInstall(std::u16string root, std::u16string_view staging_na
         Trace(u"StagedInstall " + fStaging, u"holds an update still to be settled");
         return;
     }
+    // Whatever stands under the name (an earlier run's folder, or a file or a
+    // link that someone planted) goes, a link without what it points at; the
+    // folder is then made anew, and only by us: if something appeared again
+    // meanwhile, the creation fails and nothing is staged.
     RemoveFolderTree(fStaging);
-    fReady = CreateFolders(core::JoinPath(fStaging, u"new")) && CreateFolders(core::JoinPath(fStaging, u"old"));
-    if (!fReady) {
-        const unsigned long error = ::GetLastError();
-        TraceError(u"StagedInstall: CreateFolders " + fStaging, error);
+    if (!CreateOwnerOnlyFolder(fStaging)) {
+        fHandedOn = true;  // not ours: left as it is
+        return;
     }
+    const GuardedTarget staging(fRoot, std::u16string(staging_name));
+    if (!staging.Safe() || !IsFolder(fStaging)) {
+        staging.TraceRefusal(u"StagedInstall " + fStaging);
+        return;
+    }
+    // Each with its own list too, where the system does not pass them on.
+    fReady = CreateOwnerOnlyFolder(core::JoinPath(fStaging, u"new")) &&
+             CreateOwnerOnlyFolder(core::JoinPath(fStaging, u"old"));
 }
 
 StagedInstall::~StagedInstall() {
@@ -150,6 +166,14 @@ void StagedInstall::AddFolder(const std::u16string& relative) {
     }
 }
 
+bool StagedInstall::Guarded(const std::u16string& relative) const {
+    const GuardedTarget guard(fRoot, relative);
+    if (!guard.Safe()) {
+        guard.TraceRefusal(u"StagedInstall " + core::JoinPath(fRoot, relative));
+    }
+    return guard.Safe();
+}
+
 bool StagedInstall::MakeFolders(const std::u16string& folder) {
     if (folder.size() <= fRoot.size() || IsFolder(folder)) {
         return IsFolder(folder);
@@ -169,7 +193,13 @@ bool StagedInstall::MakeFolders(const std::u16string& folder) {
 bool StagedInstall::Place(const std::u16string& relative, std::vector<Placed>& placed) {
     const std::u16string target = core::JoinPath(fRoot, relative);
     const std::u16string staged = fStaging + kNewFolder + relative;
-    if (!MakeFolders(ParentOf(target))) {
+    // Checked before the folders on the way are made, and again, held, for the moves.
+    if (!Guarded(relative) || !MakeFolders(ParentOf(target))) {
+        return false;
+    }
+    const GuardedTarget guard(fRoot, relative);
+    if (!guard.Safe()) {
+        guard.TraceRefusal(u"StagedInstall " + target);
         return false;
     }
     if (IsFolder(target)) {
@@ -202,6 +232,11 @@ bool StagedInstall::Place(const std::u16string& relative, std::vector<Placed>& p
 void StagedInstall::Undo(const std::vector<Placed>& placed) {
     for (auto step = placed.rbegin(); step != placed.rend(); ++step) {
         const std::u16string target = core::JoinPath(fRoot, step->Relative);
+        const GuardedTarget guard(fRoot, step->Relative);
+        if (!guard.Safe()) {
+            guard.TraceRefusal(u"StagedInstall: undoing " + target);
+            continue;
+        }
         Move(target, fStaging + kNewFolder + step->Relative);
         if (step->HadOld) {
             Move(fStaging + kOldFolder + step->Relative, target);
@@ -220,7 +255,7 @@ bool StagedInstall::Commit() {
     std::vector<Placed> placed;
     bool ok = true;
     for (const std::u16string& folder : fFolders) {
-        ok = ok && MakeFolders(core::JoinPath(fRoot, folder));
+        ok = ok && Guarded(folder) && MakeFolders(core::JoinPath(fRoot, folder));
     }
     for (const std::u16string& file : fFiles) {
         ok = ok && Place(file, placed);
@@ -241,9 +276,28 @@ void StagedInstall::Rollback() {
 StagedUpdateEnd SettleStagedUpdate(const std::u16string& root, std::u16string_view staging_name,
                                    const std::function<std::u16string()>& running_version) {
     const std::u16string staging = core::JoinPath(root, staging_name);
-    const auto bytes = ReadWholeFile(core::JoinPath(staging, core::kUpdateJournalName), 1u << 20);
+    const core::PathStep step = PathStepOf(staging);
+    if (!step.Exists) {
+        return StagedUpdateEnd::None;
+    }
+    const GuardedTarget own(root, std::u16string(staging_name));
+    if (!own.Safe() || !IsFolder(staging)) {
+        // Not a folder of ours (a link, a file): nothing it names is acted
+        // on; the name alone goes, never what a link points at.
+        own.TraceRefusal(u"Settling an update: " + staging);
+        RemoveFolderTree(staging);
+        return StagedUpdateEnd::None;
+    }
+    const std::u16string journal_path = core::JoinPath(staging, core::kUpdateJournalName);
+    const bool journal_found = Exists(journal_path);
+    const auto bytes = journal_found ? ReadWholeFile(journal_path, 1u << 20) : std::nullopt;
     const auto journal = bytes ? core::DecodeUpdateJournal(*bytes) : std::nullopt;
-    const core::Settling settling = core::SettlingOf(journal, running_version);
+    const core::Settling settling = core::SettlingOf(journal_found, journal, running_version);
+    if (settling == core::Settling::Leave) {
+        // The replaced files may have no other copy than the one kept there.
+        Trace(u"Settling an update: " + journal_path, u"cannot be read; the staging folder stays as it is");
+        return core::SettledEnd(settling, false);
+    }
     if (settling != core::Settling::Undo) {
         RemoveFolderTree(staging);
         return core::SettledEnd(settling, true);
@@ -253,6 +307,16 @@ StagedUpdateEnd SettleStagedUpdate(const std::u16string& root, std::u16string_vi
     for (auto file = journal->Files.rbegin(); file != journal->Files.rend(); ++file) {
         const std::u16string target = core::JoinPath(root, *file);
         const std::u16string old = staging + kOldFolder + *file;
+        // Neither end of a move may lead out through a link: a journal is
+        // only as trustworthy as the folder it was found in.
+        const GuardedTarget guard(root, *file);
+        const GuardedTarget kept(staging, u"old\\" + *file);
+        if (!guard.Safe() || !kept.Safe()) {
+            guard.TraceRefusal(u"Settling an update: " + target);
+            kept.TraceRefusal(u"Settling an update: " + old);
+            complete = false;
+            continue;
+        }
         const bool old_kept = Exists(old);
         switch (core::FileUndoOf(old_kept, !old_kept && Exists(staging + kNewFolder + *file),
                                  !old_kept && Exists(target))) {
@@ -275,7 +339,13 @@ StagedUpdateEnd SettleStagedUpdate(const std::u16string& root, std::u16string_vi
         }
     }
     for (auto folder = journal->NewFolders.rbegin(); folder != journal->NewFolders.rend(); ++folder) {
-        RemoveEmptyFolder(core::JoinPath(root, *folder));
+        const GuardedTarget guard(root, *folder);
+        if (guard.Safe()) {
+            RemoveEmptyFolder(core::JoinPath(root, *folder));
+        } else {
+            guard.TraceRefusal(u"Settling an update: " + core::JoinPath(root, *folder));
+            complete = false;
+        }
     }
     const StagedUpdateEnd end = core::SettledEnd(settling, complete);
     if (end != StagedUpdateEnd::Unfinished) {

@@ -16,9 +16,13 @@ namespace ui {
 class StagedInstall {
 public:
     // root: the folder to install into; staging_name: a folder in it that
-    // belongs to the installer alone (whatever an earlier run left there is
-    // removed first, unless it still holds the journal of an update that a
-    // start of the program has not settled: then nothing can be staged).
+    // belongs to the installer alone, made anew with an access list for this
+    // process's owner alone (whatever an earlier run left or someone planted
+    // there is removed first, links never followed, unless it still holds the
+    // journal of an update that a start of the program has not settled: then
+    // nothing can be staged; nothing is staged either in a folder that
+    // reappears before it is made, or that is not a real folder inside root).
+    // Every target is checked (win32/guarded_target.h) before it is written.
     StagedInstall(std::u16string root, std::u16string_view staging_name);
     // Removes the staging folder and all it still holds, unless it was handed on.
     ~StagedInstall();
@@ -62,6 +66,8 @@ private:
     bool Place(const std::u16string& relative, std::vector<Placed>& placed);
     void Undo(const std::vector<Placed>& placed);
     bool MakeFolders(const std::u16string& folder);
+    // Whether relative may be written under root now (no link on the way, nothing outside).
+    bool Guarded(const std::u16string& relative) const;
 
     std::u16string fRoot;
     std::u16string fStaging;
@@ -80,7 +86,10 @@ bool RemoveFolderTree(const std::u16string& folder);
 using core::StagedUpdateEnd;
 
 // Settles the journal in root's staging folder for the running program as
-// core::SettlingOf decides, and removes the staging folder unless unfinished.
+// core::SettlingOf decides, and removes the staging folder unless unfinished
+// or unreadable. A staging name that is no real folder inside root is
+// removed (never followed) and counts as none; a file the journal names
+// that lies behind a link or outside root is not touched (Unfinished).
 StagedUpdateEnd SettleStagedUpdate(const std::u16string& root, std::u16string_view staging_name,
                                    const std::function<std::u16string()>& running_version);
 

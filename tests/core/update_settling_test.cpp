@@ -10,6 +10,7 @@ namespace {
 
 struct SettlingCase {
     const char* label;
+    bool journal_found;
     std::optional<UpdateJournal> journal;
     std::u16string running_version;
     Settling expected;
@@ -21,7 +22,7 @@ class SettlingOfJournal : public testing::TestWithParam<SettlingCase> {};
 TEST_P(SettlingOfJournal, KeepsOnlyWhatTheRunningVersionInstalled) {
     const SettlingCase& c = GetParam();
     bool asked = false;
-    EXPECT_EQ(SettlingOf(c.journal,
+    EXPECT_EQ(SettlingOf(c.journal_found, c.journal,
                          [&] {
                              asked = true;
                              return c.running_version;
@@ -30,17 +31,20 @@ TEST_P(SettlingOfJournal, KeepsOnlyWhatTheRunningVersionInstalled) {
     EXPECT_EQ(asked, c.asks_version);
 }
 
-INSTANTIATE_TEST_SUITE_P(Journals, SettlingOfJournal,
-                         testing::Values(SettlingCase{"none", std::nullopt, u"2.0.0.0", Settling::Forget, false},
-                                         SettlingCase{"the_new_version_runs", UpdateJournal{u"2.0.0.0", {u"a.txt"}, {}},
-                                                      u"2.0.0.0", Settling::Keep, true},
-                                         SettlingCase{"the_old_version_runs", UpdateJournal{u"2.0.0.0", {u"a.txt"}, {}},
-                                                      u"1.0.0.0", Settling::Undo, true},
-                                         SettlingCase{"no_version_to_run_is_always_undone",
-                                                      UpdateJournal{u"", {u"a.txt"}, {}}, u"", Settling::Undo, false},
-                                         SettlingCase{"a_program_without_a_version", UpdateJournal{u"2.0.0.0", {}, {}},
-                                                      u"", Settling::Undo, true}),
-                         [](const testing::TestParamInfo<SettlingCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(
+    Journals, SettlingOfJournal,
+    testing::Values(SettlingCase{"none", false, std::nullopt, u"2.0.0.0", Settling::Forget, false},
+                    SettlingCase{"a_journal_that_cannot_be_read_is_left", true, std::nullopt, u"2.0.0.0",
+                                 Settling::Leave, false},
+                    SettlingCase{"the_new_version_runs", true, UpdateJournal{u"2.0.0.0", {u"a.txt"}, {}}, u"2.0.0.0",
+                                 Settling::Keep, true},
+                    SettlingCase{"the_old_version_runs", true, UpdateJournal{u"2.0.0.0", {u"a.txt"}, {}}, u"1.0.0.0",
+                                 Settling::Undo, true},
+                    SettlingCase{"no_version_to_run_is_always_undone", true, UpdateJournal{u"", {u"a.txt"}, {}}, u"",
+                                 Settling::Undo, false},
+                    SettlingCase{"a_program_without_a_version", true, UpdateJournal{u"2.0.0.0", {}, {}}, u"",
+                                 Settling::Undo, true}),
+    [](const testing::TestParamInfo<SettlingCase>& info) { return info.param.label; });
 
 struct UndoCase {
     const char* label;
@@ -72,6 +76,7 @@ TEST(SettledEnd, IsUnfinishedOnlyForAnUndoThatCouldNotPutEverythingBack) {
     EXPECT_EQ(SettledEnd(Settling::Keep, true), StagedUpdateEnd::Done);
     EXPECT_EQ(SettledEnd(Settling::Undo, true), StagedUpdateEnd::Undone);
     EXPECT_EQ(SettledEnd(Settling::Undo, false), StagedUpdateEnd::Unfinished);
+    EXPECT_EQ(SettledEnd(Settling::Leave, true), StagedUpdateEnd::Unreadable);
 }
 
 TEST(UpdateDidNotTake, OnlyWhereTheUpdatesFilesWentBackOrStillMust) {
@@ -79,6 +84,7 @@ TEST(UpdateDidNotTake, OnlyWhereTheUpdatesFilesWentBackOrStillMust) {
     EXPECT_FALSE(UpdateDidNotTake(StagedUpdateEnd::Done));
     EXPECT_TRUE(UpdateDidNotTake(StagedUpdateEnd::Undone));
     EXPECT_TRUE(UpdateDidNotTake(StagedUpdateEnd::Unfinished));
+    EXPECT_TRUE(UpdateDidNotTake(StagedUpdateEnd::Unreadable)) << "the user hears that the update failed";
 }
 
 }  // namespace

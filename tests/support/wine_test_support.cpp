@@ -120,6 +120,49 @@ std::wstring WindowsPathFromUnixPath(const char* unix_path) {
     return path;
 }
 
+namespace {
+// Wine's own export: where a Windows path lies on the Unix side.
+std::string UnixPathOf(const std::wstring& path) {
+    using UnixName = char*(__cdecl*)(const wchar_t*);
+    const auto unix_name = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* name = unix_name ? unix_name(path.c_str()) : nullptr;
+    if (!name) {
+        return {};
+    }
+    std::string text(name);
+    ::HeapFree(::GetProcessHeap(), 0, name);
+    return text;
+}
+}  // namespace
+
+bool PlantLink(const std::wstring& link, const std::wstring& target) {
+    const std::string unix_link = UnixPathOf(link);
+    const std::string unix_target = UnixPathOf(target);
+    if (unix_link.empty() || unix_target.empty()) {
+        return false;
+    }
+    // Wine runs a Unix program given by its Z: path; it ends on its own, and
+    // the link shows up a moment later.
+    // Unix names are UTF-8 here; Wine turns the command line back into them.
+    const auto wide = [](const std::string& utf8) {
+        std::wstring text(utf8.size(), L'\0');
+        text.resize(static_cast<size_t>(::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                                              text.data(), static_cast<int>(text.size()))));
+        return text;
+    };
+    std::wstring command = L"ln -s \"" + wide(unix_target) + L"\" \"" + wide(unix_link) + L"\"";
+    STARTUPINFOW startup{sizeof startup};
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessW(L"Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &started)) {
+        return false;
+    }
+    ::CloseHandle(started.hThread);
+    ::CloseHandle(started.hProcess);
+    return WaitUntil([&] { return ::GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES; });
+}
+
 std::vector<std::uint32_t> CaptureScreen(const RECT& rect) {
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
@@ -233,9 +276,13 @@ void SilenceHttpPath(const std::wstring& path) {
     GetControlPath(L"/__silence" + path);
 }
 
-void HoldHttpPath(const std::wstring& path) { GetControlPath(L"/__hold" + path); }
+void HoldHttpPath(const std::wstring& path) {
+    GetControlPath(L"/__hold" + path);
+}
 
-void ReleaseHttpPath(const std::wstring& path) { GetControlPath(L"/__release" + path); }
+void ReleaseHttpPath(const std::wstring& path) {
+    GetControlPath(L"/__release" + path);
+}
 
 bool DeleteHttpFile(const std::wstring& path) {
     const std::wstring file = HttpFilePath(path);
@@ -243,11 +290,17 @@ bool DeleteHttpFile(const std::wstring& path) {
     return !FileExists(file);
 }
 
-void ClearHttpRequestLog() { GetControlPath(L"/__clear"); }
+void ClearHttpRequestLog() {
+    GetControlPath(L"/__clear");
+}
 
-bool ResetHttpServer() { return GetControlPath(L"/__reset"); }
+bool ResetHttpServer() {
+    return GetControlPath(L"/__reset");
+}
 
-void SetHttpServerDown(bool down) { GetControlPath(down ? L"/__down" : L"/__up"); }
+void SetHttpServerDown(bool down) {
+    GetControlPath(down ? L"/__down" : L"/__up");
+}
 
 bool FileExists(const std::wstring& path) {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
@@ -427,7 +480,8 @@ bool HeldFiles::WaitForAFailedTry(std::chrono::milliseconds timeout) const {
     const LONG before = fStatus->FailedTries;
     const bool failed_again = WaitUntil(
         [&] {
-            return fStatus->FailedTries - before >= 2 || Holding() || ::WaitForSingleObject(fProcess, 0) != WAIT_TIMEOUT;
+            return fStatus->FailedTries - before >= 2 || Holding() ||
+                   ::WaitForSingleObject(fProcess, 0) != WAIT_TIMEOUT;
         },
         timeout);
     return failed_again && fStatus->FailedTries - before >= 2 && !Holding() &&

@@ -27,7 +27,9 @@ bool StartProcessWithUserRights(const std::wstring& exe, std::wstring command, c
 std::optional<bool> ProcessElevated(DWORD process_id);
 
 // A wide string as the library's UTF-16 text (wchar_t is UTF-16 here).
-inline std::u16string U(const std::wstring& text) { return {text.begin(), text.end()}; }
+inline std::u16string U(const std::wstring& text) {
+    return {text.begin(), text.end()};
+}
 
 // Polls until done() or the timeout; true when done() held.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
@@ -56,6 +58,12 @@ std::wstring MakeTempDirectory(const wchar_t* prefix);
 
 // A Unix path (as the build knows it) as a Windows path on Wine's Z: drive.
 std::wstring WindowsPathFromUnixPath(const char* unix_path);
+
+// Plants a link at the Windows path link that leads to target, as a program
+// of the user would plant a junction: Wine shows a symbolic link of its
+// prefix as one (a folder's is marked a reparse point, a file's is not), and
+// its CreateSymbolicLinkW makes nothing. True once the link is there.
+bool PlantLink(const std::wstring& link, const std::wstring& target);
 
 // What the screen shows in rect (after composition), top row first, 0x00RRGGBB.
 std::vector<std::uint32_t> CaptureScreen(const RECT& rect);

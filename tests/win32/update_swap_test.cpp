@@ -86,8 +86,9 @@ protected:
 };
 
 TEST_P(UpdateSwap, TheNewProgramTakesThePlaceAndStartsAsARestart) {
-    sombrix::UpdateSwap swap(U(fExe));
-    WriteCheckAndStart(swap);
+    std::optional<sombrix::UpdateSwap> swap(std::in_place, U(fExe));
+    WriteCheckAndStart(*swap);
+    swap.reset();  // the updater ends: the batch is free to remove itself
     ASSERT_TRUE(WaitForBatchEnd());
     EXPECT_TRUE(EndsWith(testsupport::ReadFileBytes(fExe), "NEW"));
     EXPECT_EQ(StartedCommandLine(), L"\"" + fExe + L"\" /a /restart");
@@ -101,13 +102,53 @@ TEST_P(UpdateSwap, ANewFileThatCannotBePlacedLeavesTheOldOneInPlaceAndStarted) {
     HANDLE held =
         ::CreateFileW((fExe + L"_").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    sombrix::UpdateSwap swap(U(fExe));
-    WriteCheckAndStart(swap);
+    std::optional<sombrix::UpdateSwap> swap(std::in_place, U(fExe));
+    WriteCheckAndStart(*swap);
+    swap.reset();
     const bool ended = WaitForBatchEnd();
     ::CloseHandle(held);
     ASSERT_TRUE(ended);
     EXPECT_TRUE(EndsWith(testsupport::ReadFileBytes(fExe), "OLD"));
     EXPECT_EQ(StartedCommandLine(), L"\"" + fExe + L"\" /a /restart");
+}
+
+TEST_P(UpdateSwap, NobodyCanReplaceTheBatchBetweenItsDryRunAndTheSwap) {
+    std::optional<sombrix::UpdateSwap> swap(std::in_place, U(fExe));
+    ASSERT_TRUE(swap->Write());
+    const std::wstring batch = fFolder + L"\\clearn.bat";
+    const std::vector<unsigned char> written = testsupport::ReadFileBytes(batch);
+    ASSERT_FALSE(written.empty());
+    // What another program of the user would try, each refused while the updater holds it.
+    const std::wstring planted = fFolder + L"\\planted.bat";
+    ASSERT_TRUE(testsupport::WriteFileBytes(planted, {'e', 'c', 'h', 'o', '\r', '\n'}));
+    EXPECT_FALSE(testsupport::WriteFileBytes(batch, {'r', 'e', 'm'}));
+    EXPECT_FALSE(::MoveFileExW(planted.c_str(), batch.c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_FALSE(::MoveFileExW(batch.c_str(), (batch + L".moved").c_str(), 0));
+    EXPECT_FALSE(::DeleteFileW(batch.c_str()));
+    EXPECT_EQ(testsupport::ReadFileBytes(batch), written);
+    // The interpreter still reads it: the dry run passes and the swap runs.
+    const ui::KernelHandle check = swap->StartCheck();
+    ASSERT_TRUE(check);
+    ASSERT_EQ(::WaitForSingleObject(check.Get(), 30000), WAIT_OBJECT_0);
+    EXPECT_TRUE(sombrix::UpdateSwap::CheckPassed(ui::ExitCodeOf(check).value_or(0)));
+    ASSERT_TRUE(swap->Start());
+    EXPECT_FALSE(::MoveFileExW(planted.c_str(), batch.c_str(), MOVEFILE_REPLACE_EXISTING)) << "held past the start";
+    swap.reset();
+    ASSERT_TRUE(WaitForBatchEnd());
+    EXPECT_TRUE(EndsWith(testsupport::ReadFileBytes(fExe), "NEW"));
+}
+
+TEST_P(UpdateSwap, ABatchNamePlantedAsALinkIsReplacedNotFollowed) {
+    const std::wstring outside = testsupport::MakeTempDirectory(L"swap-outside");
+    ASSERT_TRUE(testsupport::WriteFileBytes(outside + L"\\startup.bat", {'o', 'k'}));
+    ASSERT_TRUE(testsupport::PlantLink(fFolder + L"\\clearn.bat", outside + L"\\startup.bat"));
+    {
+        sombrix::UpdateSwap swap(U(fExe));
+        EXPECT_TRUE(swap.Write());
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(outside + L"\\startup.bat"), (std::vector<unsigned char>{'o', 'k'}));
+    EXPECT_FALSE(testsupport::FileExists(fFolder + L"\\clearn.bat")) << "a batch not started goes";
+    ui::RemoveFolderTree(U(outside));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, UpdateSwap,
@@ -134,9 +175,9 @@ TEST_P(ConsoleCodePages, ANameIsSpelledExactlyOrNotAtAll) {
     const auto bytes = ui::EncodeExactly(c.name, c.code_page);
     ASSERT_EQ(bytes.has_value(), c.spellable);
     if (bytes) {
-        const int size = ::MultiByteToWideChar(c.code_page, MB_ERR_INVALID_CHARS,
-                                               reinterpret_cast<const char*>(bytes->data()),
-                                               static_cast<int>(bytes->size()), nullptr, 0);
+        const int size =
+            ::MultiByteToWideChar(c.code_page, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(bytes->data()),
+                                  static_cast<int>(bytes->size()), nullptr, 0);
         std::wstring back(static_cast<size_t>(size), L'\0');
         ::MultiByteToWideChar(c.code_page, 0, reinterpret_cast<const char*>(bytes->data()),
                               static_cast<int>(bytes->size()), back.data(), size);
@@ -144,18 +185,18 @@ TEST_P(ConsoleCodePages, ANameIsSpelledExactlyOrNotAtAll) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ConsoleCodePages,
-    testing::Values(CodePageCase{"utf8_japanese", 65001, u"影 ツール (x86).exe", true},
-                    CodePageCase{"utf8_any_script", 65001, u"café 한국어 ελληνικά.exe", true},
-                    CodePageCase{"utf8_lone_surrogate", 65001, std::u16string(u"a") + char16_t(0xD800) + u".exe", false},
-                    CodePageCase{"shift_jis_japanese", 932, u"影 ツール (x86).exe", true},
-                    CodePageCase{"shift_jis_no_e_acute", 932, u"café.exe", false},
-                    CodePageCase{"shift_jis_no_hangul", 932, u"한국어.exe", false},
-                    CodePageCase{"western_e_acute", 1252, u"café.exe", true},
-                    CodePageCase{"western_no_best_fit_for_alpha", 1252, u"α.exe", false},
-                    CodePageCase{"western_no_japanese", 1252, u"影.exe", false}),
-    [](const testing::TestParamInfo<CodePageCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Names, ConsoleCodePages,
+                         testing::Values(CodePageCase{"utf8_japanese", 65001, u"影 ツール (x86).exe", true},
+                                         CodePageCase{"utf8_any_script", 65001, u"café 한국어 ελληνικά.exe", true},
+                                         CodePageCase{"utf8_lone_surrogate", 65001,
+                                                      std::u16string(u"a") + char16_t(0xD800) + u".exe", false},
+                                         CodePageCase{"shift_jis_japanese", 932, u"影 ツール (x86).exe", true},
+                                         CodePageCase{"shift_jis_no_e_acute", 932, u"café.exe", false},
+                                         CodePageCase{"shift_jis_no_hangul", 932, u"한국어.exe", false},
+                                         CodePageCase{"western_e_acute", 1252, u"café.exe", true},
+                                         CodePageCase{"western_no_best_fit_for_alpha", 1252, u"α.exe", false},
+                                         CodePageCase{"western_no_japanese", 1252, u"影.exe", false}),
+                         [](const testing::TestParamInfo<CodePageCase>& info) { return info.param.label; });
 
 TEST(UpdateSwapNames, ANameTheConsoleCannotSpellGetsNoBatch) {
     // The program then gets no batch at all, not one that renames another file.

@@ -58,7 +58,8 @@ TEST(VersionPage, AFileWithVersionUrlAndDigestOffersTheUpdateAndShowsOnlyTheNote
     EXPECT_EQ(page.frame.LNewVersion.Text(), u"0.4.0.0");
     EXPECT_EQ(page.frame.MemoReleaseNote.Text(), u"新しい版\r\n$memo\r\n");
     EXPECT_TRUE(page.frame.BtnAutoUpdate.Enabled());
-    EXPECT_TRUE(page.frame.CBElevation.Enabled());
+    // The tests' folder is the user's to write: an update there runs with the user's rights.
+    EXPECT_FALSE(page.frame.CBElevation.Enabled());
     EXPECT_TRUE(page.frame.BtnCheckVersion.Enabled());
 
     // Then an empty text: nothing known, nothing offered.
@@ -194,8 +195,42 @@ TEST(VersionPage, AutoUpdateStartsThisProgramOnceWithTheArchiveAndItsDigestAndTo
     EXPECT_EQ(page.launches, 1);
 }
 
-TEST(VersionPage, AnUpdaterThatCouldNotStartGivesTheButtonBackAndElevationAsksForRunas) {
-    VersionPage page;
+// A program in a folder that only administrators can write, as the
+// readonly_folder fixture makes one.
+struct ProtectedVersionPage : VersionPage {
+    ProtectedVersionPage() {
+        std::string why_not;
+        folder = testsupport::ReadOnlyProgramFolder(&why_not);
+        EXPECT_FALSE(folder.empty()) << why_not;
+        frame.ProgramFolder = testsupport::U(folder);
+    }
+    std::wstring folder;
+};
+
+TEST(VersionPageInAProtectedFolder, OffersElevationThereAndNowhereElse) {
+    ProtectedVersionPage page;
+    const std::u16string offered = u"$version=0.4.0.0\r\n$url=http://h/Sombrix.zip\r\n$sha256=" + kDigest;
+    page.frame.VersionCheck(offered, kSigned);
+    EXPECT_TRUE(page.frame.CBElevation.Enabled());
+    page.frame.VersionCheck(u"", kSigned);
+    EXPECT_FALSE(page.frame.CBElevation.Enabled()) << "nothing offered, nothing to elevate";
+    // The same page for a folder the user can write: the box goes and takes the shield with it.
+    page.frame.VersionCheck(offered, kSigned);
+    page.Press(page.frame.CBElevation);
+    ASSERT_TRUE(page.frame.BtnAutoUpdate.Shield());
+    const std::wstring writable = testsupport::MakeTempDirectory(L"version-page");
+    page.frame.ProgramFolder = testsupport::U(writable);
+    page.frame.VersionCheck(offered, kSigned);
+    EXPECT_FALSE(page.frame.CBElevation.Enabled());
+    EXPECT_FALSE(page.frame.BtnAutoUpdate.Shield());
+    page.Press(page.frame.BtnAutoUpdate);
+    ASSERT_TRUE(page.launched.has_value());
+    EXPECT_EQ(page.launched->Verb, u"") << "the update runs with the user's rights";
+    ::RemoveDirectoryW(writable.c_str());
+}
+
+TEST(VersionPageInAProtectedFolder, AnUpdaterThatCouldNotStartGivesTheButtonBackAndElevationAsksForRunas) {
+    ProtectedVersionPage page;
     page.launch_starts = false;  // declined
     page.frame.VersionCheck(u"$version=0.4.0.0\r\n$url=http://h/dl/Sombrix-0.4.zip\r\n$sha256=" + kDigest + Facts(),
                             kSigned);
