@@ -209,7 +209,7 @@ struct ProtectedVersionPage : VersionPage {
 
 TEST(VersionPageInAProtectedFolder, OffersElevationThereAndNowhereElse) {
     ProtectedVersionPage page;
-    const std::u16string offered = u"$version=0.4.0.0\r\n$url=http://h/Sombrix.zip\r\n$sha256=" + kDigest;
+    const std::u16string offered = u"$version=0.4.0.0\r\n$url=http://h/Sombrix.zip\r\n$sha256=" + kDigest + Facts();
     page.frame.VersionCheck(offered, kSigned);
     EXPECT_TRUE(page.frame.CBElevation.Enabled());
     page.frame.VersionCheck(u"", kSigned);
