@@ -56,13 +56,16 @@ TEST_P(EngineSoakTest, KeepsTheInvariantAfterEverySettle) {
     const auto start = std::chrono::steady_clock::now();
     const SoakOutcome outcome = ReplaySoak(events, setup);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("soak seed %llu: %zu events, %zu checks (%zu paused), %zu passes in %.2f s: %.0f events/s\n",
-                static_cast<unsigned long long>(seed), outcome.Events, outcome.Checks, outcome.PausedChecks,
+    std::printf("soak seed %llu: %zu events, %zu checks (%zu paused, %zu program-ruled), %zu passes in %.2f s: %.0f events/s\n",
+                static_cast<unsigned long long>(seed), outcome.Events, outcome.Checks, outcome.PausedChecks, outcome.ProgramRuledChecks,
                 outcome.Passes, seconds, static_cast<double>(outcome.Events) / seconds);
     if (!outcome.Failed) {
         EXPECT_GE(outcome.Events, kEventsPerRun);
         if (setup.PauseFullScreen) {
             EXPECT_GT(outcome.PausedChecks, 100u) << "the run hardly met a full-screen program in front";
+        }
+        if (setup.ProgramRules) {
+            EXPECT_GT(outcome.ProgramRuledChecks, outcome.Checks / 2) << "the program rules hardly decided anything";
         }
         return;
     }
@@ -81,7 +84,7 @@ TEST_P(EngineSoakTest, KeepsTheInvariantAfterEverySettle) {
 INSTANTIATE_TEST_SUITE_P(Seeds, EngineSoakTest,
                          testing::Values(SoakRun{1, {}}, SoakRun{2, {}}, SoakRun{3, {}},
                                          SoakRun{4, {.PauseFullScreen = true}}, SoakRun{5, {.PauseFullScreen = true}},
-                                         Varied(6), Varied(7), Varied(8), Varied(9)),
+                                         Varied(7), Varied(9), Varied(10), Varied(11)),
                          [](const auto& info) { return "Seed" + std::to_string(info.param.seed) + SetupName(info.param.setup); });
 
 // Failures the soak found, cut down; each failed before its fix.

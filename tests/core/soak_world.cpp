@@ -85,6 +85,7 @@ public:
     bool Apply(const SoakEvent& e, std::string& message);
     std::size_t Passes() const { return fPasses; }
     std::size_t PausedChecks() const { return fPausedChecks; }
+    std::size_t ProgramRuledChecks() const { return fProgramRuledChecks; }
 
 private:
     bool Exists(WindowHandle h) {
@@ -140,6 +141,7 @@ private:
     // full-screen program saw nothing come or go.
     std::size_t fWalks = 0;
     std::size_t fPausedChecks = 0;
+    std::size_t fProgramRuledChecks = 0;
     std::array<bool, kSlots> fAlive{};
     std::array<std::optional<std::size_t>, kSlots> fGoneAtPass{};
     std::array<int, kSlots> fRefusedLast{};    // the live window's refusals as last seen
@@ -214,6 +216,9 @@ bool SoakWorld::Settle(std::string& message) {
     }
     if (FullScreenProgramInFront(fDesktop, fSettings)) {
         ++fPausedChecks;
+    }
+    if (ProgramRuledWindows(fDesktop, fSettings) > 0) {
+        ++fProgramRuledChecks;
     }
     message = CheckShadowInvariant(fDesktop, fSettings);
     return message.empty();
@@ -518,6 +523,7 @@ SoakOutcome ReplaySoak(const std::vector<SoakEvent>& events, const SoakSetup& se
     }
     outcome.Passes = world.Passes();
     outcome.PausedChecks = world.PausedChecks();
+    outcome.ProgramRuledChecks = world.ProgramRuledChecks();
     return outcome;
 }
 

@@ -19,6 +19,7 @@ struct SoakOutcome {
     std::size_t Checks = 0;
     std::size_t Passes = 0;
     std::size_t PausedChecks = 0;  // checks made with a full-screen program holding the shadows back
+    std::size_t ProgramRuledChecks = 0;  // checks that met a window whose program is on a list
 };
 
 // What a run's settings hold beside the defaults. With ProgramRules on, the
