@@ -56,9 +56,10 @@ TEST_P(EngineSoakTest, KeepsTheInvariantAfterEverySettle) {
     const auto start = std::chrono::steady_clock::now();
     const SoakOutcome outcome = ReplaySoak(events, setup);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("soak seed %llu: %zu events, %zu checks (%zu paused, %zu program-ruled), %zu passes in %.2f s: %.0f events/s\n",
-                static_cast<unsigned long long>(seed), outcome.Events, outcome.Checks, outcome.PausedChecks, outcome.ProgramRuledChecks,
-                outcome.Passes, seconds, static_cast<double>(outcome.Events) / seconds);
+    std::printf(
+        "soak seed %llu: %zu events, %zu checks (%zu paused, %zu program-ruled), %zu passes in %.2f s: %.0f events/s\n",
+        static_cast<unsigned long long>(seed), outcome.Events, outcome.Checks, outcome.PausedChecks,
+        outcome.ProgramRuledChecks, outcome.Passes, seconds, static_cast<double>(outcome.Events) / seconds);
     if (!outcome.Failed) {
         EXPECT_GE(outcome.Events, kEventsPerRun);
         if (setup.PauseFullScreen) {
@@ -76,16 +77,18 @@ TEST_P(EngineSoakTest, KeepsTheInvariantAfterEverySettle) {
         const SoakOutcome o = ReplaySoak(part, setup);
         return o.Failed && KindOf(o.Message) == kind;
     });
-    ADD_FAILURE() << "seed " << seed << ", event " << outcome.At << ": " << outcome.Message
-                  << "\nshortened (" << shortest.size() << " events): " << ReplaySoak(shortest, setup).Message
-                  << "\n" << ToCode(shortest);
+    ADD_FAILURE() << "seed " << seed << ", event " << outcome.At << ": " << outcome.Message << "\nshortened ("
+                  << shortest.size() << " events): " << ReplaySoak(shortest, setup).Message << "\n"
+                  << ToCode(shortest);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EngineSoakTest,
                          testing::Values(SoakRun{1, {}}, SoakRun{2, {}}, SoakRun{3, {}},
                                          SoakRun{4, {.PauseFullScreen = true}}, SoakRun{5, {.PauseFullScreen = true}},
                                          Varied(7), Varied(9), Varied(10), Varied(11)),
-                         [](const auto& info) { return "Seed" + std::to_string(info.param.seed) + SetupName(info.param.setup); });
+                         [](const auto& info) {
+                             return "Seed" + std::to_string(info.param.seed) + SetupName(info.param.setup);
+                         });
 
 // Failures the soak found, cut down; each failed before its fix.
 struct SoakCase {

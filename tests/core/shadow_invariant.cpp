@@ -178,8 +178,8 @@ std::string CheckShadowInvariant(SimDesktop& desktop, const ShadowSettings& sett
         }
         const SimWindow& w = desktop.Window(order[i]);
         const std::u16string program = ProgramOf(desktop, w);
-        const bool accepted = (w.Style & style::Visible) != 0 &&
-                              AcceptWindow(w.ClassName, program, w.Style, w.ExStyle, settings);
+        const bool accepted =
+            (w.Style & style::Visible) != 0 && AcceptWindow(w.ClassName, program, w.Style, w.ExStyle, settings);
         if (const auto verdict = ProgramVerdict(w, program, settings); verdict && *verdict != accepted) {
             return "rules: window " + Hex(w.Handle) + " of program " + std::string(program.begin(), program.end()) +
                    (*verdict ? " is on the added list but refused" : " is on the excluded list but accepted");

@@ -13,12 +13,12 @@ namespace core {
 // What a replay came to.
 struct SoakOutcome {
     bool Failed = false;
-    std::size_t At = 0;    // the index of the Settle whose check failed
-    std::string Message;   // what the check found, its first word the kind
+    std::size_t At = 0;      // the index of the Settle whose check failed
+    std::string Message;     // what the check found, its first word the kind
     std::size_t Events = 0;  // replayed, Settles left out
     std::size_t Checks = 0;
     std::size_t Passes = 0;
-    std::size_t PausedChecks = 0;  // checks made with a full-screen program holding the shadows back
+    std::size_t PausedChecks = 0;        // checks made with a full-screen program holding the shadows back
     std::size_t ProgramRuledChecks = 0;  // checks that met a window whose program is on a list
 };
 

@@ -153,15 +153,15 @@ TEST_F(ProgramRules, AProgramOnTheExcludedListLosesItsShadowsWhileAnotherProgram
     ASSERT_NE(sombrix.MainWindow(), nullptr);
     const RulePages pages = OpenedRulePages(sombrix.MainWindow());
     ASSERT_NE(pages.excluded.programs, nullptr) << "no Programs list on the excluded windows' page";
-    ASSERT_TRUE(testsupport::WaitUntil(
-        [&] { return HasStrips(own.Handle(), sombrix.Id()) && HasStrips(other, sombrix.Id()); }))
-        << "both windows start with their shadows";
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        return HasStrips(own.Handle(), sombrix.Id()) && HasStrips(other, sombrix.Id());
+    })) << "both windows start with their shadows";
 
     ApplyList(pages, pages.excluded.programs, OwnProgram());
     // Apply makes every strip anew: notepad's come back at once.
-    EXPECT_TRUE(testsupport::WaitUntil(
-        [&] { return NoStrips(own.Handle(), sombrix.Id()) && HasStrips(other, sombrix.Id()); }))
-        << "the excluded program's window kept its shadow, or notepad lost its own";
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        return NoStrips(own.Handle(), sombrix.Id()) && HasStrips(other, sombrix.Id());
+    })) << "the excluded program's window kept its shadow, or notepad lost its own";
     // Still so once Sombrix has looked at the whole desktop again (a window
     // of this process would get no shadow now: moving notepad is the sign).
     ::SetWindowPos(other, nullptr, 60, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
