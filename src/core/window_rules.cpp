@@ -123,11 +123,10 @@ std::u16string_view WindowEnumerator::ReadClassName(KnownName& known, WindowHand
     // The desktop promises room for the terminator; a failed read is an empty name.
     const std::size_t length = std::min(fDesktop.ClassName(window, fBuffer), fBuffer.size() - 1);
     known.Name.assign(fBuffer.data(), length);
-    known.PidRead = false;
     return known.Name;
 }
 
-const std::u16string& WindowEnumerator::Program(KnownName& known, std::u16string_view name, WindowHandle window) {
+const std::u16string& WindowEnumerator::Program(std::u16string_view name, WindowHandle window) {
     static const std::u16string kNoProgram;
     if (!fReadPrograms) {
         return kNoProgram;
@@ -136,11 +135,11 @@ const std::u16string& WindowEnumerator::Program(KnownName& known, std::u16string
     if (TakesProgramFromHostedApp(name)) {
         return fPrograms->Name(ProgramProcessId(fDesktop, window, name));
     }
-    if (!known.PidRead) {
-        known.Pid = fDesktop.ProcessId(window);
-        known.PidRead = true;
-    }
-    return fPrograms->Name(known.Pid);
+    // Read every pass, as the style words are and at their cost: a handle
+    // can come back for a window of another program with the very same
+    // class and style, and only its process tells them apart. The costly
+    // part, the program's name, is kept per process by fPrograms.
+    return fPrograms->Name(fDesktop.ProcessId(window));
 }
 
 void WindowEnumerator::Visit(WindowHandle window) {
@@ -156,8 +155,6 @@ void WindowEnumerator::Visit(WindowHandle window) {
         if (!SameClassName(known.Name, last->Name)) {
             known.Name.assign(last->Name);
         }
-        known.Pid = last->Pid;
-        known.PidRead = last->PidRead;
         name = known.Name;
     } else {
         name = ReadClassName(known, window);
@@ -189,7 +186,7 @@ void WindowEnumerator::Visit(WindowHandle window) {
         return;
     }
     fZOrder.push_back(window);
-    if (!AcceptWindow(name, Program(known, name, window), style, ex_style, fSettings)) {
+    if (!AcceptWindow(name, Program(name, window), style, ex_style, fSettings)) {
         return;
     }
     if (fCount == fWindows.size()) {

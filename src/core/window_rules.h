@@ -93,10 +93,6 @@ private:
         std::uint32_t Style = 0;
         std::uint32_t ExStyle = 0;
         bool Styled = false;
-        // The window's own process, read once with its name: a window never
-        // changes hands.
-        std::uint32_t Pid = 0;
-        bool PidRead = false;
     };
 
     void Visit(WindowHandle window);
@@ -104,7 +100,7 @@ private:
     const KnownName* LastName(WindowHandle window) const;
     std::u16string_view ReadClassName(KnownName& known, WindowHandle window);
     // The program the window counts as; empty when unknown or not needed.
-    const std::u16string& Program(KnownName& known, std::u16string_view name, WindowHandle window);
+    const std::u16string& Program(std::u16string_view name, WindowHandle window);
 
     Desktop& fDesktop;
     const ShadowSettings& fSettings;

@@ -22,30 +22,51 @@ std::string KindOf(const std::string& message) {
     return message.substr(0, message.find(':'));
 }
 
-// One seeded run, with the setting that holds every shadow back while a
-// full-screen program is in front, or without.
+// One seeded run: with the default settings, with the setting that holds
+// every shadow back while a full-screen program is in front, or with offsets
+// and program rules drawn from the seed.
 struct SoakRun {
     std::uint64_t seed;
-    bool pause_full_screen;
-    friend void PrintTo(const SoakRun& r, std::ostream* os) { *os << r.seed << (r.pause_full_screen ? "p" : ""); }
+    SoakSetup setup;
+    friend void PrintTo(const SoakRun& r, std::ostream* os) {
+        *os << r.seed;
+        PrintTo(r.setup, os);
+    }
 };
+
+SoakRun Varied(std::uint64_t seed) {
+    return {seed, VariedSetup(seed)};
+}
+
+std::string SetupName(const SoakSetup& s) {
+    std::string name = s.PauseFullScreen ? "PausedWhileFullScreen" : "";
+    if (s.ProgramRules) {
+        const auto signed_name = [](std::int32_t v) { return (v < 0 ? "Minus" : "") + std::to_string(v < 0 ? -v : v); };
+        name += "Offset" + signed_name(s.OffsetX) + "By" + signed_name(s.OffsetY) + "WithProgramRules";
+    }
+    return name;
+}
 
 class EngineSoakTest : public testing::TestWithParam<SoakRun> {};
 
 TEST_P(EngineSoakTest, KeepsTheInvariantAfterEverySettle) {
     const std::uint64_t seed = GetParam().seed;
-    const bool pause = GetParam().pause_full_screen;
+    const SoakSetup setup = GetParam().setup;
     const auto events = GenerateSoak(seed, kEventsPerRun);
     const auto start = std::chrono::steady_clock::now();
-    const SoakOutcome outcome = ReplaySoak(events, pause);
+    const SoakOutcome outcome = ReplaySoak(events, setup);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("soak seed %llu: %zu events, %zu checks (%zu paused), %zu passes in %.2f s: %.0f events/s\n",
-                static_cast<unsigned long long>(seed), outcome.Events, outcome.Checks, outcome.PausedChecks,
-                outcome.Passes, seconds, static_cast<double>(outcome.Events) / seconds);
+    std::printf(
+        "soak seed %llu: %zu events, %zu checks (%zu paused, %zu program-ruled), %zu passes in %.2f s: %.0f events/s\n",
+        static_cast<unsigned long long>(seed), outcome.Events, outcome.Checks, outcome.PausedChecks,
+        outcome.ProgramRuledChecks, outcome.Passes, seconds, static_cast<double>(outcome.Events) / seconds);
     if (!outcome.Failed) {
         EXPECT_GE(outcome.Events, kEventsPerRun);
-        if (pause) {
+        if (setup.PauseFullScreen) {
             EXPECT_GT(outcome.PausedChecks, 100u) << "the run hardly met a full-screen program in front";
+        }
+        if (setup.ProgramRules) {
+            EXPECT_GT(outcome.ProgramRuledChecks, outcome.Checks / 2) << "the program rules hardly decided anything";
         }
         return;
     }
@@ -53,20 +74,20 @@ TEST_P(EngineSoakTest, KeepsTheInvariantAfterEverySettle) {
     const std::string kind = KindOf(outcome.Message);
     std::vector<SoakEvent> failing(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(outcome.At + 1));
     const auto shortest = ShrinkSoak(failing, [&](const std::vector<SoakEvent>& part) {
-        const SoakOutcome o = ReplaySoak(part, pause);
+        const SoakOutcome o = ReplaySoak(part, setup);
         return o.Failed && KindOf(o.Message) == kind;
     });
-    ADD_FAILURE() << "seed " << seed << ", event " << outcome.At << ": " << outcome.Message
-                  << "\nshortened (" << shortest.size() << " events): " << ReplaySoak(shortest, pause).Message
-                  << "\n" << ToCode(shortest);
+    ADD_FAILURE() << "seed " << seed << ", event " << outcome.At << ": " << outcome.Message << "\nshortened ("
+                  << shortest.size() << " events): " << ReplaySoak(shortest, setup).Message << "\n"
+                  << ToCode(shortest);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EngineSoakTest,
-                         testing::Values(SoakRun{1, false}, SoakRun{2, false}, SoakRun{3, false}, SoakRun{4, true},
-                                         SoakRun{5, true}),
+                         testing::Values(SoakRun{1, {}}, SoakRun{2, {}}, SoakRun{3, {}},
+                                         SoakRun{4, {.PauseFullScreen = true}}, SoakRun{5, {.PauseFullScreen = true}},
+                                         Varied(7), Varied(9), Varied(10), Varied(11)),
                          [](const auto& info) {
-                             return "Seed" + std::to_string(info.param.seed) +
-                                    (info.param.pause_full_screen ? "PausedWhileFullScreen" : "");
+                             return "Seed" + std::to_string(info.param.seed) + SetupName(info.param.setup);
                          });
 
 // Failures the soak found, cut down; each failed before its fix.
@@ -74,7 +95,7 @@ struct SoakCase {
     const char* name;
     friend void PrintTo(const SoakCase& c, std::ostream* os) { *os << c.name; }
     std::vector<SoakEvent> events;
-    bool pause_full_screen = false;
+    SoakSetup setup{};
 };
 
 using K = SoakKind;
@@ -82,7 +103,7 @@ using K = SoakKind;
 class EngineSoakFoundTest : public testing::TestWithParam<SoakCase> {};
 
 TEST_P(EngineSoakFoundTest, KeepsTheInvariant) {
-    const SoakOutcome outcome = ReplaySoak(GetParam().events, GetParam().pause_full_screen);
+    const SoakOutcome outcome = ReplaySoak(GetParam().events, GetParam().setup);
     EXPECT_FALSE(outcome.Failed) << "event " << outcome.At << ": " << outcome.Message;
 }
 
@@ -193,7 +214,63 @@ INSTANTIATE_TEST_SUITE_P(
                   {K::Settle, 0, 0, 0, 0, 0},
                   {K::Raise, 281754, 228163, 972671, 1018901, 979073},
                   {K::Create, 256589, 928, 83, 677, 278784}},
-                 true}),
+                 {.PauseFullScreen = true}},
+        // A window's handle back for a window of another program, with the same
+        // class and style words, before any pass saw the first go: the engine
+        // kept the program it had read for the first and with it the shadow
+        // that the added list had given the first (a stray strip).
+        SoakCase{"AHandleBackForAWindowOfAnotherProgram",
+                 {{K::HighContrast, 197511, 681194, 303336, 75155, 190543},
+                  {K::Create, 886312, 384, 885, 952, 1008913},
+                  {K::Create, 860546, 2365, 798, 700, 428213},
+                  {K::HighContrast, 316879, 21096, 763892, 731859, 945759},
+                  {K::DestroyInPass, 434291, 802632, 516306, 935076, 116872},
+                  {K::HighContrast, 673184, 138182, 851959, 289232, 753503},
+                  {K::Create, 835620, 165, 284, 120, 647873},
+                  {K::Create, 115316, 2911, 201, 498, 124777},
+                  {K::Create, 122684, 1063, 49, 597, 854003},
+                  {K::Create, 373190, 435, 40, 836, 875955},
+                  {K::HighContrast, 26520, 345369, 895640, 431125, 285447},
+                  {K::Create, 246262, 541, 729, 659, 538240},
+                  {K::Create, 969049, 891, 1169, 832, 720097},
+                  {K::Create, 878534, 1151, 1186, 983, 882694},
+                  {K::Destroy, 253721, 290962, 103941, 393865, 672085},
+                  {K::DestroyInPass, 769252, 747311, 150420, 745130, 111899},
+                  {K::Destroy, 564924, 489344, 308064, 170888, 843716},
+                  {K::Destroy, 574906, 898973, 429060, 54662, 1003388},
+                  {K::Destroy, 842845, 755928, 243062, 793239, 799245},
+                  {K::Destroy, 721690, 470887, 21652, 279831, 305127},
+                  {K::Create, 19758, 1084, 384, 588, 348862},
+                  {K::Owner, 598986, 169519, 765154, 67743, 273087},
+                  {K::Create, 249573, 1152, 549, 755, 278160},
+                  {K::Destroy, 781727, 309929, 264736, 652522, 411858},
+                  {K::Create, 749222, -37, -276, 437, 856785},
+                  {K::Create, 542913, 1109, 663, 486, 433621},
+                  {K::Create, 128668, 105, 178, 1152, 112716},
+                  {K::Create, 741698, 238, 512, 693, 469639},
+                  {K::Create, 97121, 660, 668, 785, 1027018},
+                  {K::Destroy, 59060, 885891, 748260, 132901, 8340},
+                  {K::Create, 144595, 329, 738, 848, 581259},
+                  {K::Create, 109006, 1190, 577, 820, 277425},
+                  {K::Create, 197501, 1241, -37, 483, 733424},
+                  {K::Create, 598883, 349, 495, 1155, 483901},
+                  {K::Create, 551923, 1456, 529, 542, 337638},
+                  {K::Create, 713669, 600, 656, 812, 707679},
+                  {K::Destroy, 245655, 718204, 724619, 438778, 148805},
+                  {K::Destroy, 657805, 935771, 618482, 760926, 228691},
+                  {K::Create, 967284, 1112, 1426, 499, 235281},
+                  {K::Create, 709727, 6, 629, 156, 135725},
+                  {K::Create, 361080, 982, -6, 869, 1027536},
+                  {K::Create, 226612, 483, 453, 939, 883639},
+                  {K::Create, 966990, 708, 1383, 483, 968093},
+                  {K::Create, 1040574, 26, 364, 976, 425406},
+                  {K::Create, 493880, 1591, 211, 402, 624049},
+                  {K::Create, 91533, -32, -251, 780, 974709},
+                  {K::Destroy, 727697, 436557, 307731, 592109, 540757},
+                  {K::Settle, 0, 0, 0, 0, 0},
+                  {K::Destroy, 299750, 972537, 460962, 55651, 112701},
+                  {K::Create, 359949, 814, 925, 393, 220100}},
+                 {.OffsetX = 14, .OffsetY = 8, .ProgramRules = true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -33,13 +33,37 @@ std::string Text(const Rect& r) {
     return out.str();
 }
 
+bool IsStripClass(const SimWindow& w) {
+    return SameClassName(w.ClassName, StripClassName);
+}
+
 bool IsStrip(SimDesktop& desktop, WindowHandle w) {
-    return SameClassName(desktop.Window(w).ClassName, StripClassName);
+    return IsStripClass(desktop.Window(w));
 }
 
 // The program the window counts as, from the desktop's own tables.
 std::u16string ProgramOf(SimDesktop& desktop, const SimWindow& w) {
     return desktop.ExecutableName(ProgramProcessId(desktop, w.Handle, w.ClassName));
+}
+
+// The program rules in plain words, apart from the decision table that the
+// engine shares: a window of a program on the excluded list never has a
+// shadow; one of a program on the added list has one once it is shown,
+// unless its class or a style mask leaves it out. Nothing when its program
+// is on neither list or cannot be read.
+std::optional<bool> ProgramVerdict(const SimWindow& w, const std::u16string& program, const ShadowSettings& s) {
+    if (program.empty() || IsStripClass(w)) {
+        return std::nullopt;
+    }
+    if (s.ExcludePrograms.Contains(program)) {
+        return false;
+    }
+    if (!s.IncludePrograms.Contains(program)) {
+        return std::nullopt;
+    }
+    const auto masked = [](std::uint32_t value, std::uint32_t mask) { return mask != 0 && (value & mask) == mask; };
+    return (w.Style & style::Visible) != 0 && !s.ExcludeClassNames.Contains(w.ClassName) &&
+           !masked(w.Style, s.ExcludeWStyle) && !masked(w.ExStyle, s.ExcludeWStyleEx);
 }
 
 // Whether the window should carry a shadow now.
@@ -88,6 +112,17 @@ bool FullScreenProgramInFront(SimDesktop& desktop, const ShadowSettings& setting
     }
     const auto monitors = desktop.Monitors();
     return CoversAMonitor(w.WindowRect, monitors) && (!w.VisibleFrame || CoversAMonitor(*w.VisibleFrame, monitors));
+}
+
+std::size_t ProgramRuledWindows(SimDesktop& desktop, const ShadowSettings& settings) {
+    std::size_t ruled = 0;
+    for (const WindowHandle h : desktop.ZOrder()) {
+        const SimWindow& w = desktop.Window(h);
+        if ((w.Style & style::Visible) != 0 && ProgramVerdict(w, ProgramOf(desktop, w), settings)) {
+            ++ruled;
+        }
+    }
+    return ruled;
 }
 
 std::array<StripPlacement, kStripSides.size()> ExpectedStrips(SimDesktop& desktop, const SimWindow& w,
@@ -142,8 +177,14 @@ std::string CheckShadowInvariant(SimDesktop& desktop, const ShadowSettings& sett
             continue;
         }
         const SimWindow& w = desktop.Window(order[i]);
-        if ((w.Style & style::Visible) != 0 &&
-            AcceptWindow(w.ClassName, ProgramOf(desktop, w), w.Style, w.ExStyle, settings)) {
+        const std::u16string program = ProgramOf(desktop, w);
+        const bool accepted =
+            (w.Style & style::Visible) != 0 && AcceptWindow(w.ClassName, program, w.Style, w.ExStyle, settings);
+        if (const auto verdict = ProgramVerdict(w, program, settings); verdict && *verdict != accepted) {
+            return "rules: window " + Hex(w.Handle) + " of program " + std::string(program.begin(), program.end()) +
+                   (*verdict ? " is on the added list but refused" : " is on the excluded list but accepted");
+        }
+        if (accepted) {
             ++accepted_windows;
         }
         if (!ShouldHaveShadow(desktop, w, settings)) {

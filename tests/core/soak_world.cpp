@@ -49,6 +49,11 @@ const std::array<std::vector<Monitor>, 4> kLayouts = {{
     {{{0, 0, 3840, 2160}, {0, 0, 3840, 2100}, 192}},
 }};
 
+// The processes whose windows the soak makes, and the program each runs as;
+// the last one's name cannot be read.
+constexpr std::array<std::u16string_view, 5> kPrograms = {u"one.exe", u"two.exe", u"three.exe", u"four.exe", u""};
+constexpr std::uint32_t kFirstProcessId = 0x100;
+
 WindowHandle SlotHandle(std::size_t slot) {
     return 0x1000 + 0x10 * static_cast<WindowHandle>(slot);
 }
@@ -58,9 +63,21 @@ WindowHandle ForeignHandle(std::size_t slot) {
 
 class SoakWorld {
 public:
-    explicit SoakWorld(bool pause_full_screen) : fSettings(CompareTextOrdinalIgnoreCase) {
+    explicit SoakWorld(const SoakSetup& setup) : fSettings(CompareTextOrdinalIgnoreCase) {
         SetDefaultSettings(fSettings);
-        fSettings.PauseFullScreen = pause_full_screen;
+        fSettings.PauseFullScreen = setup.PauseFullScreen;
+        fSettings.ShadowOffsetX = setup.OffsetX;
+        fSettings.ShadowOffsetY = setup.OffsetY;
+        if (setup.ProgramRules) {
+            // An empty line and a name that differs only in case, as users write them.
+            fSettings.ExcludePrograms.SetText(u"two.exe\r\n\r\nFOUR.EXE\r\n");
+            fSettings.IncludePrograms.SetText(u"three.exe\r\n");
+        }
+        for (std::size_t p = 0; p < kPrograms.size(); ++p) {
+            if (!kPrograms[p].empty()) {
+                fDesktop.SetProgram(kFirstProcessId + static_cast<std::uint32_t>(p), std::u16string(kPrograms[p]));
+            }
+        }
         fList.emplace(fDesktop, fSettings, &fDesktop);
     }
 
@@ -68,6 +85,7 @@ public:
     bool Apply(const SoakEvent& e, std::string& message);
     std::size_t Passes() const { return fPasses; }
     std::size_t PausedChecks() const { return fPausedChecks; }
+    std::size_t ProgramRuledChecks() const { return fProgramRuledChecks; }
 
 private:
     bool Exists(WindowHandle h) {
@@ -123,6 +141,7 @@ private:
     // full-screen program saw nothing come or go.
     std::size_t fWalks = 0;
     std::size_t fPausedChecks = 0;
+    std::size_t fProgramRuledChecks = 0;
     std::array<bool, kSlots> fAlive{};
     std::array<std::optional<std::size_t>, kSlots> fGoneAtPass{};
     std::array<int, kSlots> fRefusedLast{};    // the live window's refusals as last seen
@@ -198,6 +217,9 @@ bool SoakWorld::Settle(std::string& message) {
     if (FullScreenProgramInFront(fDesktop, fSettings)) {
         ++fPausedChecks;
     }
+    if (ProgramRuledWindows(fDesktop, fSettings) > 0) {
+        ++fProgramRuledChecks;
+    }
     message = CheckShadowInvariant(fDesktop, fSettings);
     return message.empty();
 }
@@ -246,6 +268,8 @@ void SoakWorld::Create(const SoakEvent& e) {
     if (f.In(0, 1) == 0) {
         fDesktop.SetForeground(w.Handle);
     }
+    // Drawn last, so that the windows of the table's cases stay as they were.
+    fDesktop.Window(w.Handle).ProcessId = kFirstProcessId + static_cast<std::uint32_t>(f.In(0, kPrograms.size() - 1));
 }
 
 void SoakWorld::Minimize(WindowHandle h) {
@@ -469,8 +493,17 @@ bool SoakWorld::Apply(const SoakEvent& e, std::string& message) {
 
 }  // namespace
 
-SoakOutcome ReplaySoak(const std::vector<SoakEvent>& events, bool pause_full_screen) {
-    SoakWorld world(pause_full_screen);
+SoakSetup VariedSetup(std::uint64_t seed) {
+    SoakRandom r(seed ^ 0x5E77195ULL);
+    SoakSetup setup;
+    setup.OffsetX = r.In(-ShadowOffsetLimit, ShadowOffsetLimit);
+    setup.OffsetY = r.In(-ShadowOffsetLimit, ShadowOffsetLimit);
+    setup.ProgramRules = true;
+    return setup;
+}
+
+SoakOutcome ReplaySoak(const std::vector<SoakEvent>& events, const SoakSetup& setup) {
+    SoakWorld world(setup);
     SoakOutcome outcome;
     for (std::size_t i = 0; i <= events.size(); ++i) {
         // One last look at the end, whatever the sequence ends with.
@@ -490,6 +523,7 @@ SoakOutcome ReplaySoak(const std::vector<SoakEvent>& events, bool pause_full_scr
     }
     outcome.Passes = world.Passes();
     outcome.PausedChecks = world.PausedChecks();
+    outcome.ProgramRuledChecks = world.ProgramRuledChecks();
     return outcome;
 }
 

@@ -331,9 +331,10 @@ TEST_F(ProgramRulesTest, AsksEachProcessOnceWhileItShowsWindows) {
     for (int pass = 0; pass < 5; ++pass) {
         EXPECT_EQ(Handles(), (std::vector<WindowHandle>{0x10, 0x30, 0x40}));
     }
-    // Three processes, three names; each window's process read once.
+    // Three processes, three names; each window's process id read with its
+    // style words, in every pass.
     EXPECT_EQ(desktop.Counters().ProgramNameReads, 3);
-    EXPECT_EQ(desktop.Counters().ProcessIdReads, 4);
+    EXPECT_EQ(desktop.Counters().ProcessIdReads, 4 * 5);
 
     // A process whose last window went is forgotten: its id may come back
     // for another program.
@@ -343,6 +344,22 @@ TEST_F(ProgramRulesTest, AsksEachProcessOnceWhileItShowsWindows) {
     Add(0x60, u"E", Sizable, kGame);
     EXPECT_EQ(Handles(), (std::vector<WindowHandle>{0x10, 0x30, 0x40, 0x60}));
     EXPECT_EQ(desktop.Counters().ProgramNameReads, 4);
+}
+
+// A handle that comes back between two passes for a window of another
+// program, with the same class and style words: the rules judge the new
+// window by its own program.
+TEST_F(ProgramRulesTest, AHandleBackForAWindowOfAnotherProgramIsJudgedByItsOwn) {
+    settings.ExcludePrograms.SetText(u"game.exe");
+    settings.IncludePrograms.SetText(u"tool.exe");
+    Add(0x10, u"Palette", FramelessPopup, kTool);
+    Add(0x20, u"Notepad", Sizable, kTool);
+    EXPECT_EQ(Handles(), (std::vector<WindowHandle>{0x10, 0x20}));
+    desktop.DestroyWindow(0x10);
+    desktop.DestroyWindow(0x20);
+    Add(0x10, u"Palette", FramelessPopup, kRefused);
+    Add(0x20, u"Notepad", Sizable, kGame);
+    EXPECT_EQ(Handles(), (std::vector<WindowHandle>{}));
 }
 
 TEST_F(ProgramRulesTest, ReadsNoProcessWithoutARuleThatNamesOne) {

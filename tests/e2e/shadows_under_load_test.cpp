@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "notepad_process.h"
 #include "program_process.h"
 #include "strip_probe.h"
 #include "wine_test_support.h"
@@ -210,59 +211,6 @@ private:
     std::vector<RECT> fRects;
     std::vector<HWND> fMade;
     int fDelay = 0;
-};
-
-// Wine's notepad, started and closed by the test.
-class Notepad {
-public:
-    Notepad() {
-        // It would open where it was last closed: at its default place, as on a first start.
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Notepad");
-        wchar_t command[] = L"notepad.exe";
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        if (::CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-            ::CloseHandle(pi.hThread);
-            fProcess = pi.hProcess;
-            fId = pi.dwProcessId;
-        }
-    }
-    ~Notepad() {
-        if (fProcess) {
-            if (fWindow) {
-                ::PostMessageW(fWindow, WM_CLOSE, 0, 0);
-            }
-            if (::WaitForSingleObject(fProcess, 5000) == WAIT_TIMEOUT) {
-                ::TerminateProcess(fProcess, 1);
-                ::WaitForSingleObject(fProcess, 5000);
-            }
-            ::CloseHandle(fProcess);
-        }
-    }
-    Notepad(const Notepad&) = delete;
-    Notepad& operator=(const Notepad&) = delete;
-
-    // Waits for its window to exist and moves it there at once.
-    HWND WaitAndMove(const RECT& r) {
-        testsupport::WaitUntil(
-            [&] {
-                const auto windows = testsupport::TopLevelWindowsOf(fId, L"Notepad");
-                fWindow = windows.empty() ? nullptr : windows.front();
-                return fWindow != nullptr;
-            },
-            20s);
-        if (fWindow) {
-            ::SetWindowPos(fWindow, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                           SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-        return fWindow;
-    }
-
-private:
-    HANDLE fProcess = nullptr;
-    DWORD fId = 0;
-    HWND fWindow = nullptr;
 };
 
 std::wstring Describe(HWND w) {
