@@ -89,9 +89,13 @@ TEST_F(UpdatePlanted, ABatchPlantedBetweenTheDryRunAndTheSwapNeverRuns) {
     const std::wstring marker = fFolder + L"\\planted-ran.txt";
     std::atomic<bool> stop{false};
     std::atomic<int> replaced{0};
+    std::atomic<bool> refused{false};
     // Another program of the user, replacing the batch whenever it sees one
     // while the updater runs, until the swap has begun (the old program's
-    // copy appears). Once the updater has ended, nothing holds the batch.
+    // copy appears). Once the updater has ended, nothing holds the batch:
+    // so the planter gives up at the first refusal, which only the updater's
+    // hold gives, or it would win the race with the updater's end that it
+    // cannot see coming.
     std::thread planter([&] {
         bool updater_seen = false;
         const auto updater_runs = [&] {
@@ -101,9 +105,13 @@ TEST_F(UpdatePlanted, ABatchPlantedBetweenTheDryRunAndTheSwapNeverRuns) {
         };
         while (!stop && updater_runs() && !testsupport::FileExists(fFolder + L"\\Sombrix.exe.old") &&
                !testsupport::FileExists(marker)) {
-            if (testsupport::FileExists(batch) && testsupport::WriteFileBytes(spare, planted) &&
-                ::MoveFileExW(spare.c_str(), batch.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-                ++replaced;
+            if (testsupport::FileExists(batch) && testsupport::WriteFileBytes(spare, planted)) {
+                if (::MoveFileExW(spare.c_str(), batch.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+                    ++replaced;
+                } else if (testsupport::FileExists(batch)) {
+                    refused = true;
+                    break;
+                }
             }
             ::Sleep(2);
         }
@@ -114,7 +122,8 @@ TEST_F(UpdatePlanted, ABatchPlantedBetweenTheDryRunAndTheSwapNeverRuns) {
     stop = true;
     planter.join();
     ::DeleteFileW(spare.c_str());
-    EXPECT_FALSE(testsupport::FileExists(marker)) << "the planted batch ran (" << replaced << " replacements)";
+    EXPECT_FALSE(testsupport::FileExists(marker))
+        << "the planted batch ran (" << replaced << " replacements, " << (refused ? "" : "never ") << "refused)";
     ASSERT_TRUE(restarted);
     EXPECT_EQ(VersionOfCopy(), NextVersion());
 }
