@@ -121,7 +121,10 @@ void TFrameProperty_Version::VersionCheck(std::u16string_view source, core::Rele
     BtnAutoUpdate.SetEnabled(offers_update);
     // Elevation only where the folder keeps this user out: in one the user can
     // write, an elevated updater would act on files any program can plant.
-    const bool offers_elevation = core::OffersElevation(offers_update, ui::FolderWriteAccessOf(ProgramFolder));
+    // The folder is tried (a file made and dropped) only when there is an
+    // update to elevate.
+    const bool offers_elevation =
+        offers_update && core::OffersElevation(offers_update, ui::FolderWriteAccessOf(ProgramFolder));
     CBElevation.SetEnabled(offers_elevation);
     if (!offers_elevation && CBElevation.Checked()) {
         CBElevation.SetChecked(false);
