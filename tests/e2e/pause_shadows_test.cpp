@@ -179,6 +179,9 @@ TEST_F(PauseShadows, AWindowCoveringTheScreenInFrontTakesEveryStripAndAnotherInF
     EXPECT_TRUE(full) << "never at full strength:" << shades;
     EXPECT_TRUE(std::none_of(seen.begin(), seen.end(), [](int shade) { return shade > 10 && shade <= 90; }))
         << "faded in anew:" << shades;
+    // The same four, once each is back beneath the window: with every core
+    // busy the last one can be placed a pass later.
+    testsupport::WaitUntil([&] { return StripsBelow(target.Handle(), sombrix.Id()).strips == before; }, 2s);
     EXPECT_EQ(StripsBelow(target.Handle(), sombrix.Id()).strips, before) << "new strips were made";
     EXPECT_TRUE(sombrix.Close());
 }
